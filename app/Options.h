@@ -1,0 +1,21 @@
+#pragma once
+// Command-line options of quorlan-sorvane.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> micFeed;  // a WAV file the headless microphone plays
+    bool showHelp = false;
+};
+
+// Parses the arguments after the program name. On a bad flag or a missing value it returns
+// nothing and fills `error` with a message for the user.
+std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();

@@ -1,0 +1,6 @@
+#pragma once
+// Builds the app's screen: every object and component, wired together.
+
+class App;
+
+void AssembleScreen(App& app);

@@ -1,0 +1,153 @@
+#include "app/ScriptDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Log.h"
+
+namespace {
+
+struct VerbRule {
+    int minWords;
+    int maxWords;  // -1: any
+};
+
+const std::map<std::string, VerbRule, std::less<>>& Verbs() {
+    static const std::map<std::string, VerbRule, std::less<>> verbs = {
+        {"wait", {1, 1}},       {"frames", {1, 1}},  {"tap", {1, 1}},    {"press", {1, 1}},
+        {"release", {1, 1}},    {"drag", {3, 3}},    {"set", {2, -1}},   {"screenshot", {1, 1}},
+        {"log", {1, 1}},        {"record", {1, 1}},  {"stoprecord", {0, 0}}, {"quit", {0, 0}},
+    };
+    return verbs;
+}
+
+std::vector<std::string> Words(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        size_t j = i;
+        while (j < s.size() && s[j] != ' ' && s[j] != '\t') ++j;
+        if (j > i) out.emplace_back(s.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+// Locale-free number parsing; the whole word must be the number.
+bool ParseNumber(const std::string& word, double& out) {
+    const char* b = word.data();
+    const char* e = b + word.size();
+    auto r = std::from_chars(b, e, out, std::chars_format::fixed);
+    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+}
+
+std::string Where(const ScriptCommand& c) { return "script line " + std::to_string(c.line) + ": "; }
+
+}  // namespace
+
+ParsedScript ParseScript(std::string_view text) {
+    ParsedScript out;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        std::string_view trimmed = TrimLeft(line);
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t')) trimmed.remove_suffix(1);
+        if (trimmed.empty() || trimmed.front() == '#') continue;
+
+        ScriptCommand c;
+        c.line = lineNo;
+        size_t sp = trimmed.find_first_of(" \t");
+        c.verb = std::string(trimmed.substr(0, sp));
+        std::string_view after = sp == std::string_view::npos ? std::string_view() : TrimLeft(trimmed.substr(sp));
+        c.words = Words(after);
+        c.rest = std::string(after);
+        auto it = Verbs().find(c.verb);
+        if (it == Verbs().end()) {
+            out.error = "script line " + std::to_string(lineNo) + ": unknown command \"" + c.verb + "\"";
+            out.commands.clear();
+            return out;
+        }
+        int n = static_cast<int>(c.words.size());
+        if (n < it->second.minWords || (it->second.maxWords >= 0 && n > it->second.maxWords)) {
+            out.error = "script line " + std::to_string(lineNo) + ": wrong number of arguments for \"" + c.verb + "\"";
+            out.commands.clear();
+            return out;
+        }
+        if (c.verb == "set") {
+            // The value is everything after the object's name, spaces included.
+            std::string_view v = TrimLeft(after.substr(c.words[0].size()));
+            c.rest = std::string(v);
+        }
+        out.commands.push_back(std::move(c));
+    }
+    return out;
+}
+
+int ScriptDriver::Run(const ParsedScript& script) {
+    if (!script.error.empty()) {
+        engine::Log::Error(script.error);
+        return 2;
+    }
+    for (const ScriptCommand& c : script.commands) {
+        bool quit = false;
+        std::string err = Execute(c, quit);
+        if (!err.empty()) {
+            engine::Log::Error(Where(c) + err);
+            return 1;
+        }
+        if (quit) break;
+    }
+    return 0;
+}
+
+std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
+    const std::string& v = c.verb;
+    if (v == "quit") {
+        quit = true;
+        return {};
+    }
+    if (v == "wait") {
+        double s = 0;
+        if (!ParseNumber(c.words[0], s) || s < 0) return "wait needs a number of seconds, got \"" + c.words[0] + "\"";
+        int frames = static_cast<int>(std::llround(s / host_.FrameSeconds()));
+        host_.RunFrames(frames);
+        return {};
+    }
+    if (v == "frames") {
+        double n = 0;
+        if (!ParseNumber(c.words[0], n) || n < 0 || n != std::floor(n) || n > 1e8)
+            return "frames needs a whole number, got \"" + c.words[0] + "\"";
+        host_.RunFrames(static_cast<int>(n));
+        return {};
+    }
+    if (v == "screenshot") return host_.Screenshot(c.words[0]);
+    if (v == "log") return host_.WriteLog(c.words[0]);
+    if (v == "record") return host_.StartRecording(c.words[0]);
+    if (v == "stoprecord") return host_.StopRecording();
+
+    engine::Object* target = host_.Resolve(c.words[0]);
+    if (!target) return "no object named \"" + c.words[0] + "\"";
+    if (v == "tap") return host_.Tap(*target);
+    if (v == "press") return host_.Press(*target);
+    if (v == "release") return host_.Release(*target);
+    if (v == "set") return host_.Set(*target, c.rest);
+    if (v == "drag") {
+        double dx = 0, dy = 0;
+        if (!ParseNumber(c.words[1], dx) || !ParseNumber(c.words[2], dy))
+            return "drag needs two numbers, got \"" + c.words[1] + "\" \"" + c.words[2] + "\"";
+        return host_.Drag(*target, static_cast<float>(dx), static_cast<float>(dy));
+    }
+    return "unhandled command \"" + v + "\"";
+}

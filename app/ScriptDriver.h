@@ -1,0 +1,69 @@
+#pragma once
+// The script driver of headless runs: a plain text file, one command a line.
+//
+//   wait SECONDS          run frames until the virtual clock has advanced that long
+//   frames N              run N frames
+//   tap OBJECT            press and release on the object (a name, or names joined by "/")
+//   press OBJECT / release OBJECT
+//   drag OBJECT DX DY     drag from the object's centre by DX, DY canvas units
+//   set OBJECT VALUE      change a control as a user would (the value is the rest of the line):
+//                         slider value, toggle on/off, dropdown option text, input text
+//   screenshot FILE.png   write the screen
+//   log FILE              write the log so far
+//   record FILE.wav       start writing the final audio mix ... stoprecord
+//   quit
+// Blank lines and lines starting with "#" are skipped. An unknown command stops the run before
+// anything runs; an unknown object stops it when reached. Both give a non-zero exit.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> words;  // the words after the verb
+    std::string rest;                // everything after the verb (and the object, for set)
+};
+
+struct ParsedScript {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // empty when the whole script is valid
+};
+
+ParsedScript ParseScript(std::string_view text);
+
+// What the driver needs of the app. Each action returns an empty string on success, else an
+// error message.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    virtual void RunFrames(int count) = 0;
+    virtual double FrameSeconds() const = 0;
+    virtual engine::Object* Resolve(std::string_view path) = 0;
+    virtual std::string Tap(engine::Object& target) = 0;
+    virtual std::string Press(engine::Object& target) = 0;
+    virtual std::string Release(engine::Object& target) = 0;
+    virtual std::string Drag(engine::Object& target, float dx, float dy) = 0;
+    virtual std::string Set(engine::Object& target, const std::string& value) = 0;
+    virtual std::string Screenshot(const std::string& file) = 0;
+    virtual std::string WriteLog(const std::string& file) = 0;
+    virtual std::string StartRecording(const std::string& file) = 0;
+    virtual std::string StopRecording() = 0;
+};
+
+class ScriptDriver {
+public:
+    explicit ScriptDriver(ScriptHost& host) : host_(host) {}
+    // Runs the commands; returns the process exit code (0 on success). Errors are logged.
+    int Run(const ParsedScript& script);
+    int RunText(std::string_view text) { return Run(ParseScript(text)); }
+
+private:
+    std::string Execute(const ScriptCommand& c, bool& quit);
+    ScriptHost& host_;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// Components live on objects and receive the runtime's hooks, in creation order:
+//   Awake        when added;
+//   Start        before the first Update (a component added while the screen runs starts on
+//                the next frame);
+//   FixedUpdate  at every fixed-rate step (0.02 s);
+//   Update       once per frame;
+//   OnDestroy    when destroyed (destroying is deferred to the end of the frame).
+// Only components that are enabled and whose object is active in the hierarchy start, update
+// and step.
+
+#include "engine/core/Routine.h"
+#include "engine/core/Weak.h"
+
+namespace engine {
+
+class Object;
+class Runtime;
+
+class Component : public Lifetime {
+public:
+    Component() = default;
+    virtual ~Component();
+
+    Object& GetObject() const { return *object_; }
+    Runtime& GetRuntime() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsActiveAndEnabled() const;
+    bool Started() const { return started_; }
+
+    // Runs the routine synchronously up to its first wait; it then lives until it ends, is
+    // stopped, or this component is destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDestroy() {}
+
+    // Frame time in frame context, the fixed interval in fixed-step context.
+    double DeltaTime() const;
+    // Seconds since the screen started (the fixed-step time in fixed-step context).
+    double Time() const;
+
+private:
+    friend class Runtime;
+    friend class Object;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool destroying_ = false;
+};
+
+}  // namespace engine

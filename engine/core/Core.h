@@ -1,0 +1,25 @@
+#pragma once
+// engine/core: the component runtime.
+//
+//   Runtime      one screen: objects, the frame loop, routines, the tick clock
+//   Object       name, tag, active flag, parent and ordered children, rect and 3D transforms
+//   Component    hooks Awake, Start, Update, FixedUpdate, OnDestroy; timed routines
+//   Routine      C++20 coroutines with WaitSeconds, WaitFixedStep, NextFrame, WaitUntil
+//   Weak<T>      handles that read as gone after a deferred destroy
+//   Log          info and error lines, with sinks and LogCapture for tests
+//   Random       seedable, scriptable draws (integer upper bound exclusive, floats inclusive)
+//   Settings     persistent integer/float/text keys, written through atomically
+//   Math         Vec2, Vec3, Quat, Color, HsvToRgb, MoveTowards, RotateTowards
+//   AtomicFile   replace a file without ever leaving a half-written one
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/core/Weak.h"

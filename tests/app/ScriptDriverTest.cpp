@@ -1,0 +1,104 @@
+// The script driver: parsing, dispatch to the app, and its errors.
+#include <gtest/gtest.h>
+
+#include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+// Records what the driver asked for.
+class FakeHost : public ScriptHost {
+public:
+    engine::Runtime rt;
+    std::vector<std::string> calls;
+    int frames = 0;
+
+    FakeHost() {
+        auto& w = rt.CreateObject("Window");
+        rt.CreateObject("Ok", &w);
+    }
+    void RunFrames(int count) override { frames += count; }
+    double FrameSeconds() const override { return 1.0 / 60; }
+    engine::Object* Resolve(std::string_view path) override { return rt.FindPath(path); }
+    std::string Tap(engine::Object& o) override { return Note("tap " + o.Name()); }
+    std::string Press(engine::Object& o) override { return Note("press " + o.Name()); }
+    std::string Release(engine::Object& o) override { return Note("release " + o.Name()); }
+    std::string Drag(engine::Object& o, float dx, float dy) override {
+        return Note("drag " + o.Name() + " " + std::to_string(int(dx)) + " " + std::to_string(int(dy)));
+    }
+    std::string Set(engine::Object& o, const std::string& v) override { return Note("set " + o.Name() + "=" + v); }
+    std::string Screenshot(const std::string& f) override { return Note("screenshot " + f); }
+    std::string WriteLog(const std::string& f) override { return Note("log " + f); }
+    std::string StartRecording(const std::string& f) override { return Note("record " + f); }
+    std::string StopRecording() override { return Note("stoprecord"); }
+
+private:
+    std::string Note(std::string s) {
+        calls.push_back(std::move(s));
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(ScriptDriver, RunsEachCommandInOrder) {
+    FakeHost host;
+    ScriptDriver driver(host);
+    int code = driver.RunText(
+        "wait 0.5\n"
+        "frames 4\r\n"
+        "  # indented comment\n"
+        "tap Window/Ok\n"
+        "press Ok\nrelease Ok\n"
+        "drag Ok 10 -20\n"
+        "set Ok  Save Project  \n"
+        "screenshot shot.png\nlog out.txt\nrecord mix.wav\nstoprecord\n"
+        "quit\n"
+        "tap Ok\n");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(host.frames, 34);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tap Ok", "press Ok", "release Ok", "drag Ok 10 -20",
+                                                    "set Ok=Save Project", "screenshot shot.png", "log out.txt",
+                                                    "record mix.wav", "stoprecord"}));
+}
+
+TEST(ScriptDriver, RejectsBadScriptsBeforeRunningAnything) {
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"wait 1\njump Ok\n", "script line 2: unknown command \"jump\""},
+             {"tap\n", "script line 1: wrong number of arguments for \"tap\""},
+             {"drag Ok 1\n", "script line 1: wrong number of arguments for \"drag\""},
+             {"quit now\n", "script line 1: wrong number of arguments for \"quit\""},
+         }) {
+        FakeHost host;
+        engine::LogCapture log;
+        EXPECT_EQ(ScriptDriver(host).RunText(c.text), 2) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
+        EXPECT_EQ(host.frames, 0);
+    }
+}
+
+TEST(ScriptDriver, StopsAtAnUnknownObjectOrABadNumber) {
+    struct Case {
+        std::string text;
+        std::string error;
+        int framesRun;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"frames 2\ntap Nowhere\nframes 5\n", "script line 2: no object named \"Nowhere\"", 2},
+             {"wait soon\n", "script line 1: wait needs a number of seconds, got \"soon\"", 0},
+             {"wait 1e3\n", "script line 1: wait needs a number of seconds, got \"1e3\"", 0},
+             {"frames 2.5\n", "script line 1: frames needs a whole number, got \"2.5\"", 0},
+             {"drag Ok x 1\n", "script line 1: drag needs two numbers, got \"x\" \"1\"", 0},
+         }) {
+        FakeHost host;
+        engine::LogCapture log;
+        EXPECT_EQ(ScriptDriver(host).RunText(c.text), 1) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
+        EXPECT_EQ(host.frames, c.framesRun);
+    }
+}

@@ -1,0 +1,147 @@
+// The frame loop: hook order, deferred starts and destroys, fixed steps and the tick clock.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> events;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string id) : id_(std::move(id)) {}
+    std::function<void(Probe&)> onUpdate;
+    int fixedSteps = 0;
+
+protected:
+    void Awake() override { events.push_back(id_ + ".Awake"); }
+    void Start() override { events.push_back(id_ + ".Start"); }
+    void Update() override {
+        events.push_back(id_ + ".Update");
+        if (auto fn = onUpdate) fn(*this);  // a copy: the handler may clear itself
+    }
+    void FixedUpdate() override { ++fixedSteps; }
+    void OnDestroy() override { events.push_back(id_ + ".OnDestroy"); }
+
+private:
+    std::string id_;
+};
+
+constexpr Ticks kFrame60 = TicksPerFrame(60);
+
+}  // namespace
+
+TEST(Runtime, HooksRunInCreationOrderAndStartBeforeFirstUpdate) {
+    events.clear();
+    Runtime rt;
+    auto& b = rt.CreateObject("b");
+    auto& a = rt.CreateObject("a");
+    b.AddComponent<Probe>("B");
+    a.AddComponent<Probe>("A");
+    b.AddComponent<Probe>("B2");
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"B.Awake", "A.Awake", "B2.Awake", "B.Start", "A.Start", "B2.Start",
+                                                "B.Update", "A.Update", "B2.Update"}));
+}
+
+TEST(Runtime, ComponentAddedWhileRunningStartsNextFrame) {
+    events.clear();
+    Runtime rt;
+    auto& host = rt.CreateObject("host");
+    auto& p = host.AddComponent<Probe>("P");
+    p.onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        self.GetObject().AddComponent<Probe>("Late");
+    };
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"P.Awake", "P.Start", "P.Update", "Late.Awake"}));
+    events.clear();
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"Late.Start", "P.Update", "Late.Update"}));
+}
+
+TEST(Runtime, DestroyIsDeferredToTheEndOfTheFrame) {
+    events.clear();
+    Runtime rt;
+    auto& victim = rt.CreateObject("victim");
+    auto& child = rt.CreateObject("child", &victim);
+    Weak<Object> weakVictim = &victim;
+    Weak<Probe> weakProbe = &child.AddComponent<Probe>("V");
+    auto& killer = rt.CreateObject("killer").AddComponent<Probe>("K");
+    bool seenDuringFrame = false;
+    killer.onUpdate = [&](Probe& self) {
+        self.onUpdate = nullptr;
+        rt.Destroy(&victim);
+        seenDuringFrame = weakVictim && weakProbe && rt.Find("child") != nullptr;
+    };
+    rt.RunFrame(kFrame60);  // the probe on the victim updates before the killer runs
+    EXPECT_TRUE(seenDuringFrame);
+    EXPECT_FALSE(weakVictim);
+    EXPECT_FALSE(weakProbe);
+    EXPECT_EQ(rt.Find("victim"), nullptr);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "V.OnDestroy"), 1);
+    events.clear();
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"K.Update"}));
+}
+
+TEST(Runtime, InactiveObjectsNeitherStartNorUpdate) {
+    events.clear();
+    Runtime rt;
+    auto& parent = rt.CreateObject("parent");
+    auto& child = rt.CreateObject("child", &parent);
+    child.AddComponent<Probe>("C");
+    parent.SetActive(false);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"C.Awake"}));
+    parent.SetActive(true);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"C.Awake", "C.Start", "C.Update"}));
+}
+
+TEST(Runtime, VirtualClockCountsWholeTicks) {
+    Runtime rt;
+    rt.RunFrame(kFrame60);  // the first frame runs at time 0
+    for (int i = 0; i < 30; ++i) rt.RunFrame(kFrame60);
+    EXPECT_EQ(rt.TimeTicks(), kTicksPerSecond / 2);
+    EXPECT_EQ(rt.Time(), 0.5);
+    EXPECT_DOUBLE_EQ(rt.DeltaTime(), 1.0 / 60);
+}
+
+TEST(Runtime, FixedStepsFollowTheClockAtAnyFrameRate) {
+    struct Case {
+        int fps;
+        int frames;
+        int expectedSteps;
+    };
+    // Steps run at 0, 0.02, 0.04 ... up to the time of the last frame.
+    for (Case c : {Case{60, 60, 50}, Case{30, 30, 49}, Case{144, 145, 51}, Case{10, 11, 51}}) {
+        Runtime rt;
+        auto& p = rt.CreateObject("p").AddComponent<Probe>("P");
+        events.clear();
+        for (int i = 0; i < c.frames; ++i) rt.RunFrame(TicksPerFrame(c.fps));
+        EXPECT_EQ(p.fixedSteps, c.expectedSteps) << c.fps << " fps";
+    }
+}
+
+TEST(Runtime, LookupByNamePathAndTag) {
+    Runtime rt;
+    auto& w1 = rt.CreateObject("Window1");
+    auto& w2 = rt.CreateObject("Window2");
+    auto& b1 = rt.CreateObject("Button", &w1);
+    auto& b2 = rt.CreateObject("Button", &w2);
+    b2.SetTag("edit");
+    auto& deep = rt.CreateObject("Label", &rt.CreateObject("Panel", &w2));
+    EXPECT_EQ(rt.Find("Button"), &b1);
+    EXPECT_EQ(rt.FindPath("Window2/Button"), &b2);
+    EXPECT_EQ(rt.FindPath("Window2/Label"), &deep);
+    EXPECT_EQ(rt.FindPath("Window1/Label"), nullptr);
+    EXPECT_EQ(rt.FindWithTag("edit"), &b2);
+    EXPECT_EQ(rt.FindAllWithTag("edit").size(), 1u);
+    EXPECT_EQ(rt.Find("nothing"), nullptr);
+}
