@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -53,6 +55,18 @@ public:
     double FixedDeltaTime() const { return TicksToSeconds(kFixedStepTicks); }
     std::int64_t FrameCount() const { return frameCount_; }
     bool InFrame() const { return inFrame_; }
+
+    // Engine services of this screen (the audio engine, the UI input, the renderer ...), looked
+    // up by type. The runtime does not own them; whoever sets one keeps it alive.
+    template <class T>
+    void SetService(T* service) {
+        services_[std::type_index(typeid(T))] = service;
+    }
+    template <class T>
+    T* Service() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
 
     // Stages the app plugs in: input comes first in a frame, drawing last.
     void SetInputStage(std::function<void()> stage) { inputStage_ = std::move(stage); }
@@ -115,6 +129,7 @@ private:
     bool inFrame_ = false;
     bool inFixedStep_ = false;
     bool tearingDown_ = false;
+    std::unordered_map<std::type_index, void*> services_;
     std::function<void()> inputStage_;
     std::function<void()> drawStage_;
 };
