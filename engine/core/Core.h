@@ -10,12 +10,14 @@
 //   Random       seedable, scriptable draws (integer upper bound exclusive, floats inclusive)
 //   Settings     persistent integer/float/text keys, written through atomically
 //   Math         Vec2, Vec3, Quat, Color, HsvToRgb, MoveTowards, RotateTowards
+//   NumberText   locale-free number text: fixed decimals, 7 significant digits, strict parsing
 //   AtomicFile   replace a file without ever leaving a half-written one
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
