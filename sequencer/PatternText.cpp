@@ -1,0 +1,208 @@
+#include "sequencer/PatternText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/NumberText.h"
+
+namespace pattern_text {
+namespace {
+
+using engine::FormatFixed;
+using engine::FormatGeneral;
+
+std::vector<std::string_view> Split(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        if (at == std::string_view::npos) {
+            out.push_back(s.substr(start));
+            return out;
+        }
+        out.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+}
+
+std::string Quote(std::string_view s) {
+    constexpr size_t kMax = 40;
+    std::string t(s.substr(0, kMax));
+    if (s.size() > kMax) t += "...";
+    return "\"" + t + "\"";
+}
+
+float SnapRollSpeed(double v) {
+    // The three speeds the controls offer; anything else goes to the nearest of them.
+    const float speeds[] = {0.5f, 1.0f, 2.0f};
+    float best = 1.0f;
+    double bestDist = 1e300;
+    for (float s : speeds) {
+        double d = std::fabs(v - s);
+        if (d < bestDist) {
+            bestDist = d;
+            best = s;
+        }
+    }
+    return best;
+}
+
+// Reads one note entry; returns false with a reason for a field that is not a number or a step
+// outside the grid.
+bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
+    auto f = Split(text, ':');
+    if (f.size() < 5) {
+        why = "note " + Quote(text) + " has " + std::to_string(f.size()) + " fields";
+        return false;
+    }
+    std::vector<double> v(f.size());
+    for (size_t k = 0; k < f.size(); ++k) {
+        auto n = engine::ParseDecimal(f[k]);
+        if (!n) {
+            why = "note " + Quote(text) + ": field " + std::to_string(k) + " is not a number";
+            return false;
+        }
+        v[k] = *n;
+    }
+    if (v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 15) {
+        why = "note " + Quote(text) + ": step " + Quote(f[0]) + " is not 0 to 15";
+        return false;
+    }
+    e = NoteEntry{};
+    e.fields = static_cast<int>(f.size());
+    e.step = static_cast<int>(v[0]);
+    e.nudge = static_cast<float>(v[1]);
+    e.pan = static_cast<float>(std::clamp(v[2], -1.0, 1.0));
+    e.level = static_cast<float>(std::clamp(v[3], 0.0, 1.0));
+    // A rate of zero or below would stop or reverse playback; keep it audible.
+    e.rate = static_cast<float>(std::clamp(v[4], 0.001, 1000.0));
+    if (e.fields >= 8) {
+        e.roll = static_cast<float>(std::clamp(v[5], 1.0, 1000.0));
+        e.rollSpeed = SnapRollSpeed(v[6]);
+        e.length = static_cast<float>(std::clamp(v[7], -1e6, 1e6));
+    }
+    if (e.fields >= 11) {
+        e.tuning = static_cast<int>(std::clamp(std::trunc(v[8]), 0.0, 2.0));
+        e.scale = static_cast<int>(std::clamp(std::trunc(v[9]), 0.0, 7.0));
+        e.pitchSli = static_cast<float>(std::clamp(v[10], -1000.0, 1000.0));
+    }
+    return true;
+}
+
+// Reads the groups of a row text (everything after the shift).
+void ReadGroups(const std::vector<std::string_view>& parts, Row& row, std::vector<std::string>& problems) {
+    for (size_t g = 1; g < parts.size(); ++g) {
+        std::string_view part = parts[g];
+        size_t comma = part.find(',');
+        if (comma == std::string_view::npos) {
+            problems.push_back("sample group " + Quote(part) + " has no notes; skipped");
+            continue;
+        }
+        Group group;
+        group.key = std::string(part.substr(0, comma));
+        std::string clip, type;
+        if (!SplitKey(group.key, clip, type)) {
+            problems.push_back("sample key " + Quote(group.key) + " has no \"$\"; group skipped");
+            continue;
+        }
+        std::string_view notes = part.substr(comma + 1);
+        bool ok = true;
+        for (std::string_view entryText : Split(notes, '_')) {
+            NoteEntry e;
+            std::string why;
+            if (!ReadEntry(entryText, e, why)) {
+                problems.push_back(why + "; group " + Quote(group.key) + " skipped");
+                ok = false;
+                break;
+            }
+            group.entries.push_back(e);
+        }
+        if (ok) row.groups.push_back(std::move(group));
+    }
+}
+
+}  // namespace
+
+bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName) {
+    size_t d = key.find('$');
+    if (d == std::string_view::npos) return false;
+    clipName = std::string(key.substr(0, d));
+    std::string_view rest = key.substr(d + 1);
+    typeName = std::string(rest.substr(0, rest.find('$')));
+    return true;
+}
+
+std::string WriteEntry(const NoteEntry& e) {
+    std::string s = std::to_string(e.step);
+    s += ":" + FormatFixed(e.nudge, 3);
+    s += ":" + FormatFixed(e.pan, 3);
+    s += ":" + FormatFixed(e.level, 3);
+    s += ":" + FormatFixed(e.rate, 3);
+    s += ":" + FormatFixed(e.roll, 0);
+    s += ":" + FormatFixed(e.rollSpeed, 1);
+    s += ":" + FormatFixed(e.length, 0);
+    s += ":" + std::to_string(e.tuning);
+    s += ":" + std::to_string(e.scale);
+    s += ":" + FormatFixed(e.pitchSli, 3);
+    return s;
+}
+
+std::string WriteRow(const Row& row) {
+    std::string s = FormatGeneral(row.shift);
+    for (const Group& g : row.groups) {
+        s += "#" + g.key + ",";
+        for (size_t k = 0; k < g.entries.size(); ++k) {
+            if (k) s += "_";
+            s += WriteEntry(g.entries[k]);
+        }
+    }
+    return s;
+}
+
+std::string WritePattern(const std::vector<Row>& rows, float tempo) {
+    std::string s;
+    for (const Row& r : rows) s += WriteRow(r) + "]";
+    s += FormatFixed(tempo, 0);
+    return s;
+}
+
+RowRead ReadRow(std::string_view rowText) {
+    RowRead out;
+    auto parts = Split(rowText, '#');
+    auto shift = engine::ParseDecimal(parts[0]);
+    if (!shift) {
+        out.problems.push_back("row shift " + Quote(parts[0]) + " is not a number");
+        return out;
+    }
+    Row row;
+    row.shift = static_cast<float>(std::clamp(*shift, -1e6, 1e6));
+    ReadGroups(parts, row, out.problems);
+    out.row = std::move(row);
+    return out;
+}
+
+PatternRead ReadPattern(std::string_view text, int rowCount) {
+    PatternRead out;
+    auto parts = Split(text, ']');
+    if (static_cast<int>(parts.size()) != rowCount + 1) {
+        out.problems.push_back("pattern text has " + std::to_string(parts.size() - 1) + " rows, expected " +
+                               std::to_string(rowCount));
+        return out;
+    }
+    Pattern p;
+    for (int i = 0; i < rowCount; ++i) {
+        RowRead r = ReadRow(parts[static_cast<size_t>(i)]);
+        for (auto& why : r.problems) out.problems.push_back("row " + std::to_string(i) + ": " + why);
+        if (!r.row) return out;  // a row without a readable shift breaks the frame
+        p.rows.push_back(std::move(*r.row));
+    }
+    if (auto t = engine::ParseDecimal(parts.back())) {
+        p.tempo = static_cast<float>(*t);
+    } else {
+        out.problems.push_back("tempo " + Quote(parts.back()) + " is not a number; the tempo is left alone");
+    }
+    out.pattern = std::move(p);
+    return out;
+}
+
+}  // namespace pattern_text

@@ -1,0 +1,76 @@
+#pragma once
+// The text form of a pattern and of one row, parsed into plain records and written back.
+//
+// Pattern string: the row texts of every row, each followed by "]", then the tempo.
+// Row text: the row's shift, then one group per sample: "#", the sample key ("clip$Type"),
+// ",", and the row's notes of that sample in step order joined by "_". A note entry has 11
+// fields joined by ":" (step, nudge, pan, level, rate, roll, roll speed, length, tuning, scale,
+// pitch-slider value); older texts have 8 or 5.
+//
+// Texts come from files the user opens, so reading checks everything before anything is
+// used: a broken frame rejects the whole text, a bad group is dropped with a reason, values
+// are clamped to their ranges.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pattern_text {
+
+struct NoteEntry {
+    int step = 0;
+    float nudge = 0;
+    float pan = 0;
+    float level = 1;
+    float rate = 1;
+    float roll = 1;
+    float rollSpeed = 1;
+    float length = 25;
+    int tuning = 0;
+    int scale = 0;
+    float pitchSli = 0;
+    // How many fields the entry had: 11, 8 and 5 make notes; any other count (5 or more)
+    // only paints its cell.
+    int fields = 11;
+    bool MakesNote() const { return fields == 11 || fields == 8 || fields == 5; }
+};
+
+struct Group {
+    std::string key;  // "clip$Type"
+    std::vector<NoteEntry> entries;
+};
+
+struct Row {
+    float shift = 0;
+    std::vector<Group> groups;
+};
+
+struct Pattern {
+    std::vector<Row> rows;
+    std::optional<float> tempo;  // nothing when the tempo text does not parse
+};
+
+// --- writing ---------------------------------------------------------------------------------
+std::string WriteEntry(const NoteEntry& e);
+std::string WriteRow(const Row& row);
+std::string WritePattern(const std::vector<Row>& rows, float tempo);
+
+// --- reading ---------------------------------------------------------------------------------
+struct PatternRead {
+    std::optional<Pattern> pattern;  // nothing: the text was rejected as a whole
+    std::vector<std::string> problems;
+};
+// `rowCount`: the rows of the grid; a text with another number of rows is rejected.
+PatternRead ReadPattern(std::string_view text, int rowCount);
+
+struct RowRead {
+    std::optional<Row> row;
+    std::vector<std::string> problems;
+};
+RowRead ReadRow(std::string_view rowText);
+
+// The sample key's two pieces; false when the key has no "$".
+bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName);
+
+}  // namespace pattern_text
