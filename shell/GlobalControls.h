@@ -1,0 +1,30 @@
+#pragma once
+// The application controller: the global undo history, the transport button and the name of
+// the front work-area window.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "shell/UndoRedo.h"
+
+class Kovra;
+
+class GlobalControls : public engine::Component {
+public:
+    // The object name of the work-area window in front, or "none".
+    std::string activeWindow = "none";
+    // Whether the transport plays, as the play/pause button shows it.
+    bool isPlaying = true;
+
+    // The history: the latest entry on top (the back of each list).
+    std::vector<UndoRedo> undoStack;
+    std::vector<UndoRedo> redoStack;
+
+    // Records one committed edit; a new edit always ends the redo chain.
+    void UndoPush(UndoRedo::Function f, std::string before, std::string after);
+    void Undo();
+    void Redo();
+
+    Kovra* kv = nullptr;
+};
