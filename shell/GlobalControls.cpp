@@ -1,6 +1,8 @@
 #include "shell/GlobalControls.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
+#include "sequencer/Kovra.h"
 
 namespace {
 
@@ -32,4 +34,18 @@ void GlobalControls::Redo() {
     redoStack.pop_back();
     UndoRedo entry = undoStack.back();
     entry.Re();
+}
+
+void GlobalControls::Play() {
+    if (kv) kv->PlayPause();
+    // The button's picture, not the sequencer's state, decides which way it turns.
+    const bool showingPause = playButtonImage && pauseSprite && playButtonImage->GetPicture() == pauseSprite;
+    if (playButtonImage) playButtonImage->SetPicture(showingPause ? playSprite : pauseSprite);
+    isPlaying = !showingPause;
+}
+
+void GlobalControls::Stop(bool) {
+    if (kv) kv->Stop();
+    if (playButtonImage) playButtonImage->SetPicture(playSprite);
+    isPlaying = false;
 }

@@ -2,6 +2,7 @@
 // The application controller: the global undo history, the transport button and the name of
 // the front work-area window.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,11 @@
 #include "shell/UndoRedo.h"
 
 class Kovra;
+
+namespace engine {
+class Image;
+class Picture;
+}  // namespace engine
 
 class GlobalControls : public engine::Component {
 public:
@@ -26,5 +32,13 @@ public:
     void Undo();
     void Redo();
 
+    // The transport button: toggles the sequencer, and its picture shows which way it went.
+    void Play();
+    // Stops the sequencer and shows the play picture; the flag changes nothing.
+    void Stop(bool calledFromScript = false);
+
     Kovra* kv = nullptr;
+    engine::Image* playButtonImage = nullptr;
+    std::shared_ptr<engine::Picture> playSprite;
+    std::shared_ptr<engine::Picture> pauseSprite;
 };

@@ -1,0 +1,362 @@
+#pragma once
+// The step sequencer: a grid of rows x 16 steps, a list of patterns played on the audio clock,
+// the note controls new notes take their values from, the sample chooser, per-row mute and
+// shift, and every grid edit as one entry of the global undo history.
+//
+// The component's operations are spread over several source files by topic:
+//   Kovra.cpp             start-up, transport, tempo
+//   KovraScheduler.cpp    the look-ahead scheduler and the fades
+//   KovraPatternText.cpp  pattern strings, row strings, clearing, painting
+//   KovraRows.cpp         row shift, mute and solo
+//   KovraTuning.cpp       tunings and scales
+//   KovraEditing.cpp      cell taps, edit modes, note sliders, selections and bulk edits
+//   KovraChooser.cpp      the sample chooser
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "sequencer/KV_Records.h"
+#include "sequencer/Sample.h"
+#include "shell/UndoRedo.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Dropdown;
+class Image;
+class Object;
+class Picture;
+class Scrollbar;
+class Slider;
+class Text;
+class Toggle;
+}  // namespace engine
+
+class Effects;
+class Files;
+class GlobalControls;
+class KV_Note;
+class KV_Pattern;
+class KV_Tog;
+class WindowController;
+
+class Kovra : public engine::Component {
+public:
+    Kovra();
+
+    // --- wiring (set when the screen is assembled) ---
+    Files* f = nullptr;
+    GlobalControls* gc = nullptr;
+    Effects* fx = nullptr;
+    WindowController* editTools4CreateMode = nullptr;
+    engine::Object* overlay = nullptr;
+
+    // --- step clock and transport ---
+    float bpm = 120;
+    double nextEventTime16 = 0;
+    int x = 0;
+    bool running = false;
+    float fullNote = 0;
+    double time = 0;
+    float rollCount = 0;
+    int rollIndex = 0;
+    int playChoice = 0;
+    engine::Button* playOnBut = nullptr;
+    engine::Toggle* glitch = nullptr;
+    engine::Object* timeMarker = nullptr;
+    engine::Vec3 scale{0, 0, 0};
+
+    // --- patterns and arrangement ---
+    std::vector<KV_Pattern*> patList;
+    int p = 0;
+    engine::Slider* arrangeSli = nullptr;
+    bool busyProcessing = false;
+
+    // --- grid and rows ---
+    std::vector<engine::Object*> row;
+    std::vector<std::vector<KV_Tog*>> arr;
+    std::vector<engine::Toggle*> rowSel;
+    std::vector<engine::Text*> rowText;
+    std::vector<bool> mute;
+    bool solo = true;
+    engine::Text* soloButtonText = nullptr;
+    engine::Slider* shiftSli = nullptr;
+
+    // --- roll sources ---
+    static constexpr int kRollSources = 8;
+    std::vector<std::vector<engine::AudioSource*>> rolls;
+    engine::Object* rollSourcesObject = nullptr;
+
+    // --- event lists ---
+    std::vector<KV_TimeEvent> eventScale;
+    std::vector<KV_TimeEvent> eventKillNote;
+    std::vector<KV_TimeEvent> eventKillRoll;
+    std::vector<KV_TimeEvent> moveMarker;
+    std::vector<KV_Fade> fadingSources;
+
+    // --- note controls ---
+    engine::Slider* levelSli = nullptr;
+    engine::Slider* pitchSli = nullptr;
+    engine::Slider* panSli = nullptr;
+    engine::Slider* nudgeSli = nullptr;
+    engine::Slider* rollSli = nullptr;
+    engine::Slider* lengthSli = nullptr;
+    engine::Slider* tempoSli = nullptr;
+    float rollSpeed = 1;
+    std::vector<engine::Toggle*> rollSpeedTogs;
+    engine::Dropdown* tuningDrop = nullptr;
+    engine::Dropdown* scaleDrop = nullptr;
+    engine::Text* pitchHandleText = nullptr;
+
+    // --- sample chooser ---
+    SampleRef samp;
+    std::vector<SampleRef>* curList = nullptr;
+    engine::Slider* sampSli = nullptr;
+    engine::AudioSource* sampSrc = nullptr;
+    engine::Object* sampButton = nullptr;
+    engine::Toggle* byPack = nullptr;
+    engine::Dropdown* kovraDrop = nullptr;
+    bool firstTimeDrop = false;
+    std::shared_ptr<engine::Picture> kickImg, snareImg, hatImg, tomImg, clapImg, percImg, synthImg, toneImg, vocalImg,
+        cymbalImg, otherImg, userImg;
+    std::shared_ptr<engine::Picture> errorImg;
+
+    // --- edit modes ---
+    engine::Toggle* createModeTog = nullptr;
+    engine::Toggle* loadSoundTog = nullptr;
+    int udCount = 0;
+    bool pointerWasDown = false;
+
+    // --- undo baselines ---
+    float beforeLevel = 0, beforeRoll = 0, beforeLength = 0, beforePitch = 0, beforeNudge = 0, beforePan = 0,
+          beforeSamp = 0;
+    int beforePack = 0;
+    int beforeTuning = 0, beforeScale = 0;
+    float beforeArrange = 0;
+    float beforeRollSpeed = 1;
+    std::string patternSave;
+
+    // --- generation type ---
+    int genType = 0;
+
+    // === transport (Kovra.cpp) ===
+    void PlayPause();
+    void Stop();
+    void PlayOn();
+    // Takes effect from the next scheduled step; a tempo of 0 or below is ignored.
+    void Tempo(float val);
+    void GenType(int v) { genType = v; }
+    void InitUndoVar();
+    engine::Routine ColorSignal(engine::Object* g, engine::Color c);
+
+    // === scheduler (KovraScheduler.cpp) ===
+    void SchedulerTick();
+    void FadeTick();
+    void CreateEventMoveMarker(double t, int j);
+    void CreateEventKillNote(double t, int i, int j);
+    void CreateEventKillRoll(double t, int i, int j);
+    void CreateEventScale(double t, int i, int j);
+    void CreateFade(engine::AudioSource* asrc, float returnVol);
+    engine::AudioSource* CopyAsrc(engine::AudioSource* current, engine::AudioSource* newSrc);
+    void LoadSoundColorToggle();
+    engine::Routine UndoScale(int i, int j);
+    engine::Routine HandlePatternSwitch();
+    // Drops the pending note and roll ends and the running fades; every fade dropped stops its
+    // source and gives it back its level, so no note is left silent.
+    void DropPendingEnds();
+    // Makes an existing pattern current: enabled, painted, rows labelled.
+    void ArrangeSlider(float input);
+
+    // === pattern text (KovraPatternText.cpp) ===
+    std::string Pattern2String();
+    void String2Pattern(const std::string& input);
+    std::string Pattern2StringRow(int i);
+    void String2PatternRow(const std::string& input, int i);
+    void Clear();
+    void ClearRow(int i);
+    SampleRef GetSample(const std::string& clipInfo) const;
+    engine::Color GetHSV(float p, float level, bool noConvert);
+    void SwitchPattern();
+    void UpdateShiftText();
+    // The restore operation of grid edits: reads a pattern string back into the pattern it was
+    // taken from, whichever pattern is current when it runs.
+    UndoRedo::Function PatternRestorer();
+    // Pushes a grid edit: the restore operation bound to the current pattern and the two texts.
+    void PushPatternEdit(std::string before, std::string after);
+    KV_Pattern* CurrentPattern() const;
+    KV_Note* NoteAt(int i, int j) const;
+    int RowCount() const { return static_cast<int>(rowSel.size()); }
+
+    // === rows (KovraRows.cpp) ===
+    void SliderShift(float num);
+    void UR_SliderShift(const std::string& arg);
+    void Mute();
+    void Solo();
+    void UR_Mute(const std::string& arg);
+    bool IsAnyRowSelected() const;
+    void MuteOrUnmuteRow(int i);
+    void MuteRow(int i);
+    void SoloRow(int i);
+    void PanRow(int i, float pan);
+    // The row label rule for row i of the current pattern (a shift above 0.98 becomes 0.5).
+    void LabelRow(int i);
+
+    // === tunings and scales (KovraTuning.cpp) ===
+    float GetCorrectPitch(float pitchValue);
+    float CheckScales(float pitchSliVal);
+    float CheckScalesPerNote(int scaleVal, float pitchSliVal);
+    static float GetJustPitch(float val);
+    void TuningDropdown(int xIndex);
+    void ScaleDropdown(int xIndex);
+    void PU_TuningDropDown();
+    engine::Routine PU_Tuning();
+    void UR_TuningDropDown(const std::string& arg);
+
+    // === grid editing (KovraEditing.cpp) ===
+    void TogPointerDown();
+    engine::Routine FalsePointer();
+    // `byFinger`: the change came from a finger on the cell (the toolkit says so), whatever
+    // `pointerWasDown` holds.
+    void TogFunc(bool togOn, int i, int j, bool byFinger = false);
+    // `wasOn`: the cell's selection as the tap found it.
+    void TogPointerClick(int i, int j, bool wasOn);
+    void CreateOrDeleteNote(int i, int j);
+    void CreateNote(int i, int j);
+    void UR_EditPointerDown(const std::string& arg);
+    void UR_LoadSound(const std::string& arg);
+    std::string LoadSoundText();
+
+    // note sliders
+    void SliderLevel(float input);
+    void SliderPitch(float num);
+    void SliderRoll(float num);
+    void SliderLength(float num);
+    void SliderNudge(float input);
+    void SliderPan(float input);
+    void PU_SliderLevel();
+    void PU_SliderPitch();
+    void PU_SliderRoll();
+    void PU_SliderLength();
+    void PU_SliderNudge();
+    void PU_SliderPan();
+    void UR_SliderLevel(const std::string& arg);
+    void UR_SliderPitch(const std::string& arg);
+    void UR_SliderRoll(const std::string& arg);
+    void UR_SliderLength(const std::string& arg);
+    void UR_SliderNudge(const std::string& arg);
+    void UR_SliderPan(const std::string& arg);
+    void RollSpeedPoint5(bool on);
+    void RollSpeed1(bool on);
+    void RollSpeed2(bool on);
+    // The user turned a roll-speed toggle on: the delayed commit.
+    void PU_RollSpeed(bool on);
+    engine::Routine PU_RollSpeedHelper();
+    void UR_RollSpeed(const std::string& arg);
+    void SetRollSpeed(float val);
+
+    // selections and bulk edits
+    void SelectActive();
+    void SelectEmpty();
+    void SelectRandom();
+    void DeleteNotes();
+    void SelectNone();
+    void UR_SelectNone(const std::string& arg);
+    void SelectSteps(int num);
+    void UR_SelectSteps(const std::string& arg);
+    void RowOnOff(int rowIndex);
+    void UR_RowOnOff(const std::string& arg);
+    void ClearSelectedRows();
+    void ClearAllButton();
+    void SwapNotes(int i1, int j1, int i2, int j2);
+    void SelectNoneForCreateMode();
+    void UR_CreateMode(const std::string& arg);
+    void UR_SelectNoneForCreateMode(const std::string& arg);
+    void Extend();
+    void ExtendSlider(float val);
+    KV_Note* tempNote = nullptr;
+
+    // --- grid view ---
+    bool extended = false;
+    engine::Object* extendedButton = nullptr;
+    engine::Object* extendedImage = nullptr;
+    engine::Object* scrollView = nullptr;
+    engine::Scrollbar* scrollViewSlider = nullptr;
+    engine::Object* scrollViewContent = nullptr;
+
+    // The user is about to change a control whose change re-pitches or re-samples the selected
+    // notes: the notes as they are now go into that edit's undo entry.
+    void BeforeUserTuningChange() { BeginPendingNotes(pendingTuning_); }
+    void BeforeUserChooserChange() { BeginPendingNotes(pendingChooser_); }
+    void BeforeUserSampleSlide() { sampPressPattern_ = Pattern2String(); }
+
+    // === sample chooser (KovraChooser.cpp) ===
+    void ByPackOrType(int xOn);
+    void PackChoiceDropdown(int val);
+    void SampleSlider(float xPos);
+    void PlaySample();
+    void PU_SampPlay();
+    void NextSample();
+    void PreviousSample();
+    void QuickPick();
+    void SetSample(KV_Note& note);
+    void RefreshPack();
+    void PU_byPackOrType();
+    engine::Routine PU_ByPackOrTypeHelper();
+    void PU_PackChoiceDropDown();
+    engine::Routine PU_PackChoice();
+    void PU_SliderSamp();
+    void UR_ByPackOrType(const std::string& arg);
+    void UR_PackChoiceDropDown(const std::string& arg);
+    void UR_SliderSamp(const std::string& arg);
+    void UR_QuickPick(const std::string& arg);
+    // The type icon of a type index (0 Kick ... 11 User).
+    std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const;
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+private:
+    // Binds one of this component's methods as a named restore operation.
+    UndoRedo::Function Op(const char* name, void (Kovra::*method)(const std::string&));
+    void Push(const char* name, void (Kovra::*method)(const std::string&), std::string before, std::string after);
+    // A restore operation that also brings the selected notes back: it applies the control
+    // text, then the pattern string taken on the same side of the edit (when the edit changed
+    // notes), into the pattern the edit was made on.
+    UndoRedo::Function OpWithNotes(const char* name, void (Kovra::*method)(const std::string&), std::string textBefore,
+                                   std::string textAfter, std::string patternBefore, std::string patternAfter);
+    // Runs `body` with `target` as the current pattern, then shows the real current pattern
+    // again. Logs and skips when the pattern is gone.
+    void WithPattern(KV_Pattern* target, const std::function<void()>& body);
+    bool CreateMode() const;
+    bool CellOn(int i, int j) const;
+    void SetCell(int i, int j, bool on);
+    // Paints the cell and makes its note from the note controls.
+    void MakeNoteFromControls(int i, int j);
+    // Puts the current sample on the selected active notes; returns how many took it.
+    int PutSampleOnSelection();
+    // A note slider's value change: takes the drag snapshot for the user's edit-mode changes.
+    void TakeDragSnapshot();
+    void CommitSlider(engine::Slider* s, float& baseline, const char* name, void (Kovra::*applier)(const std::string&));
+    void ApplySliderText(engine::Slider* s, float& baseline, const std::string& arg);
+    void SetRollSpeedOfSelection();
+    void ShowSampleButton(const std::shared_ptr<engine::Picture>& icon, engine::Color color, const std::string& name);
+
+    // Pattern strings held for the delayed commits of the chooser and the tuning dropdowns: the
+    // notes before the first change that a pending commit covers.
+    struct PendingNotes {
+        std::string before;
+        int outstanding = 0;
+    };
+    void BeginPendingNotes(PendingNotes& pending);
+    // Ends one pending commit: returns the before text and renews it with the current pattern.
+    std::string EndPendingNotes(PendingNotes& pending, const std::string& now);
+    PendingNotes pendingTuning_, pendingChooser_;
+    std::string sampPressPattern_;
+    bool applyingSliderText_ = false;
+};

@@ -1,0 +1,288 @@
+// The sample chooser: packs or types, the sample slider, the sample button, next and previous,
+// quick pick, and putting the chosen sample on the selected notes.
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "library/Files.h"
+#include "sequencer/KV_Note.h"
+#include "sequencer/KV_Tog.h"
+#include "sequencer/Kovra.h"
+#include "shell/GlobalControls.h"
+
+namespace {
+
+const char* const kTypeOptions[12] = {"Kicks", "Snares", "Hats",  "Toms",    "Claps",  "Percs",
+                                      "Synths", "Tones", "Vocals", "Cymbals", "Others", "User's"};
+
+std::string G(float v) { return engine::FormatGeneral(v); }
+float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
+int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const {
+    const std::shared_ptr<engine::Picture>* icons[12] = {&kickImg,  &snareImg, &hatImg,   &tomImg,
+                                                         &clapImg,  &percImg,  &synthImg, &toneImg,
+                                                         &vocalImg, &cymbalImg, &otherImg, &userImg};
+    return t >= 0 && t < 12 ? *icons[t] : userImg;
+}
+
+void Kovra::ByPackOrType(int xOn) {
+    if (!kovraDrop) return;
+    const bool remembered = firstTimeDrop;
+    kovraDrop->SetValue(0);
+    kovraDrop->ClearOptions();
+    if (xOn == 1) {
+        if (f)
+            for (auto& pack : f->packs) kovraDrop->AddOption(pack ? pack->name : std::string());
+    } else {
+        for (const char* t : kTypeOptions) kovraDrop->AddOption(t);
+    }
+    kovraDrop->RefreshShownValue();
+    firstTimeDrop = remembered;
+    PackChoiceDropdown(0);
+}
+
+void Kovra::PackChoiceDropdown(int val) {
+    const float position = Value(sampSli);
+    if (byPack && byPack->IsOn()) {
+        // A pack index the library does not have leaves the list as it was.
+        if (f && val >= 0 && val < static_cast<int>(f->packs.size()) && f->packs[static_cast<size_t>(val)])
+            curList = &f->packs[static_cast<size_t>(val)]->samps;
+    } else if (f && val >= 0 && val <= 11) {
+        curList = &f->TypeList(val);
+    }
+    if (sampSli) {
+        const int count = curList ? static_cast<int>(curList->size()) : 0;
+        sampSli->SetMaxValue(static_cast<float>(std::max(0, count - 1)));
+        if (Value(sampSli) == position) SampleSlider(position);
+    }
+}
+
+int Kovra::PutSampleOnSelection() {
+    if (!samp || !samp->clip) return 0;
+    int count = 0;
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr;
+            if (!n || !n->active) continue;
+            n->Sample(*samp);
+            KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (engine::Object* icon = cell ? cell->GetObject().Child(0) : nullptr)
+                if (auto* img = icon->GetComponent<engine::Image>()) {
+                    img->SetPicture(samp->sprite);
+                    img->SetEnabled(samp->sprite != nullptr);
+                }
+            ++count;
+        }
+    return count;
+}
+
+void Kovra::SampleSlider(float xPos) {
+    // A negative position (from an edited text) chooses nothing.
+    const double cut = std::trunc(static_cast<double>(xPos));
+    const int i = cut < 0 || cut > 1e9 ? -1 : static_cast<int>(cut);
+    if (curList && i >= 0 && i < static_cast<int>(curList->size()) && (*curList)[static_cast<size_t>(i)]) {
+        samp = (*curList)[static_cast<size_t>(i)];
+        if (sampSrc) sampSrc->SetClip(samp->clip);
+        ShowSampleButton(samp->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
+                         samp->clip ? samp->clip->Name() : std::string());
+        if (firstTimeDrop) {
+            if (sampSrc) sampSrc->Play();
+        } else {
+            firstTimeDrop = true;
+        }
+    } else {
+        samp = std::make_shared<::Sample>();
+        if (sampSrc) sampSrc->SetClip(nullptr);
+        ShowSampleButton(errorImg, engine::Color::White(), "None");
+    }
+    PutSampleOnSelection();
+}
+
+void Kovra::PlaySample() {
+    if (sampSrc && sampSrc->Clip()) sampSrc->Play();
+    if (CreateMode()) return;
+    std::string before = Pattern2String();
+    if (PutSampleOnSelection() > 0) PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::PU_SampPlay() {
+    if (CreateMode() && sampSrc) sampSrc->Play();
+}
+
+void Kovra::NextSample() {
+    if (!sampSli || Value(sampSli) >= sampSli->MaxValue()) return;
+    const float old = Value(sampSli);
+    const std::string notesBefore = Pattern2String();
+    sampSli->SetValue(old + 1);
+    beforeSamp = Value(sampSli);
+    if (gc)
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, G(old), G(beforeSamp), notesBefore,
+                                 Pattern2String()),
+                     G(old), G(beforeSamp));
+}
+
+void Kovra::PreviousSample() {
+    if (!sampSli || Value(sampSli) <= sampSli->MinValue()) return;
+    const float old = Value(sampSli);
+    const std::string notesBefore = Pattern2String();
+    sampSli->SetValue(old - 1);
+    beforeSamp = Value(sampSli);
+    if (gc)
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, G(old), G(beforeSamp), notesBefore,
+                                 Pattern2String()),
+                     G(old), G(beforeSamp));
+}
+
+static std::string QuickPickText(Kovra& kv) {
+    return std::to_string(Value(kv.kovraDrop)) + "," + G(Value(kv.sampSli)) + "," + G(Value(kv.panSli)) + "," +
+           G(Value(kv.pitchSli)) + "," + G(Value(kv.levelSli));
+}
+
+void Kovra::QuickPick() {
+    const std::string before = QuickPickText(*this);
+    const std::string notesBefore = Pattern2String();
+    engine::Random& rng = engine::Random::Shared();
+    if (kovraDrop) kovraDrop->SetValue(rng.Range(0, kovraDrop->OptionCount()));
+    if (sampSli) sampSli->SetValue(std::round(rng.Range(sampSli->MinValue(), sampSli->MaxValue())));
+    if (panSli) panSli->SetValue(rng.Range(panSli->MinValue(), panSli->MaxValue()));
+    if (pitchSli) pitchSli->SetValue(rng.Range(pitchSli->MinValue(), pitchSli->MaxValue()));
+    if (levelSli) levelSli->SetValue(rng.Range(0.2f, levelSli->MaxValue()));
+    const std::string after = QuickPickText(*this);
+    if (gc)
+        gc->UndoPush(OpWithNotes("UR_QuickPick", &Kovra::UR_QuickPick, before, after, notesBefore, Pattern2String()),
+                     before, after);
+}
+
+void Kovra::SetSample(KV_Note& note) {
+    if (byPack) byPack->SetIsOn(false);
+    const int t = SampleTypeIndex(note.sprite ? note.sprite->Name() : std::string());
+    if (kovraDrop) kovraDrop->SetValue(t);
+    if (!f || !sampSli) return;
+    const auto& list = f->TypeList(t);
+    for (size_t k = 0; k < list.size(); ++k)
+        if (list[k] && list[k]->clip == note.Source().Clip()) sampSli->SetValue(static_cast<float>(k));
+}
+
+void Kovra::RefreshPack() {
+    firstTimeDrop = false;
+    if (!curList || !sampSli) return;
+    const float position = Value(sampSli);
+    const int count = static_cast<int>(curList->size());
+    sampSli->SetMaxValue(static_cast<float>(std::max(0, count - 1)));
+    if (Value(sampSli) == position) SampleSlider(position);
+}
+
+// --- commits -------------------------------------------------------------------------------------
+
+void Kovra::PU_byPackOrType() { StartRoutine(PU_ByPackOrTypeHelper()); }
+
+engine::Routine Kovra::PU_ByPackOrTypeHelper() {
+    co_await engine::WaitSeconds{0.5};
+    const std::string before = std::to_string(beforePack) + "," + G(beforeSamp);
+    const std::string after = "0," + G(Value(sampSli));
+    const std::string notesNow = Pattern2String();
+    const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
+    if (gc)
+        gc->UndoPush(OpWithNotes("UR_ByPackOrType", &Kovra::UR_ByPackOrType, before, after, notesBefore, notesNow),
+                     before, after);
+    beforePack = Value(kovraDrop);
+    beforeSamp = Value(sampSli);
+}
+
+void Kovra::PU_PackChoiceDropDown() { StartRoutine(PU_PackChoice()); }
+
+engine::Routine Kovra::PU_PackChoice() {
+    co_await engine::WaitSeconds{0.5};
+    const std::string before = std::to_string(beforePack) + "," + G(beforeSamp);
+    const std::string after = std::to_string(Value(kovraDrop)) + "," + G(Value(sampSli));
+    const std::string notesNow = Pattern2String();
+    const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
+    if (gc)
+        gc->UndoPush(
+            OpWithNotes("UR_PackChoiceDropDown", &Kovra::UR_PackChoiceDropDown, before, after, notesBefore, notesNow),
+            before, after);
+    beforePack = Value(kovraDrop);
+    beforeSamp = Value(sampSli);
+}
+
+void Kovra::PU_SliderSamp() {
+    const std::string before = G(beforeSamp);
+    const std::string after = G(Value(sampSli));
+    const std::string notesNow = Pattern2String();
+    const std::string notesBefore = sampPressPattern_.empty() ? notesNow : sampPressPattern_;
+    sampPressPattern_.clear();
+    if (gc)
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, before, after, notesBefore, notesNow), before,
+                     after);
+    beforeSamp = Value(sampSli);
+}
+
+static bool ReadTwoInts(const std::string& arg, int& a, int& b) {
+    auto f = Split(arg, ',');
+    if (f.size() < 2) return false;
+    auto x = engine::ParseInt(f[0]);
+    auto y = engine::ParseDecimal(f[1]);
+    if (!x || !y) return false;
+    a = *x;
+    b = static_cast<int>(*y);
+    return true;
+}
+
+void Kovra::UR_ByPackOrType(const std::string& arg) {
+    if (byPack) byPack->SetIsOn(!byPack->IsOn());
+    UR_PackChoiceDropDown(arg);
+}
+
+void Kovra::UR_PackChoiceDropDown(const std::string& arg) {
+    int pack = 0, position = 0;
+    if (ReadTwoInts(arg, pack, position)) {
+        if (kovraDrop) kovraDrop->SetValue(pack);
+        if (sampSli) sampSli->SetValue(static_cast<float>(position));
+    }
+    beforePack = Value(kovraDrop);
+    beforeSamp = Value(sampSli);
+}
+
+void Kovra::UR_SliderSamp(const std::string& arg) {
+    auto v = engine::ParseDecimal(arg);
+    if (!v || !sampSli) return;
+    sampSli->SetValue(static_cast<float>(*v));
+    beforeSamp = Value(sampSli);
+}
+
+void Kovra::UR_QuickPick(const std::string& arg) {
+    auto f = Split(arg, ',');
+    if (f.size() < 5) return;
+    auto pack = engine::ParseInt(f[0]);
+    std::optional<double> v[5];
+    for (int k = 1; k < 5; ++k) v[k] = engine::ParseDecimal(f[static_cast<size_t>(k)]);
+    if (!pack || !v[1] || !v[2] || !v[3] || !v[4]) return;
+    if (kovraDrop) kovraDrop->SetValue(*pack);
+    if (sampSli) sampSli->SetValue(static_cast<float>(*v[1]));
+    if (panSli) panSli->SetValue(static_cast<float>(*v[2]));
+    if (pitchSli) pitchSli->SetValue(static_cast<float>(*v[3]));
+    if (levelSli) levelSli->SetValue(static_cast<float>(*v[4]));
+}

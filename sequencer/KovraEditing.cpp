@@ -1,0 +1,601 @@
+// What a finger does on the grid: taps in the three edit modes, the note-control sliders, the
+// roll speed, selections and bulk edits. Every edit is one entry of the global undo history.
+
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "sequencer/KV_Note.h"
+#include "sequencer/KV_Pattern.h"
+#include "sequencer/KV_Tog.h"
+#include "sequencer/Kovra.h"
+#include "shell/GlobalControls.h"
+#include "shell/WindowController.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = s.find(sep, start);
+        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return out;
+        start = at + 1;
+    }
+}
+
+std::string G(float v) { return engine::FormatGeneral(v); }
+float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
+int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
+void SetValue(engine::Slider* s, float v) {
+    if (s) s->SetValue(v);
+}
+void SetValue(engine::Dropdown* d, int v) {
+    if (d) d->SetValue(v);
+}
+
+// ln 1.05946: a playback rate in steps of the app's semitone.
+constexpr double kLnSemitone = 0.057759386;
+
+}  // namespace
+
+bool Kovra::CreateMode() const { return createModeTog && createModeTog->IsOn(); }
+
+// --- taps --------------------------------------------------------------------------------------
+
+void Kovra::TogPointerDown() {
+    pointerWasDown = true;
+    StartRoutine(FalsePointer());
+}
+
+engine::Routine Kovra::FalsePointer() {
+    co_await engine::WaitSeconds{0.5};
+    pointerWasDown = false;
+}
+
+void Kovra::MakeNoteFromControls(int i, int j) {
+    KV_Note* n = NoteAt(i, j);
+    if (!n) return;
+    const float pitchValue = Value(pitchSli);
+    const float rate = GetCorrectPitch(pitchValue);
+    const float level = Value(levelSli);
+    const engine::Color c = GetHSV(rate, level, true);
+    if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Set(c, samp->sprite);
+    n->Create(*samp, level, Value(panSli), rate, Value(nudgeSli), c, Value(rollSli), rollSpeed, Value(lengthSli),
+              Value(tuningDrop), Value(scaleDrop), pitchValue);
+}
+
+void Kovra::CreateNote(int i, int j) { MakeNoteFromControls(i, j); }
+
+void Kovra::TogFunc(bool togOn, int i, int j, bool byFinger) {
+    if (!togOn) return;
+    KV_Note* n = NoteAt(i, j);
+    const bool finger = pointerWasDown || byFinger;
+    if (CreateMode()) {
+        if (finger) {
+            pointerWasDown = false;  // the click that follows makes the edit
+        } else if (n) {
+            if (n->active || !samp->clip) {
+                n->Delete();
+                if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Reset();
+            } else {
+                MakeNoteFromControls(i, j);
+            }
+        }
+        SetCell(i, j, false);  // in create mode no cell stays on
+        return;
+    }
+    if (n && !n->active && samp->clip) {
+        if (finger) {
+            std::string before = Pattern2String();
+            CreateNote(i, j);
+            PushPatternEdit(std::move(before), Pattern2String());
+        } else {
+            CreateNote(i, j);
+        }
+    }
+    pointerWasDown = false;
+}
+
+std::string Kovra::LoadSoundText() {
+    return std::to_string(Value(kovraDrop)) + "," + G(Value(sampSli)) + "," + G(Value(panSli)) + "," +
+           G(Value(pitchSli)) + "," + G(Value(levelSli)) + "," + G(Value(rollSli)) + "," + G(rollSpeed) + "," +
+           G(Value(lengthSli)) + "," + std::to_string(Value(tuningDrop)) + "," + std::to_string(Value(scaleDrop));
+}
+
+void Kovra::TogPointerClick(int i, int j, bool wasOn) {
+    KV_Note* n = NoteAt(i, j);
+    if (!n) return;
+    if (loadSoundTog && loadSoundTog->IsOn()) {
+        loadSoundTog->SetIsOn(false);
+        if (!n->active) return;
+        const std::string before = LoadSoundText();
+        const std::string notesBefore = Pattern2String();
+        const bool packsBefore = byPack && byPack->IsOn();
+        SetValue(nudgeSli, n->nudge);
+        SetValue(panSli, n->Source().Pan());
+        SetValue(tuningDrop, n->tuning);
+        SetValue(scaleDrop, n->scale);
+        SetValue(levelSli, n->vol);
+        SetValue(rollSli, n->roll);
+        SetRollSpeed(n->rollSpeed);
+        SetValue(lengthSli, n->length);
+        SetSample(*n);
+        const float rate = n->Source().Pitch();
+        if (n->tuning != 0 || n->scale != 0 || std::trunc(n->pitchSli) != 0)
+            SetValue(pitchSli, n->pitchSli);
+        else
+            SetValue(pitchSli, rate > 0 ? static_cast<float>(std::log(rate) / kLnSemitone) : 0.0f);
+        ShowSampleButton(n->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
+                         n->Source().Clip() ? n->Source().Clip()->Name() : std::string());
+        const std::string after = LoadSoundText();
+        const std::string notesAfter = Pattern2String();
+        const bool packsAfter = byPack && byPack->IsOn();
+        if (gc) {
+            // Undo also brings back the chooser's by-pack state that loading the sound changed.
+            UndoRedo::Function restore =
+                OpWithNotes("UR_LoadSound", &Kovra::UR_LoadSound, before, after, notesBefore, notesAfter);
+            auto call = restore.call;
+            restore.call = [this, call, before, after, packsBefore, packsAfter](const std::string& text) {
+                const bool packs = text == after && before != after ? packsAfter : packsBefore;
+                if (byPack && byPack->IsOn() != packs) byPack->SetIsOn(packs);
+                call(text);
+            };
+            gc->UndoPush(std::move(restore), before, after);
+        }
+        if (sampSrc) sampSrc->Play();
+        if (sampSrc && sampSrc->Clip()) engine::Log::Info(sampSrc->Clip()->Name());
+        return;
+    }
+    if (CreateMode()) {
+        CreateOrDeleteNote(i, j);
+        return;
+    }
+    if (n->active) {
+        auto word = [](bool b) { return std::string(b ? "True" : "False"); };
+        const std::string cell = "," + std::to_string(i) + "," + std::to_string(j);
+        Push("UR_EditPointerDown", &Kovra::UR_EditPointerDown, word(wasOn) + cell, word(!wasOn) + cell);
+    }
+}
+
+void Kovra::CreateOrDeleteNote(int i, int j) {
+    KV_Note* n = NoteAt(i, j);
+    if (!n) return;
+    std::string before = Pattern2String();
+    if (n->active || !samp->clip) {
+        n->Delete();
+        if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Reset();
+    } else {
+        MakeNoteFromControls(i, j);
+    }
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::UR_EditPointerDown(const std::string& arg) {
+    auto f = Split(arg, ',');
+    if (f.size() < 3) return;
+    auto i = engine::ParseInt(f[1]);
+    auto j = engine::ParseInt(f[2]);
+    if (!i || !j) return;
+    SetCell(*i, *j, f[0] == "True");
+}
+
+void Kovra::UR_LoadSound(const std::string& arg) {
+    auto f = Split(arg, ',');
+    if (f.size() < 10) return;
+    auto pack = engine::ParseInt(f[0]);
+    auto tun = engine::ParseInt(f[8]);
+    auto sca = engine::ParseInt(f[9]);
+    std::optional<double> v[8];
+    for (int k = 1; k <= 7; ++k) v[k] = engine::ParseDecimal(f[static_cast<size_t>(k)]);
+    if (!pack || !tun || !sca) return;
+    for (int k = 1; k <= 7; ++k)
+        if (!v[k]) return;
+    SetValue(kovraDrop, *pack);
+    SetValue(sampSli, static_cast<float>(*v[1]));
+    SetValue(panSli, static_cast<float>(*v[2]));
+    SetValue(pitchSli, static_cast<float>(*v[3]));
+    SetValue(levelSli, static_cast<float>(*v[4]));
+    SetValue(rollSli, static_cast<float>(*v[5]));
+    SetRollSpeed(static_cast<float>(*v[6]));
+    SetValue(lengthSli, static_cast<float>(*v[7]));
+    SetValue(tuningDrop, *tun);
+    SetValue(scaleDrop, *sca);
+}
+
+// --- note sliders ------------------------------------------------------------------------------
+
+void Kovra::TakeDragSnapshot() {
+    // Only the user's changes in edit mode, once per drag, before any note changes.
+    if (!CreateMode() && patternSave.empty()) patternSave = Pattern2String();
+}
+
+static bool UserMoves(const engine::Slider* s) { return s && s->IsHeld(); }
+
+void Kovra::SliderLevel(float input) {
+    if (UserMoves(levelSli)) TakeDragSnapshot();
+    if (sampButton && sampSrc)
+        if (auto* img = sampButton->GetComponent<engine::Image>())
+            img->SetColor(engine::HsvToRgb(0.25f * sampSrc->Pitch(), 0.18f, 1, input));
+    if (sampSrc) sampSrc->SetVolume(input);
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr;
+            if (!n || !n->active) continue;
+            const engine::Color c = engine::HsvToRgb(0.25f * n->Source().Pitch(), 0.18f, 1, input);
+            if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Set(c, n->sprite);
+            n->Level(input, c);
+        }
+}
+
+void Kovra::SliderPitch(float num) {
+    if (UserMoves(pitchSli)) TakeDragSnapshot();
+    const float val = CheckScales(num);
+    const std::string tuningText = tuningDrop ? tuningDrop->OptionText(tuningDrop->Value()) : std::string();
+    float rate;
+    std::string handle;
+    if (tuningText == "Equal Tuning (default)") {
+        rate = static_cast<float>(std::pow(1.05946, static_cast<double>(val)));
+        handle = G(val);
+    } else if (tuningText == "Just Tuning") {
+        rate = GetJustPitch(val);
+        handle = G(val);
+    } else {
+        handle = engine::FormatFixed(num, 1);
+        rate = static_cast<float>(std::pow(1.05946, static_cast<double>(num)));
+    }
+    if (pitchHandleText) pitchHandleText->SetText(handle);
+    if (sampButton)
+        if (auto* img = sampButton->GetComponent<engine::Image>())
+            img->SetColor(engine::HsvToRgb(0.25f * rate, 0.18f, 1, img->GetColor().a));
+    if (sampSrc) sampSrc->SetPitch(rate);
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr;
+            if (!n) continue;
+            const engine::Color c = engine::HsvToRgb(0.25f * rate, 0.18f, 1, n->color.a);
+            if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Set(c, n->sprite);
+            n->Pitch(rate, c);
+            n->pitchSli = num;
+        }
+}
+
+template <class F>
+static void ForSelectedNotes(Kovra& kv, F&& f) {
+    for (int i = 0; i < kv.RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            if (i >= static_cast<int>(kv.arr.size()) || !kv.arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) continue;
+            auto* cell = kv.arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (!cell->tog || !cell->tog->IsOn()) continue;
+            if (KV_Note* n = kv.NoteAt(i, j)) f(*n);
+        }
+}
+
+void Kovra::SliderRoll(float num) {
+    if (UserMoves(rollSli)) TakeDragSnapshot();
+    ForSelectedNotes(*this, [num](KV_Note& n) { n.roll = num; });
+}
+
+void Kovra::SliderLength(float num) {
+    if (UserMoves(lengthSli)) TakeDragSnapshot();
+    ForSelectedNotes(*this, [num](KV_Note& n) { n.length = num; });
+}
+
+void Kovra::SliderNudge(float input) {
+    if (UserMoves(nudgeSli)) TakeDragSnapshot();
+    ForSelectedNotes(*this, [input](KV_Note& n) { n.nudge = input; });
+}
+
+void Kovra::SliderPan(float input) {
+    if (UserMoves(panSli)) TakeDragSnapshot();
+    ForSelectedNotes(*this, [input](KV_Note& n) { n.Source().SetPan(input); });
+}
+
+void Kovra::CommitSlider(engine::Slider* s, float& baseline, const char* name,
+                         void (Kovra::*applier)(const std::string&)) {
+    const float value = Value(s);
+    if (CreateMode()) {
+        Push(name, applier, G(baseline), G(value));
+    } else if (gc) {
+        const std::string now = Pattern2String();
+        std::string before = (patternSave.empty() ? now : patternSave) + "^" + G(baseline);
+        std::string after = now + "^" + G(value);
+        // The pattern string in the texts goes back into the pattern it was taken from.
+        engine::Weak<KV_Pattern> target = CurrentPattern();
+        UndoRedo::Function f{std::string("Kovra::") + name, [this, target, applier](const std::string& text) {
+                                 WithPattern(target.Get(), [&] { (this->*applier)(text); });
+                             }};
+        gc->UndoPush(std::move(f), std::move(before), std::move(after));
+        patternSave.clear();
+    }
+    baseline = value;
+}
+
+void Kovra::PU_SliderLevel() { CommitSlider(levelSli, beforeLevel, "UR_SliderLevel", &Kovra::UR_SliderLevel); }
+void Kovra::PU_SliderPitch() { CommitSlider(pitchSli, beforePitch, "UR_SliderPitch", &Kovra::UR_SliderPitch); }
+void Kovra::PU_SliderRoll() { CommitSlider(rollSli, beforeRoll, "UR_SliderRoll", &Kovra::UR_SliderRoll); }
+void Kovra::PU_SliderLength() { CommitSlider(lengthSli, beforeLength, "UR_SliderLength", &Kovra::UR_SliderLength); }
+void Kovra::PU_SliderNudge() { CommitSlider(nudgeSli, beforeNudge, "UR_SliderNudge", &Kovra::UR_SliderNudge); }
+void Kovra::PU_SliderPan() { CommitSlider(panSli, beforePan, "UR_SliderPan", &Kovra::UR_SliderPan); }
+
+void Kovra::ApplySliderText(engine::Slider* s, float& baseline, const std::string& arg) {
+    if (!s) return;
+    auto parts = Split(arg, '^');
+    auto v = engine::ParseDecimal(parts.size() >= 2 ? parts[1] : parts[0]);
+    if (!v) return;  // a text whose number does not read changes nothing
+    s->SetValue(static_cast<float>(*v));
+    baseline = s->Value();
+    if (parts.size() >= 2) String2Pattern(parts[0]);
+}
+
+void Kovra::UR_SliderLevel(const std::string& arg) { ApplySliderText(levelSli, beforeLevel, arg); }
+void Kovra::UR_SliderPitch(const std::string& arg) { ApplySliderText(pitchSli, beforePitch, arg); }
+void Kovra::UR_SliderRoll(const std::string& arg) { ApplySliderText(rollSli, beforeRoll, arg); }
+void Kovra::UR_SliderLength(const std::string& arg) { ApplySliderText(lengthSli, beforeLength, arg); }
+void Kovra::UR_SliderNudge(const std::string& arg) { ApplySliderText(nudgeSli, beforeNudge, arg); }
+void Kovra::UR_SliderPan(const std::string& arg) { ApplySliderText(panSli, beforePan, arg); }
+
+// --- roll speed --------------------------------------------------------------------------------
+
+void Kovra::SetRollSpeedOfSelection() {
+    const float speed = rollSpeed;
+    ForSelectedNotes(*this, [speed](KV_Note& n) { n.rollSpeed = speed; });
+}
+
+void Kovra::RollSpeedPoint5(bool on) {
+    if (!on) return;
+    rollSpeed = 0.5f;
+    SetRollSpeedOfSelection();
+}
+
+void Kovra::RollSpeed1(bool on) {
+    if (!on) return;
+    rollSpeed = 1;
+    SetRollSpeedOfSelection();
+}
+
+void Kovra::RollSpeed2(bool on) {
+    if (!on) return;
+    rollSpeed = 2;
+    SetRollSpeedOfSelection();
+}
+
+void Kovra::PU_RollSpeed(bool on) {
+    if (on) StartRoutine(PU_RollSpeedHelper());
+}
+
+engine::Routine Kovra::PU_RollSpeedHelper() {
+    co_await engine::WaitSeconds{0.5};
+    Push("UR_RollSpeed", &Kovra::UR_RollSpeed, G(beforeRollSpeed), G(rollSpeed));
+    beforeRollSpeed = rollSpeed;
+}
+
+void Kovra::UR_RollSpeed(const std::string& arg) {
+    auto v = engine::ParseDecimal(arg);
+    if (!v) return;
+    SetRollSpeed(static_cast<float>(*v));
+    SetRollSpeedOfSelection();
+    beforeRollSpeed = rollSpeed;
+}
+
+void Kovra::SetRollSpeed(float val) {
+    rollSpeed = val;
+    int which = val > 1.9f ? 2 : val > 0.9f ? 1 : val > 0.4f ? 0 : -1;
+    if (which >= 0 && rollSpeedTogs[static_cast<size_t>(which)]) rollSpeedTogs[static_cast<size_t>(which)]->SetIsOn(true);
+}
+
+// --- selections and bulk edits -------------------------------------------------------------------
+
+static bool RowOn(const Kovra& kv, int i) {
+    return i < static_cast<int>(kv.rowSel.size()) && kv.rowSel[static_cast<size_t>(i)] &&
+           kv.rowSel[static_cast<size_t>(i)]->IsOn();
+}
+
+void Kovra::SelectActive() {
+    std::string before = Pattern2String();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; RowOn(*this, i) && j < 16; ++j)
+            if (KV_Note* n = NoteAt(i, j); n && n->active) SetCell(i, j, true);
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::SelectEmpty() {
+    std::string before = Pattern2String();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; RowOn(*this, i) && j < 16; ++j)
+            if (KV_Note* n = NoteAt(i, j); n && !n->active) SetCell(i, j, true);
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::SelectRandom() {
+    std::string before = Pattern2String();
+    const bool create = CreateMode();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; RowOn(*this, i) && j < 16; ++j) {
+            KV_Note* n = NoteAt(i, j);
+            if (!n || n->active == create) continue;
+            if (engine::Random::Shared().Range(0, 15) <= 3) SetCell(i, j, true);
+        }
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::DeleteNotes() {
+    std::string before = Pattern2String();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            if (!CellOn(i, j)) continue;
+            if (KV_Note* n = NoteAt(i, j)) n->Delete();
+            arr[static_cast<size_t>(i)][static_cast<size_t>(j)]->Reset();
+            SetCell(i, j, false);
+        }
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+static std::string TurnOffSelected(Kovra& kv) {
+    std::string list;
+    for (int i = 0; i < kv.RowCount(); ++i)
+        for (int j = 0; j < 16; ++j) {
+            if (i >= static_cast<int>(kv.arr.size())) continue;
+            KV_Tog* cell = kv.arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (!cell || !cell->tog || !cell->tog->IsOn()) continue;
+            cell->tog->SetIsOn(false);
+            if (!list.empty()) list += ",";
+            list += std::to_string(i) + "," + std::to_string(j);
+        }
+    return list;
+}
+
+void Kovra::SelectNone() {
+    std::string before = TurnOffSelected(*this);
+    Push("UR_SelectNone", &Kovra::UR_SelectNone, std::move(before), "none");
+}
+
+void Kovra::UR_SelectNone(const std::string& arg) {
+    if (arg.empty()) return;
+    if (arg == "none") {
+        TurnOffSelected(*this);
+        return;
+    }
+    auto f = Split(arg, ',');
+    for (size_t k = 0; k + 1 < f.size(); k += 2) {
+        auto i = engine::ParseInt(f[k]);
+        auto j = engine::ParseInt(f[k + 1]);
+        if (i && j) SetCell(*i, *j, true);
+    }
+}
+
+void Kovra::SelectSteps(int num) {
+    std::string before = Pattern2String();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = num; RowOn(*this, i) && j >= 0 && j < 16; j += 4) SetCell(i, j, true);
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::UR_SelectSteps(const std::string& arg) {
+    auto f = Split(arg, ',');
+    if (f.size() < 2) return;
+    auto s = engine::ParseInt(f[1]);
+    if (!s) return;
+    const bool turnOn = f[0] == "after" || CreateMode();
+    for (int i = 0; i < RowCount(); ++i)
+        for (int j = *s; RowOn(*this, i) && j >= 0 && j < 16; j += 4) SetCell(i, j, turnOn);
+    if (turnOn || f[0].empty()) return;
+    auto cells = Split(f[0], '-');
+    for (size_t k = 0; k + 1 < cells.size(); k += 2) {
+        auto i = engine::ParseInt(cells[k]);
+        auto j = engine::ParseInt(cells[k + 1]);
+        if (!i || !j) continue;
+        if (KV_Note* n = NoteAt(*i, *j)) {
+            n->Delete();
+            arr[static_cast<size_t>(*i)][static_cast<size_t>(*j)]->Reset();
+        }
+    }
+}
+
+void Kovra::RowOnOff(int rowIndex) {
+    if (rowIndex < 0 || rowIndex >= RowCount() || !rowSel[static_cast<size_t>(rowIndex)]) return;
+    const bool on = rowSel[static_cast<size_t>(rowIndex)]->IsOn();
+    const std::string r = "," + std::to_string(rowIndex);
+    Push("UR_RowOnOff", &Kovra::UR_RowOnOff, (on ? "True" : "False") + r, (on ? "False" : "True") + r);
+}
+
+void Kovra::UR_RowOnOff(const std::string& arg) {
+    auto f = Split(arg, ',');
+    if (f.size() < 2) return;
+    auto r = engine::ParseInt(f[1]);
+    if (!r || *r < 0 || *r >= RowCount() || !rowSel[static_cast<size_t>(*r)]) return;
+    rowSel[static_cast<size_t>(*r)]->SetIsOn(!(f[0] == "True"));
+}
+
+void Kovra::ClearSelectedRows() {
+    std::string before = Pattern2String();
+    for (int i = 0; i < RowCount(); ++i)
+        if (RowOn(*this, i)) ClearRow(i);
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::ClearAllButton() {
+    std::string before = Pattern2String();
+    Clear();
+    PushPatternEdit(std::move(before), Pattern2String());
+}
+
+void Kovra::SwapNotes(int i1, int j1, int i2, int j2) {
+    KV_Note* a = NoteAt(i1, j1);
+    KV_Note* b = NoteAt(i2, j2);
+    if (!a || !b || !tempNote) return;
+    tempNote->Assign(*a);
+    a->Assign(*b);
+    arr[static_cast<size_t>(i1)][static_cast<size_t>(j1)]->Set(a->color, a->sprite);
+    b->Assign(*tempNote);
+    arr[static_cast<size_t>(i2)][static_cast<size_t>(j2)]->Set(b->color, b->sprite);
+}
+
+void Kovra::SelectNoneForCreateMode() {
+    if (!CreateMode()) {
+        Push("UR_CreateMode", &Kovra::UR_CreateMode, "", "");
+        return;
+    }
+    std::string before = TurnOffSelected(*this);
+    Push("UR_SelectNoneForCreateMode", &Kovra::UR_SelectNoneForCreateMode, std::move(before), "none");
+}
+
+void Kovra::UR_CreateMode(const std::string&) {
+    if (editTools4CreateMode) editTools4CreateMode->WorkAreaButton();
+}
+
+void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {
+    UR_CreateMode(arg);
+    UR_SelectNone(arg);
+}
+
+// --- the grid view -----------------------------------------------------------------------------
+
+void Kovra::Extend() {
+    if (extended) {
+        extended = false;
+        if (scrollView) scrollView->rect.SetOffsets({0, 0}, scrollView->rect.OffsetMax());
+        if (extendedImage) extendedImage->transform.localRotation = engine::Quat::Identity();
+        return;
+    }
+    extended = true;
+    if (scrollView) scrollView->rect.SetOffsets({0, -70}, scrollView->rect.OffsetMax());
+    if (extendedImage) extendedImage->transform.localRotation = engine::Quat::AngleAxis(180, {1, 0, 0});
+    if (scrollViewContent) scrollViewContent->rect.anchoredPosition = {0, 0};
+    if (scrollViewSlider) {
+        scrollViewSlider->SetSize(1);
+        scrollViewSlider->SetValue(0);
+    }
+}
+
+void Kovra::ExtendSlider(float val) {
+    if (extended) {
+        if (scrollViewSlider) {
+            scrollViewSlider->SetValueWithoutNotify(0);
+            scrollViewSlider->SetSize(1);
+        }
+        return;
+    }
+    if (extendedButton) extendedButton->SetActive(val < 0.01f);
+}
+
+void Kovra::ShowSampleButton(const std::shared_ptr<engine::Picture>& icon, engine::Color color,
+                             const std::string& name) {
+    if (!sampButton) return;
+    if (auto* img = sampButton->GetComponent<engine::Image>()) img->SetColor(color);
+    if (engine::Object* c0 = sampButton->Child(0))
+        if (auto* img = c0->GetComponent<engine::Image>()) img->SetPicture(icon);
+    if (engine::Object* c1 = sampButton->Child(1))
+        if (auto* t = c1->GetComponent<engine::Text>()) t->SetText(name);
+}

@@ -1,0 +1,286 @@
+// Pattern strings and row strings of the current pattern, clearing, painting and row labels.
+
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "library/Files.h"
+#include "sequencer/KV_Note.h"
+#include "sequencer/KV_Pattern.h"
+#include "sequencer/KV_Tog.h"
+#include "sequencer/Kovra.h"
+#include "sequencer/PatternText.h"
+#include "shell/GlobalControls.h"
+
+namespace {
+
+std::string SampleKey(const KV_Note& n) {
+    const auto& clip = const_cast<KV_Note&>(n).Source().Clip();
+    return (clip ? clip->Name() : std::string()) + "$" + (n.sprite ? n.sprite->Name() : std::string());
+}
+
+pattern_text::NoteEntry EntryOf(KV_Note& n, int step) {
+    pattern_text::NoteEntry e;
+    e.step = step;
+    e.nudge = n.nudge;
+    e.pan = n.Source().Pan();
+    e.level = n.vol;
+    e.rate = n.Source().Pitch();
+    e.roll = n.roll;
+    e.rollSpeed = n.rollSpeed;
+    e.length = n.length;
+    e.tuning = n.tuning;
+    e.scale = n.scale;
+    e.pitchSli = n.pitchSli;
+    return e;
+}
+
+void Report(const std::vector<std::string>& problems) {
+    for (const auto& p : problems) engine::Log::Error("Pattern text: " + p);
+}
+
+}  // namespace
+
+KV_Pattern* Kovra::CurrentPattern() const {
+    if (p < 0 || p >= static_cast<int>(patList.size())) return nullptr;
+    KV_Pattern* P = patList[static_cast<size_t>(p)];
+    return P && P->Built() ? P : nullptr;
+}
+
+KV_Note* Kovra::NoteAt(int i, int j) const {
+    KV_Pattern* P = CurrentPattern();
+    return P ? P->Note(i, j) : nullptr;
+}
+
+bool Kovra::CellOn(int i, int j) const {
+    if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16) return false;
+    KV_Tog* c = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    return c && c->tog && c->tog->IsOn();
+}
+
+void Kovra::SetCell(int i, int j, bool on) {
+    if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16) return;
+    KV_Tog* c = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+    if (c && c->tog) c->tog->SetIsOn(on);
+}
+
+static pattern_text::Row RowOf(KV_Pattern& P, int i) {
+    pattern_text::Row r;
+    r.shift = i < static_cast<int>(P.shift.size()) ? P.shift[static_cast<size_t>(i)] : 0;
+    for (int j = 0; j < 16; ++j) {
+        KV_Note* n = P.Note(i, j);
+        if (!n || !n->active) continue;
+        std::string key = SampleKey(*n);
+        auto g = std::find_if(r.groups.begin(), r.groups.end(), [&](const pattern_text::Group& x) { return x.key == key; });
+        if (g == r.groups.end()) {
+            r.groups.push_back({key, {}});
+            g = r.groups.end() - 1;
+        }
+        g->entries.push_back(EntryOf(*n, j));
+    }
+    return r;
+}
+
+std::string Kovra::Pattern2String() {
+    std::vector<pattern_text::Row> rows(static_cast<size_t>(RowCount()));
+    if (KV_Pattern* P = CurrentPattern())
+        for (int i = 0; i < RowCount(); ++i) rows[static_cast<size_t>(i)] = RowOf(*P, i);
+    return pattern_text::WritePattern(rows, tempoSli ? tempoSli->Value() : bpm);
+}
+
+std::string Kovra::Pattern2StringRow(int i) {
+    KV_Pattern* P = CurrentPattern();
+    if (!P || i < 0 || i >= RowCount()) return "0";
+    return pattern_text::WriteRow(RowOf(*P, i));
+}
+
+// Loads the groups of one parsed row into row i: paints each entry's cell and makes its note.
+static void LoadRow(Kovra& kv, KV_Pattern& P, int i, const pattern_text::Row& row) {
+    if (i < static_cast<int>(P.shift.size())) P.shift[static_cast<size_t>(i)] = row.shift;
+    for (const pattern_text::Group& g : row.groups) {
+        SampleRef s = kv.GetSample(g.key);
+        if (!s || !s->clip) {
+            engine::Log::Error("Pattern text: no sample \"" + g.key + "\" in the library; its notes were skipped");
+            continue;
+        }
+        for (const pattern_text::NoteEntry& e : g.entries) {
+            engine::Color c = kv.GetHSV(e.rate, e.level, true);
+            if (i < static_cast<int>(kv.arr.size()))
+                if (KV_Tog* cell = kv.arr[static_cast<size_t>(i)][static_cast<size_t>(e.step)]) cell->Set(c, s->sprite);
+            if (!e.MakesNote()) continue;
+            if (KV_Note* n = P.Note(i, e.step))
+                n->Create(*s, e.level, e.pan, e.rate, e.nudge, c, e.roll, e.rollSpeed, e.length, e.tuning, e.scale,
+                          e.pitchSli);
+        }
+    }
+    kv.LabelRow(i);
+}
+
+void Kovra::String2Pattern(const std::string& input) {
+    if (input.empty()) {
+        Clear();
+        return;
+    }
+    pattern_text::PatternRead read = pattern_text::ReadPattern(input, RowCount());
+    Report(read.problems);
+    if (!read.pattern) {
+        engine::Log::Error("Pattern text: not loaded; the pattern is unchanged");
+        return;
+    }
+    Clear();
+    if (read.pattern->tempo && tempoSli) tempoSli->SetValue(*read.pattern->tempo);
+    KV_Pattern* P = CurrentPattern();
+    if (!P) return;
+    for (int i = 0; i < RowCount() && i < P->Rows(); ++i) LoadRow(*this, *P, i, read.pattern->rows[static_cast<size_t>(i)]);
+}
+
+void Kovra::String2PatternRow(const std::string& input, int i) {
+    if (i < 0 || i >= RowCount()) return;
+    if (input.empty()) {
+        ClearRow(i);
+        return;
+    }
+    pattern_text::RowRead read = pattern_text::ReadRow(input);
+    Report(read.problems);
+    if (!read.row) return;
+    ClearRow(i);
+    if (KV_Pattern* P = CurrentPattern()) LoadRow(*this, *P, i, *read.row);
+}
+
+void Kovra::Clear() {
+    KV_Pattern* P = CurrentPattern();
+    for (int i = 0; i < RowCount(); ++i) {
+        for (int j = 0; j < 16; ++j) {
+            if (KV_Note* n = NoteAt(i, j)) n->Delete();
+            if (i < static_cast<int>(arr.size()))
+                if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Reset();
+            SetCell(i, j, false);
+        }
+        if (P && i < static_cast<int>(P->shift.size())) P->shift[static_cast<size_t>(i)] = 0;
+        LabelRow(i);
+    }
+}
+
+void Kovra::ClearRow(int i) {
+    for (int j = 0; j < 16; ++j) {
+        KV_Note* n = NoteAt(i, j);
+        if (!n || !n->active) continue;
+        n->Delete();
+        if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Reset();
+        SetCell(i, j, false);
+    }
+}
+
+SampleRef Kovra::GetSample(const std::string& clipInfo) const {
+    std::string clipName, typeName;
+    if (!f || !pattern_text::SplitKey(clipInfo, clipName, typeName)) return nullptr;
+    SampleRef found;
+    for (const SampleRef& s : f->TypeList(SampleTypeIndex(typeName)))
+        if (s && s->clip && s->clip->Name() == clipName) found = s;
+    return found;
+}
+
+engine::Color Kovra::GetHSV(float pValue, float level, bool noConvert) {
+    float rate = noConvert ? pValue : GetCorrectPitch(pValue);
+    return engine::HsvToRgb(0.25f * rate, 0.18f, 1, level);
+}
+
+void Kovra::SwitchPattern() {
+    for (int i = 0; i < static_cast<int>(arr.size()); ++i)
+        for (int j = 0; j < 16; ++j) {
+            KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+            if (!cell) continue;
+            if (KV_Note* n = NoteAt(i, j)) cell->Set(n->color, n->sprite);
+            else cell->Reset();
+        }
+}
+
+void Kovra::UpdateShiftText() {
+    for (int i = 0; i < RowCount(); ++i) LabelRow(i);
+}
+
+void Kovra::LabelRow(int i) {
+    if (i < 0 || i >= RowCount()) return;
+    std::string label;
+    if (KV_Pattern* P = CurrentPattern(); P && i < static_cast<int>(P->shift.size())) {
+        float& s = P->shift[static_cast<size_t>(i)];
+        if (s > 0.98f) {
+            s = 0.5f;
+            label = "+1/2";
+        } else if (s > 0.74f) {
+            label = "+3/4";
+        } else if (s > 0.65f) {
+            label = "+2/3";
+        } else if (s > 0.49f) {
+            label = "+1/2";
+        } else if (s > 0.32f) {
+            label = "+1/3";
+        } else if (s > 0.24f) {
+            label = "+1/4";
+        }
+    }
+    if (i < static_cast<int>(mute.size()) && mute[static_cast<size_t>(i)]) label = "M";
+    if (i < static_cast<int>(rowText.size()) && rowText[static_cast<size_t>(i)]) rowText[static_cast<size_t>(i)]->SetText(label);
+}
+
+void Kovra::WithPattern(KV_Pattern* target, const std::function<void()>& body) {
+    auto it = std::find(patList.begin(), patList.end(), target);
+    if (!target || it == patList.end()) {
+        engine::Log::Info("Undo skipped: the pattern it was made on no longer exists");
+        return;
+    }
+    const int index = static_cast<int>(it - patList.begin());
+    if (index == p) {
+        body();
+        return;
+    }
+    const int shown = p;
+    p = index;
+    body();
+    p = shown;
+    SwitchPattern();
+    UpdateShiftText();
+}
+
+UndoRedo::Function Kovra::PatternRestorer() {
+    engine::Weak<KV_Pattern> target = CurrentPattern();
+    return {"Kovra::String2Pattern", [this, target](const std::string& text) {
+                WithPattern(target.Get(), [&] { String2Pattern(text); });
+            }};
+}
+
+void Kovra::PushPatternEdit(std::string before, std::string after) {
+    if (gc) gc->UndoPush(PatternRestorer(), std::move(before), std::move(after));
+}
+
+UndoRedo::Function Kovra::OpWithNotes(const char* name, void (Kovra::*method)(const std::string&),
+                                      std::string textBefore, std::string textAfter, std::string patternBefore,
+                                      std::string patternAfter) {
+    engine::Weak<KV_Pattern> target = CurrentPattern();
+    const bool notesChanged = patternBefore != patternAfter && textBefore != textAfter;
+    return {std::string("Kovra::") + name,
+            [=, this](const std::string& text) {
+                (this->*method)(text);
+                if (!notesChanged) return;
+                const std::string& notes = text == textAfter ? patternAfter : patternBefore;
+                WithPattern(target.Get(), [&] { String2Pattern(notes); });
+            }};
+}
+
+void Kovra::BeginPendingNotes(PendingNotes& pending) {
+    if (pending.outstanding++ == 0) pending.before = Pattern2String();
+}
+
+std::string Kovra::EndPendingNotes(PendingNotes& pending, const std::string& now) {
+    std::string before = pending.outstanding > 0 ? pending.before : now;
+    pending.before = now;
+    if (pending.outstanding > 0) --pending.outstanding;
+    return before;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A dockable work-area window: it slides and scales between a show pose and a hide pose. The
+// windows of one work area are siblings; the last one is drawn on top, and the application
+// controller remembers the front window's object name.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Pointer.h"
+
+namespace engine {
+class Object;
+class Text;
+class Toggle;
+}  // namespace engine
+
+class GlobalControls;
+
+class WindowController : public engine::Component {
+public:
+    GlobalControls* gc = nullptr;
+    bool active = false;
+    bool moving = false;
+    engine::Object* hide = nullptr;
+    engine::Object* show = nullptr;
+    float speedHideScale = 8;
+    float speedHidePosition = 6000;
+    float speedShowScale = 8;
+    float speedShowPosition = 6000;
+    float timeOut = 60;
+    engine::Object* helpInfo = nullptr;
+    std::string showText;
+    std::string hideText;
+    engine::Text* text2Edit = nullptr;
+    engine::Toggle* tog = nullptr;
+
+    void DockButton();
+    void WorkAreaButton();
+    void Move2Front();
+    void Hide();
+    void Show();
+    engine::Routine ShowIE();
+    engine::Routine HideIE();
+    void OnDrag(const engine::PointerEventData& e);
+    void Scale(float val);
+    void HelpButton(bool turnOnHelp);
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine Animate(engine::Object* pose, float scaleSpeed, float positionSpeed);
+    void StartAnimation(bool showing);
+    engine::RoutineHandle showRoutine_;
+    engine::RoutineHandle hideRoutine_;
+};
