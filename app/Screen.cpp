@@ -1,8 +1,75 @@
 #include "app/Screen.h"
 
-#include "app/App.h"
+#include "app/ScreenParts.h"
+#include "effects/Effects.h"
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Runtime.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "library/Files.h"
+#include "sequencer/Kovra.h"
+#include "shell/GlobalControls.h"
 
-void AssembleScreen(App& app) {
-    engine::Runtime& rt = app.GetRuntime();
-    rt.CreateObject("WorkArea");
+std::shared_ptr<engine::Picture> LoadIcon(const std::string& name) {
+    std::string error;
+    auto file = engine::ResourcesFolder() / "Icons" / (name + ".png");
+    if (auto picture = engine::LoadPicture(file, error, name)) return picture;
+    engine::Log::Error("No icon \"" + name + "\": " + error);
+    auto texture = std::make_shared<engine::Texture>(4, 4, engine::Color32{200, 200, 210, 255});
+    return std::make_shared<engine::Picture>(texture, name);
+}
+
+namespace screen {
+
+engine::Object& Panel(engine::Object& parent, const std::string& name, const engine::Rect& rect, engine::Color color) {
+    return engine::MakeImage(parent, name, rect, color).GetObject();
+}
+
+engine::Text& Label(engine::Object& parent, const std::string& name, const engine::Rect& rect, const std::string& text,
+                    float size, engine::Color color) {
+    engine::Text& t = engine::MakeText(parent, name, rect, text, size, color);
+    t.SetAlignment(engine::TextAnchor::MiddleLeft);
+    t.SetWrap(false);
+    return t;
+}
+
+engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, const engine::Rect& rect,
+                            const std::string& label, float min, float max, float value, bool whole, int decimals) {
+    const float labelWidth = 130, valueWidth = 90;
+    Label(parent, name + " Label", {rect.x, rect.y, labelWidth, rect.h}, label);
+    engine::Slider& s = engine::MakeSlider(parent, name, {rect.x + labelWidth, rect.y, rect.w - labelWidth - valueWidth, rect.h},
+                                           min, max, value, whole);
+    engine::Text& shown = Label(parent, name + " Value", {rect.x + rect.w - valueWidth + 10, rect.y, valueWidth - 10, rect.h},
+                                engine::FormatFixed(value, decimals), 20, kDim);
+    engine::Weak<engine::Text> weak = &shown;
+    s.OnValueChanged().AddListener([weak, decimals](float v) {
+        if (weak) weak->SetText(engine::FormatFixed(v, decimals));
+    });
+    return s;
+}
+
+}  // namespace screen
+
+Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio) {
+    Screen s;
+    engine::Canvas& canvas = engine::MakeCanvas(rt, "Canvas");
+    s.canvas = &canvas.GetObject();
+    screen::Panel(*s.canvas, "Background", {0, 0, 1920, 1080}, screen::kBackground);
+
+    engine::Object& controller = rt.CreateObject("GlobalControls");
+    s.gc = &controller.AddComponent<GlobalControls>();
+    engine::Object& library = rt.CreateObject("Files");
+    s.files = &library.AddComponent<Files>();
+
+    screen::BuildEffects(rt, audio, *s.canvas, s);
+    screen::BuildSequencer(rt, audio, *s.canvas, s);
+    s.gc->kv = s.kv;
+    s.files->kv = s.kv;
+    return s;
 }

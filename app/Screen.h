@@ -1,6 +1,32 @@
 #pragma once
-// Builds the app's screen: every object and component, wired together.
+// Builds the app's screen: every object and component, laid out on the 1920 x 1080 canvas and
+// wired together. The parts that the app and the tests reach directly are returned.
 
-class App;
+#include <memory>
+#include <string>
 
-void AssembleScreen(App& app);
+namespace engine {
+class AudioEngine;
+class Object;
+class Picture;
+class Runtime;
+}  // namespace engine
+
+class Effects;
+class Files;
+class GlobalControls;
+class Kovra;
+
+struct Screen {
+    engine::Object* canvas = nullptr;
+    GlobalControls* gc = nullptr;
+    Kovra* kv = nullptr;
+    Effects* fx = nullptr;
+    Files* files = nullptr;
+};
+
+Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio);
+
+// A picture of the built-in icons by name ("Kick", "Play" ...); a plain square of that name
+// when the resources lack it, so names still tell sample types apart.
+std::shared_ptr<engine::Picture> LoadIcon(const std::string& name);

@@ -1,0 +1,141 @@
+// The effects rack: one mixer per FX channel (a channel strip on its master, a row group routed
+// into it), the "Effects" object with its channels, and the rack's panel of controls.
+
+#include <vector>
+
+#include "app/Screen.h"
+#include "app/ScreenParts.h"
+#include "effects/Effects.h"
+#include "effects/FxChannel.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Runtime.h"
+#include "engine/dsp/ChannelStrip.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+
+namespace screen {
+namespace {
+
+// The reverb dropdown's options: the 27 presets, then the option that keeps the values as
+// they stand.
+const std::vector<std::string> kReverbNames = {
+    "No Reverb",   "Plate",        "Padded Booth", "Small Room",   "Tiled Bathroom", "Living Room",  "Stone Room",
+    "Auditorium",  "Concert Hall", "Big Hall",     "Arena",        "Hangar",         "Carpeted Hall", "Hallway",
+    "Stone Corridor", "Back Alley", "Forest",      "Street",       "Mountains",      "Quarry",       "Open Plain",
+    "Car Park",    "Sewer Pipe",   "Underwater",   "Warped",       "Spinning",       "Deep Space",   "Keep Current"};
+
+void Bind(engine::Slider& s, Effects& fx, void (Effects::*setter)(float)) {
+    s.OnValueChanged().AddListener([&fx, setter](float v) { (fx.*setter)(v); });
+}
+
+}  // namespace
+
+void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& s) {
+    engine::Object& effectsObject = rt.CreateObject("Effects");
+    Effects& fx = effectsObject.AddComponent<Effects>();
+    fx.gc = s.gc;
+    fx.numRows = 6;
+    for (int r = 0; r < fx.numRows; ++r) {
+        engine::AudioMixer& mixer = audio.CreateMixer("FX " + std::to_string(r + 1));
+        mixer.Master().AddEffect<engine::ChannelStrip>();
+        engine::AudioMixerGroup& rowGroup = mixer.CreateGroup("Row " + std::to_string(r + 1));
+        fx.audioMixers.push_back(&rowGroup);
+        FxChannel& ch = rt.CreateObject("FX Channel " + std::to_string(r + 1), &effectsObject).AddComponent<FxChannel>();
+        ch.channel = &mixer.Master();
+        fx.channels.push_back(&ch);
+    }
+    s.fx = &fx;
+
+    engine::Object& panel = Panel(canvas, "Effects Panel", {1020, 20, 880, 430});
+    Label(panel, "Title", {16, 384, 200, 36}, "Effects", 28);
+    std::vector<std::string> channelNames;
+    for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Channel " + std::to_string(r + 1));
+    fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {220, 384, 260, 38}, channelNames);
+    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {500, 384, 360, 38},
+                                             {"Filters", "Modulation", "Echo & Reverb", "Autotune"});
+
+    const engine::Rect pageRect{10, 10, 860, 362};
+    auto page = [&](const std::string& name) -> engine::Object& {
+        engine::Object& p = Panel(panel, name, pageRect, {0.2f, 0.21f, 0.25f, 1});
+        fx.pages.push_back(&p);
+        return p;
+    };
+    const float w = 410, h = 36, col2 = 440;
+    auto row = [&](int k) { return 310.0f - static_cast<float>(k) * 50; };
+
+    engine::Object& filters = page("Filters Page");
+    fx.distSlider = &ValueSlider(filters, "Distortion", {10, row(0), w, h}, "Distortion", 0, 1, 0, false);
+    fx.lowCutoffSlider = &ValueSlider(filters, "Lowpass Cutoff", {10, row(1), w, h}, "Low-pass Hz", 10, 22000, 20000, false, 0);
+    fx.lowResSlider = &ValueSlider(filters, "Lowpass Resonance", {10, row(2), w, h}, "Low-pass Q", 1, 10, 1, false);
+    fx.highCutoffSlider = &ValueSlider(filters, "Highpass Cutoff", {10, row(3), w, h}, "High-pass Hz", 10, 22000, 10, false, 0);
+    fx.highResSlider = &ValueSlider(filters, "Highpass Resonance", {10, row(4), w, h}, "High-pass Q", 1, 10, 1, false);
+    fx.volumeSlider = &ValueSlider(filters, "Volume", {col2, row(0), w, h}, "Volume dB", -80, 20, 0, false, 1);
+    fx.pitchSlider = &ValueSlider(filters, "Pitch", {col2, row(1), w, h}, "Pitch", 0.5f, 2, 1, false);
+
+    engine::Object& modulation = page("Modulation Page");
+    fx.flangeWetSlider = &ValueSlider(modulation, "Flange Wet", {10, row(0), w, h}, "Flange wet", 0, 1, 0, false);
+    fx.flangeDrySlider = &ValueSlider(modulation, "Flange Dry", {10, row(1), w, h}, "Flange dry", 0, 1, 1, false);
+    fx.flangeDepthSlider = &ValueSlider(modulation, "Flange Depth", {10, row(2), w, h}, "Flange depth", 0.01f, 1, 0.01f, false);
+    fx.flangeRateSlider = &ValueSlider(modulation, "Flange Rate", {10, row(3), w, h}, "Flange Hz", 0, 20, 0, false);
+    fx.chorusWetSlider = &ValueSlider(modulation, "Chorus Wet", {col2, row(0), w, h}, "Chorus wet", 0, 1, 0, false);
+    fx.chorusDrySlider = &ValueSlider(modulation, "Chorus Dry", {col2, row(1), w, h}, "Chorus dry", 0, 1, 1, false);
+    fx.chorusDepthSlider = &ValueSlider(modulation, "Chorus Depth", {col2, row(2), w, h}, "Chorus depth", 0, 1, 0.03f, false);
+    fx.chorusDelaySlider = &ValueSlider(modulation, "Chorus Delay", {col2, row(3), w, h}, "Chorus ms", 0.1f, 100, 40, false, 1);
+    fx.chorusRateSlider = &ValueSlider(modulation, "Chorus Rate", {col2, row(4), w, h}, "Chorus Hz", 0, 20, 0.8f, false);
+    fx.chorusFbackSlider = &ValueSlider(modulation, "Chorus Feedback", {col2, row(5), w, h}, "Chorus fb", -1, 1, 0.03f, false);
+
+    engine::Object& space = page("Echo & Reverb Page");
+    fx.echoWetSlider = &ValueSlider(space, "Echo Wet", {10, row(0), w, h}, "Echo wet", 0, 1, 0, false);
+    fx.echoDrySlider = &ValueSlider(space, "Echo Dry", {10, row(1), w, h}, "Echo dry", 0, 1, 1, false);
+    fx.echoDelaySlider = &ValueSlider(space, "Echo Delay", {10, row(2), w, h}, "Echo ms", 10, 5000, 500, false, 0);
+    fx.echoDecaySlider = &ValueSlider(space, "Echo Decay", {10, row(3), w, h}, "Echo decay", 0, 1, 0, false);
+    Label(space, "Reverb Label", {col2, row(0), 130, h}, "Reverb");
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, kReverbNames);
+    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2 + 130, row(1), 86, h}, "<");
+    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 227, row(1), 86, h}, ">");
+    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 324, row(1), 86, h}, "?");
+    previous.OnClick().AddListener([&fx] { fx.ReverbNavigate(0); });
+    next.OnClick().AddListener([&fx] { fx.ReverbNavigate(1); });
+    random.OnClick().AddListener([&fx] { fx.ReverbNavigate(2); });
+
+    engine::Object& autotune = page("Autotune Page");
+    fx.autoWetSlider = &ValueSlider(autotune, "Autotune Wet", {10, row(0), w, h}, "Strength", 0, 1, 1, false);
+    fx.autoFFTSlider = &ValueSlider(autotune, "Autotune FFT", {10, row(1), w, h}, "FFT size", 256, 8192, 4096, true, 0);
+    fx.autoOverlapSlider = &ValueSlider(autotune, "Autotune Overlap", {10, row(2), w, h}, "Overlap", 1, 32, 4, true, 0);
+
+    // The first page in front.
+    fx.pages.front()->SetSiblingIndex(99);
+
+    Bind(*fx.distSlider, fx, &Effects::Distortion);
+    Bind(*fx.lowCutoffSlider, fx, &Effects::LowpassCutoff);
+    Bind(*fx.lowResSlider, fx, &Effects::LowpassResonance);
+    Bind(*fx.highCutoffSlider, fx, &Effects::HighpassCutoff);
+    Bind(*fx.highResSlider, fx, &Effects::HighpassResonance);
+    Bind(*fx.flangeWetSlider, fx, &Effects::FlangeWet);
+    Bind(*fx.flangeDrySlider, fx, &Effects::FlangeDry);
+    Bind(*fx.flangeDepthSlider, fx, &Effects::FlangeDepth);
+    Bind(*fx.flangeRateSlider, fx, &Effects::FlangeRate);
+    Bind(*fx.echoWetSlider, fx, &Effects::EchoWet);
+    Bind(*fx.echoDrySlider, fx, &Effects::EchoDry);
+    Bind(*fx.echoDelaySlider, fx, &Effects::EchoDelay);
+    Bind(*fx.echoDecaySlider, fx, &Effects::EchoDecay);
+    Bind(*fx.chorusWetSlider, fx, &Effects::ChorusWet);
+    Bind(*fx.chorusDrySlider, fx, &Effects::ChorusDry);
+    Bind(*fx.chorusDepthSlider, fx, &Effects::ChorusDepth);
+    Bind(*fx.chorusDelaySlider, fx, &Effects::ChorusDelay);
+    Bind(*fx.chorusRateSlider, fx, &Effects::ChorusRate);
+    Bind(*fx.chorusFbackSlider, fx, &Effects::ChorusFeedback);
+    Bind(*fx.volumeSlider, fx, &Effects::Volume);
+    Bind(*fx.pitchSlider, fx, &Effects::Pitch);
+    Bind(*fx.autoWetSlider, fx, &Effects::AutotuneWet);
+    Bind(*fx.autoFFTSlider, fx, &Effects::AutotuneFFT);
+    Bind(*fx.autoOverlapSlider, fx, &Effects::AutotuneOverlap);
+    fx.reverbDropDown->OnValueChanged().AddListener([&fx](int v) { fx.SelectReverbPreset(v); });
+    fx.channelChoice->OnValueChanged().AddListener([&fx](int v) { fx.ChangeFxChannel(v); });
+    fx.effectsChoice->OnValueChanged().AddListener([&fx](int v) { fx.SetPage(v); });
+}
+
+}  // namespace screen

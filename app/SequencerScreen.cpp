@@ -1,0 +1,310 @@
+// The sequencer's part of the screen: the transport bar, the grid, the note controls, the
+// sample chooser, the row tools and the edit tools, all wired to the sequencer component.
+
+#include <vector>
+
+#include "app/Screen.h"
+#include "app/ScreenParts.h"
+#include "effects/Effects.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "library/Files.h"
+#include "sequencer/KV_Note.h"
+#include "sequencer/KV_Tog.h"
+#include "sequencer/Kovra.h"
+#include "sequencer/Tuning.h"
+#include "shell/GlobalControls.h"
+#include "shell/WindowController.h"
+
+namespace screen {
+namespace {
+
+constexpr float kCellPitch = 68;
+constexpr float kCellSize = 62;
+constexpr float kRowPitch = 74;
+
+engine::Button& IconButton(engine::Object& parent, const std::string& name, const engine::Rect& rect,
+                           const std::shared_ptr<engine::Picture>& icon) {
+    engine::Image& img = engine::MakeImage(parent, name, rect, engine::Color::White());
+    img.SetPicture(icon);
+    img.SetPreserveAspect(true);
+    return img.GetObject().AddComponent<engine::Button>();
+}
+
+// A grid cell: its colour, the sample icon (child 0) and the selection frame (child 1).
+KV_Tog& MakeCell(engine::Object& rowObject, int i, int j, float x, Kovra& kv) {
+    engine::Image& bg = engine::MakeImage(rowObject, "Cell " + std::to_string(j), {x, 0, kCellSize, kCellSize}, KV_Note::kGrey);
+    engine::Object& cell = bg.GetObject();
+    engine::Image& icon = engine::MakeImage(cell, "Icon", {11, 11, kCellSize - 22, kCellSize - 22}, engine::Color::White());
+    icon.SetPreserveAspect(true);
+    icon.SetRaycastTarget(false);
+    icon.SetEnabled(false);
+    engine::Image& frame = engine::MakeImage(cell, "Selected", {0, 0, kCellSize, 6}, {1, 0.8f, 0.2f, 1});
+    frame.SetRaycastTarget(false);
+    engine::Toggle& toggle = cell.AddComponent<engine::Toggle>();
+    toggle.SetTargetGraphic(&bg);
+    toggle.SetCheckGraphic(&frame);
+    KV_Tog& tog = cell.AddComponent<KV_Tog>();
+    tog.main = &kv;
+    tog.i = i;
+    return tog;
+}
+
+void BindSlider(engine::Slider& s, Kovra& kv, void (Kovra::*change)(float), void (Kovra::*release)()) {
+    s.OnValueChanged().AddListener([&kv, change](float v) { (kv.*change)(v); });
+    s.OnRelease().AddListener([&kv, release](float) { (kv.*release)(); });
+}
+
+}  // namespace
+
+void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& s) {
+    (void)audio;
+    engine::Object& kovraObject = rt.CreateObject("Kovra");
+    Kovra& kv = kovraObject.AddComponent<Kovra>();
+    s.kv = &kv;
+    kv.gc = s.gc;
+    kv.fx = s.fx;
+    kv.f = s.files;
+    kv.rollSourcesObject = &rt.CreateObject("Roll Sources");
+    kv.tempNote = &rt.CreateObject("Temp Note").AddComponent<KV_Note>();
+
+    const char* typeNames[12] = {"Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal", "Cymbal", "Other", "User"};
+    std::shared_ptr<engine::Picture>* icons[12] = {&kv.kickImg,  &kv.snareImg, &kv.hatImg,   &kv.tomImg,
+                                                   &kv.clapImg,  &kv.percImg,  &kv.synthImg, &kv.toneImg,
+                                                   &kv.vocalImg, &kv.cymbalImg, &kv.otherImg, &kv.userImg};
+    for (int t = 0; t < 12; ++t) *icons[t] = LoadIcon(typeNames[t]);
+    kv.errorImg = LoadIcon("Error");
+
+    // --- transport bar ---
+    engine::Object& bar = Panel(canvas, "Transport", {20, 1006, 1880, 64});
+    s.gc->playSprite = LoadIcon("Play");
+    s.gc->pauseSprite = LoadIcon("Pause");
+    engine::Button& play = IconButton(bar, "Play", {10, 6, 52, 52}, s.gc->pauseSprite);
+    s.gc->playButtonImage = play.GetObject().GetComponent<engine::Image>();
+    play.OnClick().AddListener([gc = s.gc] { gc->Play(); });
+    kv.playOnBut = &engine::MakeButton(bar, "Play Choice", {76, 10, 140, 44}, "Off");
+    kv.playOnBut->OnClick().AddListener([&kv] { kv.PlayOn(); });
+    kv.tempoSli = &ValueSlider(bar, "Tempo", {236, 14, 460, 36}, "Tempo", 40, 240, 120, false, 1);
+    kv.tempoSli->OnValueChanged().AddListener([&kv](float v) { kv.Tempo(v); });
+    engine::Button& undo = engine::MakeButton(bar, "Undo", {716, 10, 110, 44}, "Undo");
+    engine::Button& redo = engine::MakeButton(bar, "Redo", {836, 10, 110, 44}, "Redo");
+    undo.OnClick().AddListener([gc = s.gc] { gc->Undo(); });
+    redo.OnClick().AddListener([gc = s.gc] { gc->Redo(); });
+    kv.arrangeSli = &ValueSlider(bar, "Arrangement", {966, 14, 520, 36}, "Pattern", 0, 0, 0, true, 0);
+    kv.arrangeSli->OnValueChanged().AddListener([&kv](float v) { kv.ArrangeSlider(v); });
+    kv.glitch = &engine::MakeToggle(bar, "Glitch", {1506, 14, 150, 36}, "Glitch");
+    for (engine::Text* t : bar.GetComponentsInChildren<engine::Text>())
+        if (t->GetObject().Name() == "Label") t->SetColor(kLabel);
+
+    // --- grid ---
+    engine::Object& gridPanel = Panel(canvas, "Grid Panel", {20, 470, 1260, 526});
+    engine::Image& view = engine::MakeImage(gridPanel, "Grid View", {0, 0, 1260, 484}, {0, 0, 0, 0});
+    kv.scrollView = &view.GetObject();
+    engine::Object& content = Panel(view.GetObject(), "Grid Content", {0, 0, 1260, 484}, {0, 0, 0, 0});
+    kv.scrollViewContent = &content;
+    for (int i = 0; i < 6; ++i) {
+        const float y = 484 - kRowPitch * static_cast<float>(i + 1);
+        engine::Toggle& sel = engine::MakeToggle(content, "Row Select " + std::to_string(i), {12, y + 14, 40, 40}, "");
+        kv.rowSel.push_back(&sel);
+        sel.OnUserChange().AddListener([&kv, i](bool) { kv.RowOnOff(i); });
+        kv.rowText.push_back(&Label(content, "Row Label " + std::to_string(i), {58, y + 14, 70, 40}, "", 22));
+        engine::Object& rowObject = rt.CreateObject("Row " + std::to_string(i), &content);
+        engine::PlaceAt(rowObject, {140, y + 6, 16 * kCellPitch, kCellSize});
+        for (int j = 0; j < 16; ++j) MakeCell(rowObject, i, j, kCellPitch * static_cast<float>(j) + (j / 4) * 2.0f, kv);
+        kv.row.push_back(&rowObject);
+    }
+    // The step marker runs above the grid in units of 33.9 per step.
+    engine::Object& markerTrack = rt.CreateObject("Marker Track", &gridPanel);
+    engine::PlaceAt(markerTrack, {140, 500, 16 * 33.9f, 20});
+    markerTrack.transform.localScale = {kCellPitch / 33.9f, 1, 1};
+    engine::Image& marker = engine::MakeImage(markerTrack, "Step Marker", {0, 0, 28, 10}, {1, 0.8f, 0.2f, 1});
+    marker.GetObject().rect.anchorMin = marker.GetObject().rect.anchorMax = {0, 1};
+    marker.GetObject().rect.pivot = {0, 1};
+    marker.GetObject().rect.anchoredPosition = {3, -2};
+    kv.timeMarker = &marker.GetObject();
+    kv.scrollViewSlider = &engine::MakeScrollbar(gridPanel, "Grid Scrollbar", {1236, 0, 20, 484}, engine::SlideDirection::BottomToTop);
+    kv.scrollViewSlider->OnValueChanged().AddListener([&kv](float v) { kv.ExtendSlider(v); });
+    engine::Button& extend = engine::MakeButton(gridPanel, "Extend", {1180, 488, 50, 34}, "▼");
+    kv.extendedButton = &extend.GetObject();
+    kv.extendedImage = extend.GetObject().FindChild("Text");
+    extend.OnClick().AddListener([&kv] { kv.Extend(); });
+
+    // --- note controls ---
+    engine::Object& notes = Panel(canvas, "Note Controls", {1300, 470, 600, 526});
+    Label(notes, "Title", {16, 480, 300, 36}, "Note", 28);
+    const float w = 568, h = 34;
+    auto y = [](int k) { return 430.0f - 48 * static_cast<float>(k); };
+    kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
+    kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
+    kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
+    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", -0.1f, 0.1f, 0, false, 3);
+    kv.rollSli = &ValueSlider(notes, "Roll", {16, y(4), w, h}, "Roll", 1, 8, 1, true, 0);
+    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", 1, 25, 25, true, 0);
+    if (engine::Object* handle = kv.pitchSli->HandleRect()) {
+        engine::Text& t = engine::MakeText(*handle, "Pitch Handle Text", {-20, 0, 68, 27}, "0", 12, engine::Color::Black());
+        t.GetObject().rect.Stretch();
+        t.SetAlignment(engine::TextAnchor::MiddleCenter);
+        t.SetWrap(false);
+        kv.pitchHandleText = &t;
+    }
+    Label(notes, "Roll Speed Label", {16, y(6), 130, h}, "Roll speed");
+    const char* speeds[3] = {"x0.5", "x1", "x2"};
+    for (int k = 0; k < 3; ++k) {
+        engine::Toggle& t = engine::MakeToggle(notes, std::string("Roll Speed ") + speeds[k], {150 + 140 * static_cast<float>(k), y(6), 120, h},
+                                               speeds[k], k == 1);
+        kv.rollSpeedTogs[static_cast<size_t>(k)] = &t;
+    }
+    kv.tuningDrop = &engine::MakeDropdown(notes, "Tuning", {16, y(7), 280, 38},
+                                          {tuning::kTuningOptions.begin(), tuning::kTuningOptions.end()});
+    kv.scaleDrop = &engine::MakeDropdown(notes, "Scale", {304, y(7), 280, 38},
+                                         {tuning::kScaleOptions.begin(), tuning::kScaleOptions.end()});
+    kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, y(8) - 4, 270, h}, "Create mode", true);
+    kv.loadSoundTog = &engine::MakeToggle(notes, "Load Sound", {304, y(8) - 4, 270, h}, "Load sound");
+    for (engine::Text* t : notes.GetComponentsInChildren<engine::Text>())
+        if (t->GetObject().Name() == "Label") t->SetColor(kLabel);
+
+    BindSlider(*kv.levelSli, kv, &Kovra::SliderLevel, &Kovra::PU_SliderLevel);
+    BindSlider(*kv.pitchSli, kv, &Kovra::SliderPitch, &Kovra::PU_SliderPitch);
+    BindSlider(*kv.panSli, kv, &Kovra::SliderPan, &Kovra::PU_SliderPan);
+    BindSlider(*kv.nudgeSli, kv, &Kovra::SliderNudge, &Kovra::PU_SliderNudge);
+    BindSlider(*kv.rollSli, kv, &Kovra::SliderRoll, &Kovra::PU_SliderRoll);
+    BindSlider(*kv.lengthSli, kv, &Kovra::SliderLength, &Kovra::PU_SliderLength);
+    void (Kovra::*speedOps[3])(bool) = {&Kovra::RollSpeedPoint5, &Kovra::RollSpeed1, &Kovra::RollSpeed2};
+    for (int k = 0; k < 3; ++k) {
+        engine::Toggle* t = kv.rollSpeedTogs[static_cast<size_t>(k)];
+        t->OnValueChanged().AddListener([&kv, k, op = speedOps[k]](bool on) {
+            // The three speeds are exclusive: one turned on turns the others off.
+            if (on)
+                for (int other = 0; other < 3; ++other)
+                    if (other != k) kv.rollSpeedTogs[static_cast<size_t>(other)]->SetIsOn(false);
+            (kv.*op)(on);
+        });
+        t->OnUserChange().AddListener([&kv, t](bool on) {
+            if (!on) {
+                t->SetIsOnWithoutNotify(true);  // a speed stays chosen
+                return;
+            }
+            kv.PU_RollSpeed(on);
+        });
+    }
+    kv.tuningDrop->OnValueChanged().AddListener([&kv](int v) { kv.TuningDropdown(v); });
+    kv.scaleDrop->OnValueChanged().AddListener([&kv](int v) { kv.ScaleDropdown(v); });
+    for (engine::Dropdown* d : {kv.tuningDrop, kv.scaleDrop}) {
+        d->OnUserChanging().AddListener([&kv](int) { kv.BeforeUserTuningChange(); });
+        d->OnUserChange().AddListener([&kv](int) { kv.PU_TuningDropDown(); });
+    }
+
+    // --- sample chooser ---
+    engine::Object& chooser = Panel(canvas, "Sample Chooser", {20, 250, 980, 200});
+    Label(chooser, "Title", {16, 156, 200, 36}, "Sample", 28);
+    kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 110, 170, 36}, "By pack", true);
+    kv.kovraDrop = &engine::MakeDropdown(chooser, "Sample List", {200, 108, 330, 40}, {});
+    kv.sampSli = &engine::MakeSlider(chooser, "Sample Slider", {200, 60, 330, 36}, 0, 0, 0, true);
+    engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 12, 100, 40}, "<");
+    engine::Button& next = engine::MakeButton(chooser, "Next Sample", {310, 12, 100, 40}, ">");
+    engine::Button& quick = engine::MakeButton(chooser, "Quick Pick", {420, 12, 110, 40}, "Random");
+    engine::Image& sampleButton = engine::MakeImage(chooser, "Sample Button", {550, 12, 410, 136}, engine::Color::White());
+    engine::Image& sampleIcon = engine::MakeImage(sampleButton.GetObject(), "Icon", {10, 18, 100, 100}, engine::Color::White());
+    sampleIcon.SetPreserveAspect(true);
+    sampleIcon.SetRaycastTarget(false);
+    sampleIcon.SetPicture(kv.errorImg);
+    engine::Text& sampleName = engine::MakeText(sampleButton.GetObject(), "Name", {120, 18, 280, 100}, "None", 30);
+    sampleName.SetAlignment(engine::TextAnchor::MiddleLeft);
+    sampleName.SetRaycastTarget(false);
+    engine::Button& sampleButtonComp = sampleButton.GetObject().AddComponent<engine::Button>();
+    kv.sampButton = &sampleButton.GetObject();
+    kv.sampSrc = &sampleButton.GetObject().AddComponent<engine::AudioSource>();
+    for (engine::Text* t : chooser.GetComponentsInChildren<engine::Text>())
+        if (t->GetObject().Name() == "Label" && t->GetObject().Parent() == &kv.byPack->GetObject()) t->SetColor(kLabel);
+
+    kv.byPack->OnValueChanged().AddListener([&kv](bool on) { kv.ByPackOrType(on ? 1 : 0); });
+    kv.byPack->OnUserChanging().AddListener([&kv](bool) { kv.BeforeUserChooserChange(); });
+    kv.byPack->OnUserChange().AddListener([&kv](bool) { kv.PU_byPackOrType(); });
+    kv.kovraDrop->OnValueChanged().AddListener([&kv](int v) { kv.PackChoiceDropdown(v); });
+    kv.kovraDrop->OnUserChanging().AddListener([&kv](int) { kv.BeforeUserChooserChange(); });
+    kv.kovraDrop->OnUserChange().AddListener([&kv](int) { kv.PU_PackChoiceDropDown(); });
+    kv.sampSli->OnValueChanged().AddListener([&kv](float v) { kv.SampleSlider(v); });
+    kv.sampSli->OnPress().AddListener([&kv] { kv.BeforeUserSampleSlide(); });
+    kv.sampSli->OnRelease().AddListener([&kv](float) {
+        kv.PU_SliderSamp();
+        kv.PU_SampPlay();
+    });
+    previous.OnClick().AddListener([&kv] { kv.PreviousSample(); });
+    next.OnClick().AddListener([&kv] { kv.NextSample(); });
+    quick.OnClick().AddListener([&kv] { kv.QuickPick(); });
+    sampleButtonComp.OnClick().AddListener([&kv] { kv.PlaySample(); });
+
+    // --- rows ---
+    engine::Object& rows = Panel(canvas, "Row Tools", {20, 20, 480, 214});
+    Label(rows, "Title", {16, 170, 200, 36}, "Rows", 28);
+    engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 110, 140, 48}, "Mute");
+    engine::Button& soloButton = engine::MakeButton(rows, "Solo", {170, 110, 140, 48}, "Solo\nRow");
+    kv.soloButtonText = soloButton.GetObject().GetComponentInChildren<engine::Text>();
+    kv.soloButtonText->SetFontSize(18);
+    engine::Button& clearAll = engine::MakeButton(rows, "Clear All", {324, 110, 140, 48}, "Clear all");
+    kv.shiftSli = &ValueSlider(rows, "Row Shift", {16, 50, 448, 36}, "Row shift", 0, 5, 0, true, 0);
+    muteButton.OnClick().AddListener([&kv] { kv.Mute(); });
+    soloButton.OnClick().AddListener([&kv] { kv.Solo(); });
+    clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
+    kv.shiftSli->OnValueChanged().AddListener([&kv](float v) { kv.SliderShift(v); });
+
+    // --- edit tools (shown in edit mode) ---
+    engine::Object& toolsArea = rt.CreateObject("Edit Tools Area", &canvas);
+    engine::PlaceAt(toolsArea, {510, 20, 490, 214});
+    engine::Object& tools = Panel(toolsArea, "Edit Tools", {0, 0, 490, 214});
+    engine::Object& showPose = rt.CreateObject("Edit Tools Show", &toolsArea);
+    engine::PlaceAt(showPose, {0, 0, 490, 214});
+    engine::Object& hidePose = rt.CreateObject("Edit Tools Hide", &toolsArea);
+    engine::PlaceAt(hidePose, {0, -400, 490, 214});
+    WindowController& toolsWindow = tools.AddComponent<WindowController>();
+    toolsWindow.gc = s.gc;
+    toolsWindow.show = &showPose;
+    toolsWindow.hide = &hidePose;
+    kv.editTools4CreateMode = &toolsWindow;
+    Label(tools, "Title", {16, 170, 300, 36}, "Select", 28);
+    struct Tool {
+        const char* name;
+        const char* label;
+        void (*run)(Kovra&);
+    };
+    const Tool toolList[] = {
+        {"Select Notes", "Notes", [](Kovra& k) { k.SelectActive(); }},
+        {"Select Empty", "Empty", [](Kovra& k) { k.SelectEmpty(); }},
+        {"Select Random", "Random", [](Kovra& k) { k.SelectRandom(); }},
+        {"Select None", "None", [](Kovra& k) { k.SelectNone(); }},
+        {"Steps 1", "1st", [](Kovra& k) { k.SelectSteps(0); }},
+        {"Steps 2", "2nd", [](Kovra& k) { k.SelectSteps(1); }},
+        {"Steps 3", "3rd", [](Kovra& k) { k.SelectSteps(2); }},
+        {"Steps 4", "4th", [](Kovra& k) { k.SelectSteps(3); }},
+        {"Delete Notes", "Delete", [](Kovra& k) { k.DeleteNotes(); }},
+        {"Clear Rows", "Clear rows", [](Kovra& k) { k.ClearSelectedRows(); }},
+    };
+    for (int k = 0; k < 10; ++k) {
+        const float bx = 16 + 118 * static_cast<float>(k % 4), by = 116 - 52 * static_cast<float>(k / 4);
+        engine::Button& b = engine::MakeButton(tools, toolList[k].name, {bx, by, 108, 44}, toolList[k].label);
+        b.OnClick().AddListener([&kv, run = toolList[k].run] { run(kv); });
+    }
+    kv.createModeTog->OnUserChange().AddListener([&kv, &toolsWindow](bool) {
+        toolsWindow.WorkAreaButton();
+        kv.SelectNoneForCreateMode();
+    });
+
+    // The busy overlay.
+    engine::Object& overlay = Panel(canvas, "Overlay", {0, 0, 1920, 1080}, {0, 0, 0, 0.75f});
+    Label(overlay, "Overlay Text", {200, 440, 1520, 200}, "", 36).SetAlignment(engine::TextAnchor::MiddleCenter);
+    overlay.SetActive(false);
+    kv.overlay = &overlay;
+}
+
+}  // namespace screen
