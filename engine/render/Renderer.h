@@ -22,6 +22,8 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
 struct SDL_Window;
 
 namespace engine {
@@ -84,6 +86,8 @@ public:
     // Clipping: drawing is limited to the intersection of the pushed rectangles.
     void PushClip(const Rect& canvasRect);
     void PopClip();
+    // True while the pushed rectangles leave nothing to draw into.
+    bool Clipped() const;
 
     // Text: the laid-out, rasterized image of a request, cached. An unchanged request costs one
     // lookup; an image that was not drawn for a few seconds of frames is dropped.
@@ -106,7 +110,7 @@ public:
 private:
     Renderer();
     void ApplyClip();
-    struct SdlRect;
+    void DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices);
     struct TextCache;
 
     SDL_Window* window_ = nullptr;
@@ -122,6 +126,8 @@ private:
     std::int64_t frame_ = 0;
     std::vector<Rect> clips_;  // in output pixels, top-left origin
     std::unique_ptr<TextCache> text_;
+    std::vector<Color32> flipped_;         // scratch for uploads
+    std::vector<SDL_Vertex> sdlVertices_;  // scratch for geometry
 };
 
 }  // namespace engine

@@ -75,7 +75,7 @@ private:
     std::string name_;
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 1;
-    std::unique_ptr<Gpu> gpu_;  // the uploaded copy, owned per renderer
+    mutable std::unique_ptr<Gpu> gpu_;  // the uploaded copy (one renderer at a time)
 };
 
 class Picture {

@@ -19,6 +19,10 @@ enum class RenderMode { Overlay, WorldSpace };
 
 class Canvas : public Component {
 public:
+    // Choose the mode when adding the canvas (AddComponent<Canvas>(RenderMode::WorldSpace)): an
+    // overlay canvas takes the screen's rectangle as it wakes.
+    explicit Canvas(RenderMode mode = RenderMode::Overlay) : mode_(mode) {}
+
     RenderMode Mode() const { return mode_; }
     void SetMode(RenderMode mode);
     int SortingOrder() const { return sortingOrder_; }
@@ -32,7 +36,7 @@ protected:
     void Awake() override { FitToScreen(); }
 
 private:
-    RenderMode mode_ = RenderMode::Overlay;
+    RenderMode mode_;
     int sortingOrder_ = 0;
 };
 

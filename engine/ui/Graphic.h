@@ -22,8 +22,9 @@ class UiPainter {
 public:
     // Flat canvas.
     explicit UiPainter(Renderer& renderer);
-    // World-space canvas: `map` takes a world-rect point to the screen, or fails behind the camera.
-    UiPainter(Renderer& renderer, std::function<bool(Vec2, Vec2&)> map);
+    // World-space canvas: `map` takes a world-rect point to the screen, or fails behind the camera;
+    // `unitScale` is the canvas object's own 2D scale (world-rect units per canvas unit).
+    UiPainter(Renderer& renderer, std::function<bool(Vec2, Vec2&)> map, Vec2 unitScale);
 
     Renderer& GetRenderer() { return renderer_; }
     bool IsFlat() const { return !map_; }
@@ -34,13 +35,15 @@ public:
     void DrawTextImage(const TextImage& text, Vec2 origin, Vec2 size, Color tint);
     void PushClip(const Rect& r);
     void PopClip();
-    // Output pixels per canvas unit, for rasterizing text sharply.
-    float PixelScale() const;
+    // World-rect units per unit of the canvas's own layout (1 on the flat canvas); texts are
+    // laid out in the canvas's units and drawn at this scale.
+    Vec2 UnitScale() const { return unitScale_; }
 
 private:
     bool MapQuad(const Rect& r, Vec2 out[4]) const;
     Renderer& renderer_;
     std::function<bool(Vec2, Vec2&)> map_;
+    Vec2 unitScale_{1, 1};
 };
 
 class Graphic : public Component {

@@ -10,6 +10,8 @@
 // OnValueChanged runs whenever the content's position changes, whoever moved it (a drag, a
 // scroll bar, code, a content that grew or shrank; those are caught once per frame).
 
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/Weak.h"
 #include "engine/ui/Event.h"
 #include "engine/ui/Pointer.h"

@@ -48,6 +48,8 @@ private:
     std::weak_ptr<const TextImage> cached_;
     TextRequest cachedRequest_;
     std::uint64_t cachedRenderer_ = 0;
+    float cachedScale_ = 0;
+    bool dirty_ = true;  // a setting of the text changed since the image was made
 };
 
 }  // namespace engine
