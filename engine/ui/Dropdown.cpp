@@ -92,7 +92,7 @@ void Dropdown::Show() {
     };
 
     // The blocker closes the list on a tap anywhere outside it.
-    Image& blocker = MakeImage(top, "Dropdown Blocker", toLocal(canvasRect), Color::Clear());
+    Image& blocker = MakeImage(top, "DropdownBlocker", toLocal(canvasRect), Color::Clear());
     Weak<Dropdown> self(this);
     blocker.GetObject().AddComponent<PointerEvents>().OnClick().AddListener([self](const PointerEventData&) {
         if (Dropdown* d = self.Get()) d->Hide();
@@ -107,7 +107,7 @@ void Dropdown::Show() {
     float height = std::min(want, down ? below : above);
     Rect listRect{own.x, down ? own.y - height : own.y + own.h, own.w, height};
 
-    ScrollRect& view = MakeScrollView(top, "Dropdown List", toLocal(listRect), want / scale.y);
+    ScrollRect& view = MakeScrollView(top, "DropdownList", toLocal(listRect), want / scale.y);
     view.SetHorizontal(false);
     list_ = &view.GetObject();
     Object* content = view.Content();

@@ -64,7 +64,8 @@ public:
     void Show();
     void Hide();
     bool IsExpanded() const { return list_.Get() != nullptr; }
-    // The list's object while it is open: its option rows are named after their index.
+    // The open list's object ("DropdownList", last under the canvas); its option rows are named
+    // after their index, so a script taps "DropdownList/2".
     Object* ListObject() const { return list_.Get(); }
     // Height of an option row in the open list (canvas units; 0: the dropdown's own height).
     void SetItemHeight(float h) { itemHeight_ = h; }
