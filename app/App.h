@@ -2,7 +2,9 @@
 // The application: assembles the one screen, then runs it in a window or headless under the
 // script driver.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +14,8 @@
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiInput.h"
 
 class App : public ScriptHost {
 public:
@@ -22,6 +26,9 @@ public:
     int Run();
 
     engine::Runtime& GetRuntime() { return runtime_; }
+    engine::UiInput& GetInput() { return *input_; }
+    // The window's renderer, or the headless memory surface (made on first use when headless).
+    engine::Renderer* GetRenderer() { return renderer_.get(); }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
     // ScriptHost
@@ -42,6 +49,24 @@ private:
     int RunWindow();
     int RunHeadless();
     void Assemble();
+    // UI: the input service and the drawing, registered with the runtime.
+    void WireUi();
+    std::string EnsureRenderer();
+    void HandleWindowEvent(const void* sdlEvent, bool& running);
+    // Where the script driver's finger goes down on `target`, or an error.
+    std::string TouchPoint(engine::Object& target, engine::Vec2& point);
+
+    // Declared before the runtime so that they outlive it: components may still look the
+    // services up while the screen is torn down.
+    std::unique_ptr<engine::Renderer> renderer_;
+    std::unique_ptr<engine::UiInput> input_;
+    bool drawEveryFrame_ = false;  // the window draws every frame; headless runs on screenshots
+    struct ScriptPress {
+        int finger;
+        engine::Vec2 point;
+    };
+    std::map<const engine::Object*, ScriptPress> scriptPresses_;
+    std::map<std::int64_t, int> windowFingers_;  // SDL finger ids to our finger ids
 
     AppOptions options_;
     std::filesystem::path dataFolder_;

@@ -1,0 +1,18 @@
+#pragma once
+// engine/render: drawing.
+//
+//   Renderer     one SDL renderer: a window or a headless memory surface; canvas units
+//                (1920 x 1080, origin bottom left) letterboxed into the output; rectangles,
+//                pictures, triangles, clipping, cached text, PNG screenshots
+//   Texture      a pixel image with per-pixel reads and writes, uploaded when changed
+//   Picture      a named region of a texture, shared and compared by identity
+//   Markup       "<color=...>...</color>" text runs
+//   Camera       the perspective camera: world <-> screen, rays
+//   Mesh         quads and boxes drawn through the camera; BoxCollider for picking
+
+#include "engine/render/Camera.h"
+#include "engine/render/Markup.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/render/Texture.h"

@@ -1,0 +1,68 @@
+#include "engine/ui/UiDraw.h"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+namespace {
+
+void DrawObject(Object& o, UiPainter& painter, bool isRoot) {
+    if (!o.ActiveSelf()) return;
+    if (!isRoot && o.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
+    bool masked = false;
+    for (Component* c : o.Components()) {
+        if (!c->Enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c)) g->Draw(painter);
+        else if (dynamic_cast<RectMask*>(c)) masked = true;
+    }
+    if (o.ChildCount() == 0) return;
+    if (masked) painter.PushClip(o.WorldRect());
+    if (!masked || !painter.GetRenderer().Clipped())
+        for (int i = 0; i < o.ChildCount(); ++i) DrawObject(*o.Child(i), painter, false);
+    if (masked) painter.PopClip();
+}
+
+}  // namespace
+
+void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
+    renderer.BeginFrame(background);
+    Camera* cam = Camera::Main(rt);
+    bool haveCamera = cam && cam->IsActiveAndEnabled();
+    if (haveCamera) DrawMeshes(rt, renderer, *cam);
+
+    std::vector<Canvas*> canvases;
+    for (Canvas* c : rt.Root().GetComponentsInChildren<Canvas>())
+        if (c->IsActiveAndEnabled()) canvases.push_back(c);
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+        bool ao = a->Mode() == RenderMode::Overlay, bo = b->Mode() == RenderMode::Overlay;
+        if (ao != bo) return bo;  // world-space canvases first
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    for (Canvas* c : canvases) {
+        Object& co = c->GetObject();
+        c->FitToScreen();
+        if (c->Mode() == RenderMode::Overlay) {
+            UiPainter painter(renderer);
+            DrawObject(co, painter, true);
+            continue;
+        }
+        if (!haveCamera) continue;
+        auto map = [&co, cam](Vec2 p, Vec2& out) {
+            Vec2 local = co.CanvasToLocal(p);
+            Vec3 s = cam->WorldToScreenPoint(co.TransformPoint({local.x, local.y, 0}));
+            if (s.z <= cam->NearClip()) return false;
+            out = {s.x, s.y};
+            return true;
+        };
+        UiPainter painter(renderer, map, co.WorldScale2D());
+        DrawObject(co, painter, true);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#pragma once
+// Drawing the screen: the 3D meshes through the main camera, then the world-space canvases,
+// then the overlay canvases (Canvas.h gives the order). Inside a canvas, objects are drawn in
+// sibling order, parents before children, so the last sibling is on top; inactive objects and
+// their children and disabled graphics are skipped; RectMask clips its descendants.
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Renderer;
+class Runtime;
+
+// One whole frame into the renderer (BeginFrame with `background` included; no Present).
+void DrawScreen(Runtime& rt, Renderer& renderer, Color background = Color::Black());
+
+}  // namespace engine
