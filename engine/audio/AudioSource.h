@@ -101,9 +101,12 @@ protected:
 private:
     void Release();
     bool CanPlay() const;
+    double PositionFrames() const;
 
     AudioEngine* engine_ = nullptr;
-    audio_detail::SourceSlot* slot_ = nullptr;  // owned by the engine
+    // The source's state on the audio thread; handed to the engine to free once the audio thread
+    // has let go of it.
+    std::unique_ptr<audio_detail::SourceSlot> slot_;
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
     float pan_ = 0.0f;
