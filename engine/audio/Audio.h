@@ -1,0 +1,24 @@
+#pragma once
+// engine/audio: the audio engine.
+//
+//   AudioEngine      the audio clock, mixers, mix hooks, Render for the device, Update per frame
+//   AudioClip        interleaved float samples: create, read and write ranges, silent streams
+//   AudioSource      component: clip, volume, pan, pitch, loop, mute, group; play now or at an
+//                    audio-clock time, scheduled end, stop, pause, one-shots, latest output
+//   AudioMixer       groups with effect chains, outputs, pitch; named float parameters
+//   AudioOutputDevice  OfflineAudioDevice (caller-driven), SdlAudioDevice (the sound card)
+//   MixCapture       records the final mix from a mix hook
+//   Microphone       capture into a clip from SDL or a headless feed
+//   AudioFile        loading through libsndfile, file URLs, load requests, WAV writing
+//   AudioPump        the component that runs AudioEngine::Update every frame
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioPump.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Microphone.h"
+#include "engine/audio/MixCapture.h"
+#include "engine/audio/SdlAudioDevice.h"

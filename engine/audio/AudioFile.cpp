@@ -1,0 +1,132 @@
+#include "engine/audio/AudioFile.h"
+
+#include <sndfile.h>
+
+#include <charconv>
+#include <cstdint>
+#include <system_error>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+namespace {
+
+// Longer files are refused rather than allocated: an hour of 8-channel audio at 192 kHz.
+constexpr sf_count_t kMaxValues = sf_count_t{1} << 32;
+
+struct SndFileCloser {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+};
+using SndFile = std::unique_ptr<SNDFILE, SndFileCloser>;
+
+// libsndfile reads what there is of a WAV or AIFF file whose sample chunk is cut short and only
+// notes it in its log, as "data : 40000 (should be 19978)". A chunk that claims more bytes than
+// the file holds is a truncated file; 0 and 0xFFFFFFFF are the "length unknown" marks of
+// streaming writers, not truncation.
+bool SampleChunkTruncated(SNDFILE* file) {
+    std::string log(4096, '\0');
+    sf_command(file, SFC_GET_LOG_INFO, log.data(), static_cast<int>(log.size()));
+    log.resize(log.find('\0'));
+    std::size_t at = 0;
+    while (at < log.size()) {
+        std::size_t end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string_view line(log.data() + at, end - at);
+        at = end + 1;
+        if (line.substr(0, 6) != "data :" && line.substr(0, 6) != "SSND :") continue;
+        const std::size_t should = line.find("(should be ");
+        if (should == std::string_view::npos) continue;
+        std::uint64_t claimed = 0, actual = 0;
+        const char* claimedAt = line.data() + 6;
+        while (*claimedAt == ' ') ++claimedAt;
+        const char* actualAt = line.data() + should + 11;
+        if (std::from_chars(claimedAt, line.data() + line.size(), claimed).ec != std::errc() ||
+            std::from_chars(actualAt, line.data() + line.size(), actual).ec != std::errc())
+            continue;
+        if (claimed != 0 && claimed != 0xFFFFFFFFu && actual < claimed) return true;
+    }
+    return false;
+}
+
+ClipLoadResult Fail(const std::filesystem::path& path, const std::string& why) {
+    return {nullptr, "Cannot load " + path.string() + ": " + why};
+}
+
+}  // namespace
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
+    SF_INFO info{};
+    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file) return Fail(path, sf_strerror(nullptr));
+    if (info.channels < 1 || info.samplerate < 1 || info.frames < 0)
+        return Fail(path, "the file has no usable channel count, rate or length");
+    if (SampleChunkTruncated(file.get())) return Fail(path, "the file is truncated");
+    if (info.frames == SF_COUNT_MAX || info.frames * info.channels > kMaxValues) return Fail(path, "the file is too long");
+
+    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    sf_count_t read = 0;
+    while (read < info.frames) {
+        const sf_count_t got = sf_readf_float(file.get(), samples.data() + read * info.channels, info.frames - read);
+        if (got <= 0) break;
+        read += got;
+    }
+    if (sf_error(file.get()) != SF_ERR_NO_ERROR) return Fail(path, sf_strerror(file.get()));
+    if (read < info.frames)
+        return Fail(path, "the file is truncated (" + std::to_string(read) + " of " + std::to_string(info.frames) +
+                              " frames)");
+    auto clip = AudioClip::FromSamples(path.stem().string(), std::move(samples), info.channels, info.samplerate);
+    if (!clip) return Fail(path, "the audio does not make a clip");
+    return {std::move(clip), {}};
+}
+
+std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
+    constexpr std::string_view kScheme = "file://";
+    if (url.substr(0, kScheme.size()) == kScheme) {
+        std::string_view rest = url.substr(kScheme.size());
+        if (rest.substr(0, 10) == "localhost/") rest.remove_prefix(9);
+        if (rest.empty()) return std::nullopt;
+        return std::filesystem::path(rest);
+    }
+    if (url.empty() || url.find("://") != std::string_view::npos) return std::nullopt;
+    return std::filesystem::path(url);
+}
+
+std::string WriteWavFile(const std::filesystem::path& path, std::span<const float> interleaved, int channels,
+                         int rate, WavFormat format) {
+    if (channels < 1 || rate < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0)
+        return "Cannot write " + path.string() + ": bad channel count, rate or sample count";
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
+    std::filesystem::path temp = path;
+    temp += ".part";
+    {
+        SndFile file(sf_open(temp.c_str(), SFM_WRITE, &info));
+        if (!file) return "Cannot write " + path.string() + ": " + sf_strerror(nullptr);
+        sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+        const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
+        if (sf_writef_float(file.get(), interleaved.data(), frames) != frames) {
+            std::string error = "Cannot write " + path.string() + ": " + sf_strerror(file.get());
+            file.reset();
+            std::error_code ignored;
+            std::filesystem::remove(temp, ignored);
+            return error;
+        }
+        sf_write_sync(file.get());
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return "Cannot write " + path.string() + ": " + ec.message();
+    }
+    return {};
+}
+
+}  // namespace engine

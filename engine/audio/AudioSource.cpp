@@ -1,0 +1,259 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/detail/Core.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+using audio_detail::Command;
+using audio_detail::Op;
+using audio_detail::PlayState;
+
+namespace {
+
+// The recorded output a source keeps for GetOutputData: at least this many frames.
+constexpr std::int64_t kMinOutputFrames = 16'384;
+
+Command SlotCommand(Op op, audio_detail::SourceSlot* slot) {
+    Command c;
+    c.op = op;
+    c.slot = slot;
+    return c;
+}
+
+struct Expect {
+    PlayState state;
+    double position;
+};
+
+// Sends a command for a source and, when it changes the play state, records what the main thread
+// expects that state to be until the audio thread has applied it.
+std::uint64_t SendTo(AudioEngine* engine, audio_detail::SourceSlot* slot, Command c, const Expect* expect = nullptr) {
+    const std::uint64_t seq = engine->GetCore().Send(c);
+    if (expect) {
+        slot->shadowSeq = seq;
+        slot->shadowState = expect->state;
+        slot->shadowPosition = expect->position;
+    }
+    return seq;
+}
+
+PlayState CurrentState(AudioEngine* engine, const audio_detail::SourceSlot& slot) {
+    if (engine->GetCore().Acked() < slot.shadowSeq) return slot.shadowState;
+    return static_cast<PlayState>(slot.state.load(std::memory_order_relaxed));
+}
+
+}  // namespace
+
+AudioSource::AudioSource() = default;
+
+AudioSource::~AudioSource() { Release(); }
+
+void AudioSource::Awake() {
+    engine_ = GetRuntime().Service<AudioEngine>();
+    if (!engine_) {
+        Log::Error("The audio source on " + GetObject().Name() + " has no audio engine to play through");
+        return;
+    }
+    slot_ = std::make_unique<audio_detail::SourceSlot>();
+    engine_->GetCore().AddSource(this);
+    wasActive_ = IsActiveAndEnabled();
+}
+
+void AudioSource::OnDestroy() { Release(); }
+
+void AudioSource::Release() {
+    if (!engine_) return;
+    audio_detail::Core& core = engine_->GetCore();
+    core.RemoveSource(this);
+    const std::uint64_t seq = core.Send(SlotCommand(Op::ReleaseSlot, slot_.get()));
+    core.Retire(std::move(slot_), seq);
+    core.Retire(std::shared_ptr<const void>(clip_), seq);
+    engine_ = nullptr;
+}
+
+void AudioSource::DetachFromEngine() { engine_ = nullptr; }
+
+void AudioSource::SyncEnabled(bool activeAndEnabled) {
+    if (activeAndEnabled == wasActive_) return;
+    wasActive_ = activeAndEnabled;
+    if (!activeAndEnabled) Stop();
+}
+
+bool AudioSource::CanPlay() const { return engine_ && IsActiveAndEnabled(); }
+
+void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
+    if (clip == clip_) return;
+    auto old = std::move(clip_);
+    clip_ = std::move(clip);
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetClip, slot_.get());
+    c.clip = clip_.get();
+    const Expect stopped{PlayState::Stopped, 0};
+    engine_->GetCore().Retire(std::shared_ptr<const void>(std::move(old)), SendTo(engine_, slot_.get(), c, &stopped));
+}
+
+void AudioSource::SetVolume(float volume) {
+    if (std::isnan(volume)) return;
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetVolume, slot_.get());
+    c.value = volume_;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetPan(float pan) {
+    if (std::isnan(pan)) return;
+    pan_ = std::clamp(pan, -1.0f, 1.0f);
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetPan, slot_.get());
+    c.value = pan_;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    if (std::isnan(pitch)) return;
+    pitch_ = std::clamp(pitch, 0.0f, 16.0f);
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetPitch, slot_.get());
+    c.value = pitch_;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    loop_ = loop;
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetLoop, slot_.get());
+    c.value = loop ? 1 : 0;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetMute(bool mute) {
+    mute_ = mute;
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetMute, slot_.get());
+    c.value = mute ? 1 : 0;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetOutputGroup(AudioMixerGroup* group) {
+    if (group && engine_ && &group->Mixer().Engine() != engine_) {
+        Log::Error("The audio source on " + GetObject().Name() + " cannot play through a group of another engine");
+        return;
+    }
+    group_ = group;
+    if (!engine_) return;
+    Command c = SlotCommand(Op::SetGroup, slot_.get());
+    c.group = group ? &group->Node() : nullptr;
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::Play() {
+    // Frame "minus infinity": whatever block comes next starts it at its first sample.
+    if (!CanPlay()) return;
+    PlayScheduled(-1.0e300);
+}
+
+void AudioSource::PlayScheduled(double clockTime) {
+    if (!CanPlay() || !clip_) return;
+    if (std::isnan(clockTime)) clockTime = 0;
+    Command c = SlotCommand(Op::Play, slot_.get());
+    c.frame = engine_->FrameAt(clockTime);
+    const bool sounding = IsPlaying();
+    const Expect playing{PlayState::Playing, sounding ? 0.0 : PositionFrames()};
+    SendTo(engine_, slot_.get(), c, &playing);
+}
+
+void AudioSource::SetScheduledStartTime(double clockTime) {
+    if (!engine_ || std::isnan(clockTime)) return;
+    Command c = SlotCommand(Op::SetScheduledStart, slot_.get());
+    c.frame = engine_->FrameAt(clockTime);
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::SetScheduledEndTime(double clockTime) {
+    if (!engine_ || std::isnan(clockTime)) return;
+    Command c = SlotCommand(Op::SetScheduledEnd, slot_.get());
+    c.frame = engine_->FrameAt(clockTime);
+    SendTo(engine_, slot_.get(), c);
+}
+
+void AudioSource::Stop() {
+    if (!engine_) return;
+    const Expect stopped{PlayState::Stopped, 0};
+    SendTo(engine_, slot_.get(), SlotCommand(Op::Stop, slot_.get()), &stopped);
+}
+
+void AudioSource::Pause() {
+    if (!engine_) return;
+    const bool playing = IsPlaying();
+    const Expect paused{PlayState::Paused, PositionFrames()};
+    SendTo(engine_, slot_.get(), SlotCommand(Op::Pause, slot_.get()), playing ? &paused : nullptr);
+}
+
+void AudioSource::UnPause() {
+    if (!CanPlay()) return;
+    const bool paused = IsPaused();
+    const Expect playing{PlayState::Playing, PositionFrames()};
+    SendTo(engine_, slot_.get(), SlotCommand(Op::UnPause, slot_.get()), paused ? &playing : nullptr);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
+    if (!CanPlay() || !clip || std::isnan(volumeScale)) return;
+    engine_->GetCore().PlayOneShot(*slot_, std::move(clip), std::max(0.0f, volumeScale));
+}
+
+bool AudioSource::IsPlaying() const { return engine_ && CurrentState(engine_, *slot_) == PlayState::Playing; }
+
+bool AudioSource::IsPaused() const { return engine_ && CurrentState(engine_, *slot_) == PlayState::Paused; }
+
+double AudioSource::PositionFrames() const {
+    if (!engine_) return 0;
+    if (engine_->GetCore().Acked() < slot_->shadowSeq) return slot_->shadowPosition;
+    return slot_->position.load(std::memory_order_relaxed);
+}
+
+double AudioSource::Time() const { return clip_ ? PositionFrames() / clip_->Rate() : 0.0; }
+
+void AudioSource::SetTime(double seconds) {
+    if (!clip_ || std::isnan(seconds)) return;
+    SetTimeSamples(std::llround(std::clamp(seconds * clip_->Rate(), 0.0, static_cast<double>(clip_->Frames()))));
+}
+
+std::int64_t AudioSource::TimeSamples() const { return static_cast<std::int64_t>(std::floor(PositionFrames())); }
+
+void AudioSource::SetTimeSamples(std::int64_t frames) {
+    if (!engine_ || !clip_) return;
+    const std::int64_t to = std::clamp<std::int64_t>(frames, 0, std::max<std::int64_t>(0, clip_->Frames() - 1));
+    Command c = SlotCommand(Op::Seek, slot_.get());
+    c.frame = to;
+    const Expect moved{CurrentState(engine_, *slot_), static_cast<double>(to)};
+    SendTo(engine_, slot_.get(), c, &moved);
+}
+
+void AudioSource::GetOutputData(std::span<float> out, int channel) {
+    if (!engine_) {
+        std::fill(out.begin(), out.end(), 0.0f);
+        return;
+    }
+    const auto wanted = static_cast<std::int64_t>(out.size());
+    if (!slot_->ownedRing || slot_->ownedRing->Capacity() / 2 < wanted) {
+        auto ring = std::make_unique<audio_detail::OutputRing>(std::max(kMinOutputFrames, 2 * wanted));
+        Command c = SlotCommand(Op::AttachRing, slot_.get());
+        c.ring = ring.get();
+        const std::uint64_t seq = SendTo(engine_, slot_.get(), c);
+        engine_->GetCore().Retire(std::move(slot_->ownedRing), seq);
+        slot_->ownedRing = std::move(ring);
+    }
+    slot_->ownedRing->Read(engine_->FramesRendered(), out, channel);
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/audio/MixCapture.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <span>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace engine {
+
+// A single-writer single-reader ring of float values written in whole buffers.
+struct MixCapture::Ring {
+    explicit Ring(std::size_t minValues) {
+        std::size_t size = 1024;
+        while (size < minValues) size *= 2;
+        data.assign(size, 0.0f);
+        mask = size - 1;
+    }
+
+    // Audio thread.
+    void Write(std::span<const float> values, int channels) {
+        if (!enabled.load(std::memory_order_acquire)) return;
+        const std::size_t tail = this->tail.load(std::memory_order_relaxed);
+        const std::size_t free = data.size() - (tail - head.load(std::memory_order_acquire));
+        std::size_t n = values.size();
+        if (n > free) {
+            const std::size_t keep = free - free % static_cast<std::size_t>(channels);
+            lost.fetch_add(static_cast<std::int64_t>((n - keep) / static_cast<std::size_t>(channels)),
+                           std::memory_order_relaxed);
+            n = keep;
+        }
+        for (std::size_t k = 0; k < n; ++k) data[(tail + k) & mask] = values[k];
+        this->tail.store(tail + n, std::memory_order_release);
+    }
+
+    // Main thread.
+    std::size_t Read(std::vector<float>& out) {
+        const std::size_t head = this->head.load(std::memory_order_relaxed);
+        const std::size_t tail = this->tail.load(std::memory_order_acquire);
+        out.reserve(out.size() + (tail - head));
+        for (std::size_t k = head; k < tail; ++k) out.push_back(data[k & mask]);
+        this->head.store(tail, std::memory_order_release);
+        return tail - head;
+    }
+
+    std::vector<float> data;
+    std::size_t mask = 0;
+    std::atomic<std::size_t> head{0};
+    std::atomic<std::size_t> tail{0};
+    std::atomic<std::int64_t> lost{0};
+    std::atomic<bool> enabled{false};
+};
+
+MixCapture::MixCapture(AudioEngine& engine, double ringSeconds) : engine_(engine) {
+    const double seconds = std::isfinite(ringSeconds) ? std::clamp(ringSeconds, 0.1, 600.0) : 4.0;
+    ring_ = std::make_shared<Ring>(
+        static_cast<std::size_t>(seconds * engine.OutputRate()) * static_cast<std::size_t>(engine.Channels()));
+}
+
+MixCapture::~MixCapture() { Stop(); }
+
+void MixCapture::Start() {
+    if (hook_) return;
+    ring_->enabled.store(true, std::memory_order_release);
+    // The hook holds the ring, so the ring outlives every call the audio thread may still make.
+    hook_ = engine_.AddMixHook([ring = ring_](std::span<const float> mix, int channels) { ring->Write(mix, channels); });
+}
+
+void MixCapture::Stop() {
+    if (!hook_) return;
+    ring_->enabled.store(false, std::memory_order_release);
+    engine_.RemoveMixHook(hook_);
+    hook_ = 0;
+}
+
+std::size_t MixCapture::Drain(std::vector<float>& out) { return ring_->Read(out); }
+
+std::int64_t MixCapture::LostFrames() const { return ring_->lost.load(std::memory_order_relaxed); }
+
+int MixCapture::Channels() const { return engine_.Channels(); }
+
+}  // namespace engine

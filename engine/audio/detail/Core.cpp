@@ -1,0 +1,642 @@
+#include "engine/audio/detail/Core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/Loader.h"
+#include "engine/dsp/EffectUnit.h"
+
+namespace engine::audio_detail {
+
+namespace {
+
+constexpr int kCh = AudioEngine::kChannels;
+constexpr std::size_t kQueueCapacity = 1 << 14;
+
+// The frame of a block that a clock frame falls on, kept within [from, frames].
+int ClampToBlock(std::int64_t frameInBlock, int from, int frames) {
+    return static_cast<int>(std::clamp<std::int64_t>(frameInBlock, from, frames));
+}
+
+// Reads one frame (two channels) of a clip; `index` may lie outside the clip at the edges of an
+// interpolation window: a looping clip wraps, a one-time clip reads silence there.
+inline void FetchFrame(const float* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
+                       float& r) {
+    if (index < 0 || index >= frames) {
+        if (!loop) {
+            l = r = 0.0f;
+            return;
+        }
+        index %= frames;
+        if (index < 0) index += frames;
+    }
+    const float* f = s + index * channels;
+    l = f[0];
+    r = channels > 1 ? f[1] : f[0];
+}
+
+// A 4-point cubic (Catmull-Rom) through y0 .. y3 at t in [0, 1) between y1 and y2.
+inline float Cubic(float y0, float y1, float y2, float y3, float t) {
+    return y1 + 0.5f * t * (y2 - y0 + t * (2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3 + t * (3.0f * (y1 - y2) + y3 - y0)));
+}
+
+void CopyFrames(const float* s, int channels, std::int64_t first, int count, float* out) {
+    const float* f = s + first * channels;
+    if (channels == 2) {
+        std::memcpy(out, f, sizeof(float) * static_cast<std::size_t>(count) * 2);
+    } else if (channels == 1) {
+        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = f[k];
+    } else {
+        for (int k = 0; k < count; ++k) {
+            out[2 * k] = f[k * channels];
+            out[2 * k + 1] = f[k * channels + 1];
+        }
+    }
+}
+
+}  // namespace
+
+// ---- OutputRing ------------------------------------------------------------------------------
+
+OutputRing::OutputRing(std::int64_t minFrames) : capacity(1), samples() {
+    while (capacity < minFrames) capacity *= 2;
+    samples = std::vector<std::atomic<float>>(static_cast<std::size_t>(capacity) * kCh);
+}
+
+void OutputRing::Write(std::int64_t firstFrame, const float* stereo, int frames) {
+    const std::int64_t mask = capacity - 1;
+    // Frames in which the source was silent since its last write read as silence, not as what the
+    // ring held a lap earlier.
+    std::int64_t gap = std::max(writtenUntil.load(std::memory_order_relaxed), firstFrame - capacity);
+    for (; gap < firstFrame; ++gap) {
+        samples[static_cast<std::size_t>((gap & mask) * kCh)].store(0.0f, std::memory_order_relaxed);
+        samples[static_cast<std::size_t>((gap & mask) * kCh + 1)].store(0.0f, std::memory_order_relaxed);
+    }
+    for (int k = 0; k < frames; ++k) {
+        const auto at = static_cast<std::size_t>(((firstFrame + k) & mask) * kCh);
+        samples[at].store(stereo[2 * k], std::memory_order_relaxed);
+        samples[at + 1].store(stereo[2 * k + 1], std::memory_order_relaxed);
+    }
+    writtenUntil.store(firstFrame + frames, std::memory_order_release);
+}
+
+void OutputRing::Read(std::int64_t endFrame, std::span<float> out, int channel) const {
+    const std::int64_t written = writtenUntil.load(std::memory_order_acquire);
+    // Only the newer half is read: the audio thread may be overwriting the older half meanwhile.
+    const std::int64_t validFrom = written - capacity / 2;
+    const std::int64_t first = endFrame - static_cast<std::int64_t>(out.size());
+    const std::int64_t mask = capacity - 1;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const std::int64_t f = first + static_cast<std::int64_t>(k);
+        if (channel < 0 || channel >= kCh || f < 0 || f < validFrom || f >= written) {
+            out[k] = 0.0f;
+            continue;
+        }
+        out[k] = samples[static_cast<std::size_t>((f & mask) * kCh + channel)].load(std::memory_order_relaxed);
+    }
+}
+
+// ---- Core: main thread -----------------------------------------------------------------------
+
+struct Core::PendingLoad {
+    std::weak_ptr<AudioLoadRequest> request;
+    std::shared_ptr<Loader::Job> job;
+    std::uint64_t stamp;
+};
+
+Core::Core(AudioEngine& engine, int rate)
+    : engine_(engine),
+      rate_(rate),
+      graph_(std::make_unique<Graph>()),
+      loader_(std::make_unique<Loader>()),
+      queue_(kQueueCapacity),
+      scratch_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh),
+      tap_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh) {
+    live_ = graph_.get();
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i) oneShots_[i].oneShotIndex = i;
+}
+
+Core::~Core() {
+    for (AudioSource* s : sources_) s->DetachFromEngine();
+    // Loads still running finish on the loader thread, which the loader joins.
+    for (auto& l : loads_) l->job->cancelled.store(true, std::memory_order_release);
+}
+
+std::uint64_t Core::Send(Command command) {
+    command.seq = ++nextSeq_;
+    FlushOverflow();
+    if (!overflow_.empty() || !queue_.Push(command)) overflow_.push_back(command);
+    return command.seq;
+}
+
+void Core::FlushOverflow() {
+    while (!overflow_.empty() && queue_.Push(overflow_.front())) overflow_.pop_front();
+}
+
+void Core::Retire(std::shared_ptr<const void> object, std::uint64_t seq) {
+    if (!object) return;
+    if (seq <= Acked()) return;  // the audio thread has already moved past it
+    retired_.push_back({seq, std::move(object)});
+}
+
+void Core::AddSource(AudioSource* source) { sources_.push_back(source); }
+
+void Core::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
+
+void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale) {
+    // A free voice is one that never played or whose last play the audio thread reported done;
+    // without one, the oldest play is taken over.
+    int pick = -1;
+    for (int i = 0; i < AudioEngine::kOneShotVoices && pick < 0; ++i)
+        if (!oneShotClips_[i] || oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i]) pick = i;
+    if (pick < 0)
+        pick = static_cast<int>(std::min_element(oneShotSeq_.begin(), oneShotSeq_.end()) - oneShotSeq_.begin());
+    Command c;
+    c.op = Op::PlayOneShot;
+    c.slot = &slot;
+    c.clip = clip.get();
+    c.index = pick;
+    c.value = volumeScale;
+    auto old = std::move(oneShotClips_[pick]);
+    const std::uint64_t seq = Send(c);
+    Retire(std::move(old), seq);
+    oneShotClips_[pick] = std::move(clip);
+    oneShotSeq_[pick] = seq;
+}
+
+AudioMixer& Core::CreateMixer(std::string name) {
+    mixers_.push_back(std::make_unique<AudioMixer>(engine_, std::move(name)));
+    RebuildGraph();
+    return *mixers_.back();
+}
+
+std::uint64_t Core::RebuildGraph() {
+    auto next = std::make_unique<Graph>();
+    struct Item {
+        AudioMixerGroup* group;
+        int depth;
+    };
+    std::vector<Item> items;
+    for (auto& m : mixers_)
+        for (AudioMixerGroup* g : m->Groups()) {
+            int depth = 0;
+            for (AudioMixerGroup* o = g->Output(); o; o = o->Output()) ++depth;
+            items.push_back({g, depth});
+        }
+    // Deepest first: every group comes before the group it feeds.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    for (const Item& it : items) {
+        Graph::Entry e;
+        e.node = &it.group->Node();
+        e.output = it.group->Output() ? &it.group->Output()->Node() : nullptr;
+        e.effects = it.group->Effects();
+        next->order.push_back(std::move(e));
+    }
+    for (const Hook& h : hooks_) next->hooks.push_back(h.fn.get());
+    Command c;
+    c.op = Op::SetGraph;
+    c.graph = next.get();
+    std::swap(next, graph_);
+    const std::uint64_t seq = Send(c);
+    Retire(std::move(next), seq);
+    return seq;
+}
+
+int Core::AddHook(AudioEngine::MixHook hook) {
+    const int id = nextHookId_++;
+    hooks_.push_back({id, std::make_unique<AudioEngine::MixHook>(std::move(hook))});
+    RebuildGraph();
+    return id;
+}
+
+void Core::RemoveHook(int id) {
+    auto it = std::find_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == hooks_.end()) return;
+    auto fn = std::move(it->fn);
+    hooks_.erase(it);
+    Retire(std::move(fn), RebuildGraph());
+}
+
+std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url) {
+    auto request = std::make_shared<AudioLoadRequest>(url);
+    auto pending = std::make_unique<PendingLoad>();
+    pending->request = request;
+    pending->job = loader_->Submit(std::move(url));
+    pending->stamp = updates_;
+    loads_.push_back(std::move(pending));
+    return request;
+}
+
+void Core::Update() {
+    ++updates_;
+    FlushOverflow();
+
+    const std::uint64_t acked = Acked();
+    while (!retired_.empty() && retired_.front().seq <= acked) retired_.pop_front();
+
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
+        if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i])
+            oneShotClips_[i].reset();
+
+    for (AudioSource* s : sources_) s->SyncEnabled(s->IsActiveAndEnabled());
+
+    // A request completes no earlier than the second Update after it was made, so always in a
+    // later frame than the one that made it, wherever in that frame it was made.
+    std::erase_if(loads_, [this](const std::unique_ptr<PendingLoad>& l) {
+        auto request = l->request.lock();
+        if (!request) {
+            l->job->cancelled.store(true, std::memory_order_release);
+            return l->job->finished.load(std::memory_order_acquire);
+        }
+        if (updates_ < l->stamp + 2 || !l->job->finished.load(std::memory_order_acquire)) return false;
+        request->Complete(std::move(l->job->result));
+        return true;
+    });
+}
+
+// ---- Core: audio thread ----------------------------------------------------------------------
+
+void Core::Render(float* out, int frames) {
+    if (frames <= 0) return;
+    if (rendering_.exchange(true, std::memory_order_acquire)) {
+        // A second device on the same engine: it gets silence rather than a share of the voices.
+        std::fill(out, out + static_cast<std::size_t>(frames) * kCh, 0.0f);
+        return;
+    }
+    Command c;
+    while (queue_.Pop(c)) {
+        Apply(c);
+        applied_ = c.seq;
+    }
+    for (int done = 0; done < frames;) {
+        const int n = std::min(frames - done, AudioEngine::kMaxBlockFrames);
+        RenderBlock(out + static_cast<std::size_t>(done) * kCh, n);
+        done += n;
+    }
+    const std::span<const float> mix(out, static_cast<std::size_t>(frames) * kCh);
+    for (const AudioEngine::MixHook* hook : live_->hooks) (*hook)(mix, kCh);
+    for (Voice* v = activeHead_; v; v = v->next)
+        if (v->oneShotIndex < 0) Publish(*v->owner);
+    acked_.store(applied_, std::memory_order_release);
+    rendering_.store(false, std::memory_order_release);
+}
+
+void Core::Publish(SourceSlot& slot) {
+    const Voice& v = slot.voice;
+    PlayState state = PlayState::Stopped;
+    if (v.sounding || v.pendingStart)
+        state = PlayState::Playing;
+    else if (v.paused)
+        state = PlayState::Paused;
+    slot.state.store(static_cast<int>(state), std::memory_order_relaxed);
+    slot.position.store(v.sounding || !v.pendingStart ? v.position : v.startPosition, std::memory_order_relaxed);
+}
+
+void Core::Activate(Voice& v) {
+    if (v.active) return;
+    v.active = true;
+    v.next = activeHead_;
+    activeHead_ = &v;
+}
+
+void Core::Unlink(Voice& v) {
+    if (!v.active) return;
+    for (Voice** link = &activeHead_; *link; link = &(*link)->next)
+        if (*link == &v) {
+            *link = v.next;
+            break;
+        }
+    v.active = false;
+    v.next = nullptr;
+}
+
+void Core::StartVoice(Voice& v, std::int64_t frame) {
+    // A sounding voice restarts its clip; otherwise the play resumes where the position stands.
+    v.startPosition = v.sounding ? 0.0 : v.position;
+    v.pendingStart = true;
+    v.paused = false;
+    v.startFrame = frame;
+    v.endFrame = kNever;
+    Activate(v);
+}
+
+void Core::StopVoice(Voice& v) {
+    v.sounding = v.pendingStart = v.paused = false;
+    v.position = 0;
+    v.endFrame = kNever;
+}
+
+void Core::StopOneShotsOf(const SourceSlot* slot) {
+    for (Voice& v : oneShots_)
+        if (v.owner == slot) StopVoice(v);
+}
+
+void Core::Apply(const Command& c) {
+    SourceSlot* s = c.slot;
+    switch (c.op) {
+        case Op::SetGraph: live_ = c.graph; return;
+        case Op::PlayOneShot: {
+            Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
+            v.clip = c.clip;
+            v.owner = s;
+            v.volumeScale = static_cast<float>(c.value);
+            v.sounding = true;
+            v.pendingStart = v.paused = false;
+            v.position = 0;
+            v.endFrame = kNever;
+            v.snapGain = true;
+            v.playSeq = c.seq;
+            Activate(v);
+            return;
+        }
+        case Op::ReleaseSlot:
+            StopVoice(s->voice);
+            StopOneShotsOf(s);
+            Unlink(s->voice);
+            for (Voice& v : oneShots_)
+                if (v.owner == s) v.owner = nullptr;
+            return;
+        default: break;
+    }
+    Voice& v = s->voice;
+    switch (c.op) {
+        case Op::SetClip:
+            StopVoice(v);
+            v.clip = c.clip;
+            break;
+        case Op::SetVolume: s->volume = static_cast<float>(c.value); break;
+        case Op::SetPan: s->pan = static_cast<float>(c.value); break;
+        case Op::SetPitch: s->pitch = static_cast<float>(c.value); break;
+        case Op::SetLoop: s->loop = c.value != 0; break;
+        case Op::SetMute: s->mute = c.value != 0; break;
+        case Op::SetGroup: s->group = c.group; break;
+        case Op::Play:
+            if (v.clip) StartVoice(v, c.frame);
+            break;
+        case Op::SetScheduledStart:
+            if (v.pendingStart) v.startFrame = c.frame;
+            break;
+        case Op::SetScheduledEnd:
+            if (v.pendingStart || v.sounding) v.endFrame = c.frame;
+            break;
+        case Op::Stop:
+            StopVoice(v);
+            StopOneShotsOf(s);
+            break;
+        case Op::Pause:
+            if (v.sounding) {
+                v.sounding = v.pendingStart = false;
+                v.paused = true;
+            } else if (v.pendingStart) {
+                v.pendingStart = false;
+                v.paused = true;
+                v.position = v.startPosition;
+            }
+            break;
+        case Op::UnPause:
+            if (v.paused) {
+                v.paused = false;
+                v.pendingStart = true;
+                v.startFrame = kAtOnce;
+                v.startPosition = v.position;
+                Activate(v);
+            }
+            break;
+        case Op::Seek: {
+            const std::int64_t last = v.clip ? std::max<std::int64_t>(0, v.clip->Frames() - 1) : 0;
+            const double to = static_cast<double>(std::clamp<std::int64_t>(c.frame, 0, last));
+            if (v.pendingStart && !v.sounding)
+                v.startPosition = to;
+            else
+                v.position = to;
+            break;
+        }
+        case Op::AttachRing: s->ring = c.ring; break;
+        default: break;
+    }
+    Publish(*s);
+}
+
+void Core::RenderBlock(float* out, int frames) {
+    const std::int64_t blockStart = clock_;
+    const std::size_t values = static_cast<std::size_t>(frames) * kCh;
+    const auto& order = live_->order;
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        it->node->effectivePitch = static_cast<double>(it->node->pitch.load(std::memory_order_relaxed)) *
+                                   (it->output ? it->output->effectivePitch : 1.0);
+    for (const auto& e : order) std::fill_n(e.node->buffer.data(), values, 0.0f);
+    std::fill_n(out, values, 0.0f);
+
+    for (Voice** link = &activeHead_; *link;) {
+        Voice& v = **link;
+        if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
+        if (v.sounding || v.pendingStart) {
+            link = &v.next;
+            continue;
+        }
+        *link = v.next;
+        v.active = false;
+        v.next = nullptr;
+        if (v.oneShotIndex >= 0)
+            oneShotDone_[static_cast<std::size_t>(v.oneShotIndex)].store(v.playSeq, std::memory_order_release);
+        else
+            Publish(*v.owner);
+    }
+
+    for (const auto& e : order) {
+        float* buffer = e.node->buffer.data();
+        for (EffectUnit* unit : e.effects) unit->Process(buffer, frames, kCh);
+        float* dst = e.output ? e.output->buffer.data() : out;
+        for (std::size_t k = 0; k < values; ++k) dst[k] += buffer[k];
+    }
+    clock_ += frames;
+    framesRendered_.store(clock_, std::memory_order_release);
+}
+
+void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master) {
+    const SourceSlot& p = *v.owner;
+    float* dst = p.group ? p.group->buffer.data() : master;
+    OutputRing* ring = v.oneShotIndex < 0 ? p.ring : nullptr;
+    float* tap = ring ? tap_.data() : nullptr;
+    if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
+    const std::int64_t blockEnd = blockStart + frames;
+
+    // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
+    int at = 0;
+    while (at < frames) {
+        if (!v.sounding) {
+            if (!v.pendingStart || v.startFrame >= blockEnd) break;
+            at = std::max(at, ClampToBlock(v.startFrame - blockStart, 0, frames));
+            v.sounding = true;
+            v.pendingStart = false;
+            v.position = v.startPosition;
+            v.snapGain = true;
+        }
+        int segmentEnd = frames;
+        if (v.pendingStart) segmentEnd = ClampToBlock(v.startFrame - blockStart, at, frames);
+        if (v.endFrame != kNever) segmentEnd = std::min(segmentEnd, ClampToBlock(v.endFrame - blockStart, at, frames));
+        const int want = segmentEnd - at;
+        const int got = want > 0 ? Produce(v, p, want) : 0;
+        Mix(v, p, got, dst + static_cast<std::size_t>(at) * kCh, tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
+        at += got;
+        if (got < want || v.finished) {
+            // The clip ran out; a pending restart may still come in this block.
+            v.sounding = false;
+            v.finished = false;
+            v.position = 0;
+            if (!v.pendingStart) v.endFrame = kNever;
+            continue;
+        }
+        if (v.endFrame != kNever && blockStart + at >= v.endFrame) {
+            StopVoice(v);
+            break;
+        }
+        if (v.pendingStart && blockStart + at >= v.startFrame) {
+            v.sounding = false;  // the restart begins at the top of the loop
+            continue;
+        }
+    }
+    if (ring) ring->Write(blockStart, tap, frames);
+}
+
+int Core::Produce(Voice& v, const SourceSlot& p, int frames) {
+    const AudioClip* clip = v.clip;
+    v.finished = false;
+    if (!clip || clip->Frames() == 0) return 0;
+    const std::int64_t n = clip->Frames();
+    const bool loop = p.loop && v.oneShotIndex < 0;
+    const double step = static_cast<double>(clip->Rate()) / rate_ * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
+    float* o = scratch_.data();
+    if (!(step > 0.0)) {
+        // Pitch 0 holds the voice where it is, silently.
+        std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);
+        return frames;
+    }
+    const bool silent = clip->IsSilentStream();
+    std::unique_lock<std::mutex> lock;
+    if (!silent) lock = std::unique_lock<std::mutex>(clip->Lock());
+    const float* s = silent ? nullptr : clip->SamplesLocked();
+    const int ch = clip->Channels();
+
+    if (step == 1.0 && v.position == std::floor(v.position)) {
+        // The same rate as the output: a straight copy of the samples.
+        auto i = static_cast<std::int64_t>(v.position);
+        int got = 0;
+        while (got < frames) {
+            if (i >= n) {
+                if (!loop) break;
+                i = 0;
+            }
+            const int count = static_cast<int>(std::min<std::int64_t>(frames - got, n - i));
+            if (silent)
+                std::fill_n(o + static_cast<std::size_t>(got) * kCh, static_cast<std::size_t>(count) * kCh, 0.0f);
+            else
+                CopyFrames(s, ch, i, count, o + static_cast<std::size_t>(got) * kCh);
+            i += count;
+            got += count;
+        }
+        if (i >= n) {
+            if (loop)
+                i = 0;
+            else
+                v.finished = true;
+        }
+        v.position = static_cast<double>(i);
+        return got;
+    }
+
+    double pos = v.position;
+    const double length = static_cast<double>(n);
+    int got = 0;
+    for (; got < frames; ++got) {
+        if (pos >= length) {
+            if (!loop) break;
+            pos = std::fmod(pos, length);
+        }
+        float* f = o + static_cast<std::size_t>(got) * kCh;
+        if (silent) {
+            f[0] = f[1] = 0.0f;
+        } else {
+            const auto i = static_cast<std::int64_t>(pos);
+            const auto t = static_cast<float>(pos - static_cast<double>(i));
+            float l0, r0, l1, r1, l2, r2, l3, r3;
+            if (i >= 1 && i + 2 < n) {
+                const float* b = s + (i - 1) * ch;
+                const int c1 = ch > 1 ? 1 : 0;
+                l0 = b[0], r0 = b[c1];
+                l1 = b[ch], r1 = b[ch + c1];
+                l2 = b[2 * ch], r2 = b[2 * ch + c1];
+                l3 = b[3 * ch], r3 = b[3 * ch + c1];
+            } else {
+                FetchFrame(s, ch, n, i - 1, loop, l0, r0);
+                FetchFrame(s, ch, n, i, loop, l1, r1);
+                FetchFrame(s, ch, n, i + 1, loop, l2, r2);
+                FetchFrame(s, ch, n, i + 2, loop, l3, r3);
+            }
+            f[0] = Cubic(l0, l1, l2, l3, t);
+            f[1] = Cubic(r0, r1, r2, r3, t);
+        }
+        pos += step;
+    }
+    if (pos >= length) {
+        if (loop)
+            pos = std::fmod(pos, length);
+        else
+            v.finished = true;
+    }
+    v.position = pos;
+    return got;
+}
+
+void Core::Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap) {
+    // Balance pan: the far side fades out, the near side stays at full level.
+    const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
+    const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
+    const float targetR = volume * std::min(1.0f, 1.0f + p.pan);
+    if (v.snapGain) {
+        v.snapGain = false;
+        v.gainL = v.targetL = targetL;
+        v.gainR = v.targetR = targetR;
+        v.glideLeft = 0;
+    } else if (targetL != v.targetL || targetR != v.targetR) {
+        v.targetL = targetL;
+        v.targetR = targetR;
+        v.glideLeft = kGlideFrames;
+        v.stepL = (targetL - v.gainL) / kGlideFrames;
+        v.stepR = (targetR - v.gainR) / kGlideFrames;
+    }
+    const float* s = scratch_.data();
+    int k = 0;
+    for (; k < frames && v.glideLeft > 0; ++k) {
+        if (--v.glideLeft == 0) {
+            v.gainL = v.targetL;
+            v.gainR = v.targetR;
+        } else {
+            v.gainL += v.stepL;
+            v.gainR += v.stepR;
+        }
+        const float l = s[2 * k] * v.gainL, r = s[2 * k + 1] * v.gainR;
+        dst[2 * k] += l;
+        dst[2 * k + 1] += r;
+        if (tap) tap[2 * k] = l, tap[2 * k + 1] = r;
+    }
+    const float gl = v.gainL, gr = v.gainR;
+    if (tap) {
+        for (int j = k; j < frames; ++j) {
+            tap[2 * j] = s[2 * j] * gl;
+            tap[2 * j + 1] = s[2 * j + 1] * gr;
+        }
+    }
+    for (; k < frames; ++k) {
+        dst[2 * k] += s[2 * k] * gl;
+        dst[2 * k + 1] += s[2 * k + 1] * gr;
+    }
+}
+
+}  // namespace engine::audio_detail

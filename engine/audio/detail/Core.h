@@ -1,0 +1,229 @@
+#pragma once
+// The machinery behind AudioEngine: the command queue from the main thread, the voices and the
+// render loop of the audio thread, the routing snapshot and the deferred frees.
+//
+// Ownership: everything the audio thread touches is owned by main-thread objects. When the
+// main thread lets go of one (a clip replaced on a source, an old routing snapshot, a removed
+// hook or effect unit, a destroyed source's slot), it retires it with the sequence number of
+// the command that makes the audio thread stop using it; Update frees it once the audio thread
+// has acknowledged that command (the acknowledgement is stored at the end of a rendered buffer).
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/detail/Queue.h"
+
+namespace engine {
+class AudioClip;
+class AudioMixer;
+class AudioSource;
+class AudioLoadRequest;
+class EffectUnit;
+}  // namespace engine
+
+namespace engine::audio_detail {
+
+inline constexpr std::int64_t kNever = std::numeric_limits<std::int64_t>::max();
+// A start frame long past: the next block starts the voice at its first sample. Far enough from
+// the limits that block arithmetic on it cannot overflow.
+inline constexpr std::int64_t kAtOnce = std::numeric_limits<std::int64_t>::min() / 4;
+inline constexpr int kGlideFrames = 64;
+
+// A mixer group as the audio thread sees it.
+struct GroupNode {
+    GroupNode() : buffer(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * AudioEngine::kChannels) {}
+    std::atomic<float> pitch{1.0f};  // written by the main thread, read once per block
+    // Audio thread only.
+    std::vector<float> buffer;
+    double effectivePitch = 1.0;  // own pitch times that of every group downstream
+};
+
+// What the audio thread renders through: the groups, each before the group it feeds, and the
+// mix hooks. Immutable once handed over; replaced whole.
+struct Graph {
+    struct Entry {
+        GroupNode* node = nullptr;
+        GroupNode* output = nullptr;  // null: the listener
+        std::vector<EffectUnit*> effects;
+    };
+    std::vector<Entry> order;
+    std::vector<const AudioEngine::MixHook*> hooks;
+};
+
+// The latest output of one source, indexed by clock frame. The audio thread writes, the main
+// thread reads; samples are atomics so that a read during a write is not a data race.
+struct OutputRing {
+    explicit OutputRing(std::int64_t minFrames);
+    void Write(std::int64_t firstFrame, const float* stereo, int frames);
+    // The frames up to (not including) clock frame `endFrame`; 0 where nothing was written.
+    void Read(std::int64_t endFrame, std::span<float> out, int channel) const;
+    std::int64_t Capacity() const { return capacity; }
+
+    std::int64_t capacity;
+    std::vector<std::atomic<float>> samples;  // capacity frames, stereo
+    std::atomic<std::int64_t> writtenUntil{0};
+};
+
+enum class PlayState : int { Stopped, Playing, Paused };
+
+struct SourceSlot;
+
+// One sounding (or pending) play: the main voice of a source, or a one-shot.
+struct Voice {
+    const AudioClip* clip = nullptr;
+    SourceSlot* owner = nullptr;  // its volume, pan, pitch, loop, mute and group
+    bool sounding = false;
+    bool paused = false;
+    bool pendingStart = false;
+    bool finished = false;  // a non-looping clip reached its end during the last production
+    bool snapGain = true;   // the next block takes the gains without a glide (a fresh start)
+    std::int64_t startFrame = 0;
+    double startPosition = 0;
+    std::int64_t endFrame = kNever;
+    double position = 0;  // clip frames
+    float volumeScale = 1.0f;
+    float gainL = 0, gainR = 0, targetL = 0, targetR = 0, stepL = 0, stepR = 0;
+    int glideLeft = 0;
+    bool active = false;  // in the active list
+    Voice* next = nullptr;
+    int oneShotIndex = -1;
+    std::uint64_t playSeq = 0;
+};
+
+struct SourceSlot {
+    SourceSlot() { voice.owner = this; }
+    // Audio thread.
+    float volume = 1.0f, pan = 0.0f, pitch = 1.0f;
+    bool loop = false, mute = false;
+    GroupNode* group = nullptr;
+    OutputRing* ring = nullptr;
+    Voice voice;
+    // Published by the audio thread for the main thread.
+    std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
+    std::atomic<double> position{0.0};
+    // Main thread: what the main thread expects until the audio thread has caught up.
+    std::uint64_t shadowSeq = 0;
+    PlayState shadowState = PlayState::Stopped;
+    double shadowPosition = 0;
+    std::unique_ptr<OutputRing> ownedRing;
+};
+
+enum class Op : std::uint8_t {
+    SetClip, SetVolume, SetPan, SetPitch, SetLoop, SetMute, SetGroup,
+    Play, SetScheduledStart, SetScheduledEnd, Stop, Pause, UnPause, Seek,
+    PlayOneShot, AttachRing, ReleaseSlot, SetGraph,
+};
+
+struct Command {
+    Op op = Op::Stop;
+    SourceSlot* slot = nullptr;
+    const AudioClip* clip = nullptr;
+    GroupNode* group = nullptr;
+    OutputRing* ring = nullptr;
+    const Graph* graph = nullptr;
+    double value = 0;
+    std::int64_t frame = 0;
+    int index = 0;
+    std::uint64_t seq = 0;
+};
+
+class Loader;
+
+class Core {
+public:
+    Core(AudioEngine& engine, int rate);
+    ~Core();
+
+    int Rate() const { return rate_; }
+    std::int64_t FramesRendered() const { return framesRendered_.load(std::memory_order_acquire); }
+
+    // Main thread.
+    std::uint64_t Send(Command command);
+    std::uint64_t Acked() const { return acked_.load(std::memory_order_acquire); }
+    void Retire(std::shared_ptr<const void> object, std::uint64_t seq);
+    template <class T>
+    void Retire(std::unique_ptr<T> object, std::uint64_t seq) {
+        if (object) Retire(std::shared_ptr<const void>(std::move(object)), seq);
+    }
+    void AddSource(AudioSource* source);
+    void RemoveSource(AudioSource* source);
+    void PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale);
+    AudioMixer& CreateMixer(std::string name);
+    const std::vector<std::unique_ptr<AudioMixer>>& Mixers() const { return mixers_; }
+    // Hands the audio thread a new snapshot of the routing; returns the command's number.
+    std::uint64_t RebuildGraph();
+    int AddHook(AudioEngine::MixHook hook);
+    void RemoveHook(int id);
+    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    void Update();
+
+    // Audio thread.
+    void Render(float* out, int frames);
+
+private:
+    void FlushOverflow();
+    void Apply(const Command& c);
+    void StartVoice(Voice& v, std::int64_t frame);
+    void StopVoice(Voice& v);
+    void StopOneShotsOf(const SourceSlot* slot);
+    void Activate(Voice& v);
+    void Unlink(Voice& v);
+    void Publish(SourceSlot& slot);
+    void RenderBlock(float* out, int frames);
+    void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
+    int Produce(Voice& v, const SourceSlot& p, int frames);
+    void Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap);
+
+    AudioEngine& engine_;
+    const int rate_;
+
+    // Main thread.
+    std::uint64_t nextSeq_ = 0;
+    std::deque<Command> overflow_;  // commands that found the queue full, sent in order later
+    struct Retired {
+        std::uint64_t seq;
+        std::shared_ptr<const void> object;
+    };
+    std::deque<Retired> retired_;
+    std::vector<AudioSource*> sources_;
+    std::vector<std::unique_ptr<AudioMixer>> mixers_;
+    std::unique_ptr<Graph> graph_;
+    struct Hook {
+        int id;
+        std::unique_ptr<AudioEngine::MixHook> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    std::array<std::shared_ptr<AudioClip>, AudioEngine::kOneShotVoices> oneShotClips_;
+    std::array<std::uint64_t, AudioEngine::kOneShotVoices> oneShotSeq_{};
+    std::unique_ptr<Loader> loader_;
+    struct PendingLoad;
+    std::vector<std::unique_ptr<PendingLoad>> loads_;
+    std::uint64_t updates_ = 0;
+
+    // Shared.
+    SpscQueue<Command> queue_;
+    std::atomic<std::uint64_t> acked_{0};
+    std::atomic<std::int64_t> framesRendered_{0};
+    std::atomic<bool> rendering_{false};
+    std::array<std::atomic<std::uint64_t>, AudioEngine::kOneShotVoices> oneShotDone_{};
+
+    // Audio thread.
+    const Graph* live_ = nullptr;
+    std::uint64_t applied_ = 0;
+    std::int64_t clock_ = 0;
+    Voice* activeHead_ = nullptr;
+    std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
+    std::vector<float> scratch_;  // one voice's produced frames
+    std::vector<float> tap_;      // one voice's output for its OutputRing
+};
+
+}  // namespace engine::audio_detail

@@ -1,0 +1,46 @@
+#include "engine/audio/detail/Loader.h"
+
+namespace engine::audio_detail {
+
+Loader::~Loader() {
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::shared_ptr<Loader::Job> Loader::Submit(std::string url) {
+    auto job = std::make_shared<Job>();
+    job->url = std::move(url);
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(job);
+        if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+    return job;
+}
+
+void Loader::Run() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+            if (quit_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        if (!job->cancelled.load(std::memory_order_acquire)) {
+            if (auto path = PathFromFileUrl(job->url))
+                job->result = LoadAudioClip(*path);
+            else
+                job->result.error = "Cannot load " + job->url + ": only file:// URLs are supported";
+        }
+        job->finished.store(true, std::memory_order_release);
+    }
+}
+
+}  // namespace engine::audio_detail

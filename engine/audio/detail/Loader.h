@@ -1,0 +1,43 @@
+#pragma once
+// The loader thread behind AudioEngine::RequestClip: decodes files one after another, off the
+// main thread and off the audio thread.
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/audio/AudioFile.h"
+
+namespace engine::audio_detail {
+
+class Loader {
+public:
+    struct Job {
+        std::string url;
+        std::atomic<bool> cancelled{false};
+        std::atomic<bool> finished{false};
+        ClipLoadResult result;  // written by the loader thread before `finished`
+    };
+
+    Loader() = default;
+    ~Loader();
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    std::shared_ptr<Job> Submit(std::string url);
+
+private:
+    void Run();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<Job>> jobs_;
+    bool quit_ = false;
+    std::thread thread_;
+};
+
+}  // namespace engine::audio_detail

@@ -1,0 +1,94 @@
+// The main thread changes everything while another thread renders, as SDL's audio thread would.
+// Run under ThreadSanitizer in CI: a data race between the two fails the run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "AudioTestKit.h"
+
+using namespace audiotest;
+
+TEST(Concurrency, MainThreadChangesWhileAnotherThreadRenders) {
+    Stage stage(128);
+    auto& fx = stage.engine.CreateMixer("FX");
+    auto& unit = fx.Master().AddEffect<GainUnit>();
+    auto& row = fx.CreateGroup("Row");
+    auto written = engine::AudioClip::Create("written", 2000, 2, kRate);
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 16; ++i) {
+        auto& s = stage.Source(i % 2 ? written : Sine(1000, 5), "S" + std::to_string(i));
+        s.SetOutputGroup(i % 3 ? &row : nullptr);
+        s.SetLoop(true);
+        sources.push_back(&s);
+    }
+    engine::MixCapture capture(stage.engine);
+    capture.Start();
+    engine::Microphone mic(engine::MakeFeedCapture(stage.engine, std::vector<float>(5000, 0.3f), kRate, "Feed"));
+    auto micClip = mic.Start("", true, 1, kRate);
+    stage.Source(micClip, "MicMonitor").Play();
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> out(128 * 2);
+        // A sound card's thread waits between buffers; a thread that never did would only starve the
+        // main thread of the clips' locks.
+        while (!stop.load(std::memory_order_relaxed)) {
+            stage.device.Render(128, out);
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+    });
+
+    std::vector<float> values(2000 * 2);
+    std::vector<float> latest(1000);
+    std::vector<float> drained;
+    for (int round = 0; round < 400; ++round) {
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            auto& s = *sources[i];
+            switch ((i + static_cast<std::size_t>(round)) % 8) {
+                case 0: s.Play(); break;
+                case 1: s.PlayScheduled(stage.engine.Time() + 0.001); break;
+                case 2: s.Pause(); break;
+                case 3: s.UnPause(); break;
+                case 4: s.SetTimeSamples(round % 900); break;
+                case 5: s.PlayOneShot(written); break;
+                case 6: s.SetClip(round % 2 ? written : Sine(500, 3)); break;
+                default: s.Stop(); break;
+            }
+            (void)s.IsPlaying();
+            (void)s.Time();
+        }
+        std::fill(values.begin(), values.end(), 0.001f * static_cast<float>(round % 100));
+        written->SetData(values, 0);
+        (void)micClip->Data();
+        sources[1]->GetOutputData(latest, round % 2);
+        fx.SetFloat("gain", round % 2 ? 0.5f : 1.0f);
+        fx.SetFloat("pitch", round % 2 ? 0.9f : 1.1f);
+        if (round % 50 == 0) {
+            auto& extra = fx.CreateGroup("Extra" + std::to_string(round));
+            auto& u = extra.AddEffect<GainUnit>();
+            extra.RemoveEffect(u);
+            const int hook = stage.engine.AddMixHook([](std::span<const float>, int) {});
+            stage.engine.RemoveMixHook(hook);
+            auto& temp = stage.Source(written, "Temp");
+            temp.Play();
+            stage.runtime.Destroy(&temp.GetObject());
+            stage.runtime.FlushDestroys();
+        }
+        capture.Drain(drained);
+        (void)mic.Position("");
+        stage.engine.Update();
+        std::this_thread::yield();
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_GT(stage.engine.FramesRendered(), 0);
+    fx.SetFloat("gain", 0.25f);
+    EXPECT_EQ(unit.GetParam("gain"), 0.25f);
+
+    // Once the audio thread has caught up, what the main thread reads is what it asked for.
+    for (auto* s : sources) s->Stop();
+    stage.Render(128);
+    for (auto* s : sources) EXPECT_FALSE(s->IsPlaying());
+}

@@ -1,0 +1,119 @@
+// Mixers and groups: routing, effect chains and named parameters.
+#include <gtest/gtest.h>
+
+#include "AudioTestKit.h"
+#include "engine/core/Log.h"
+
+using namespace audiotest;
+
+TEST(AudioMixer, NamedParametersSetGetAndUnknownNames) {
+    Stage stage;
+    auto& mixer = stage.engine.CreateMixer("FX1");
+    auto& unit = mixer.Master().AddEffect<GainUnit>("echo");
+    EXPECT_TRUE(mixer.SetFloat("echogain", 0.5f));
+    EXPECT_EQ(mixer.GetFloat("echogain"), 0.5f);
+    EXPECT_EQ(unit.GetParam("echogain"), 0.5f);
+    EXPECT_TRUE(mixer.SetFloat("echogain", 99.0f));  // the unit clamps into its range
+    EXPECT_EQ(mixer.GetFloat("echogain"), 4.0f);
+    EXPECT_FALSE(mixer.SetFloat("reverbRoom", 1.0f));
+    EXPECT_EQ(mixer.GetFloat("reverbRoom"), std::nullopt);
+    // The master's playback rate is "pitch".
+    EXPECT_EQ(mixer.GetFloat("pitch"), 1.0f);
+    EXPECT_TRUE(mixer.SetFloat("pitch", 1.5f));
+    EXPECT_EQ(mixer.Master().Pitch(), 1.5f);
+    EXPECT_EQ(mixer.ParamNames(), (std::vector<std::string>{"pitch", "echogain", "echooffset"}));
+}
+
+TEST(AudioMixer, ANameSharedByUnitsOfSeveralGroupsSetsThemAll) {
+    Stage stage;
+    auto& mixer = stage.engine.CreateMixer("FX");
+    auto& a = mixer.Master().AddEffect<GainUnit>();
+    auto& b = mixer.CreateGroup("Sub").AddEffect<GainUnit>();
+    EXPECT_TRUE(mixer.SetFloat("gain", 2.0f));
+    EXPECT_EQ(a.GetParam("gain"), 2.0f);
+    EXPECT_EQ(b.GetParam("gain"), 2.0f);
+    // Another group's pitch is only a parameter once it has a name.
+    auto& sub = *mixer.FindGroup("Sub");
+    EXPECT_FALSE(mixer.SetFloat("subPitch", 2.0f));
+    sub.ExposePitch("subPitch");
+    EXPECT_TRUE(mixer.SetFloat("subPitch", 2.0f));
+    EXPECT_EQ(sub.Pitch(), 2.0f);
+}
+
+TEST(AudioMixer, UnitsArePreparedForTheEngineAndRunInChainOrder) {
+    Stage stage(256, 48'000);
+    auto& mixer = stage.engine.CreateMixer("FX");
+    auto& first = mixer.Master().AddEffect<GainUnit>("a");
+    auto& second = mixer.Master().AddEffect<GainUnit>("b");
+    EXPECT_EQ(mixer.Master().Effects(), (std::vector<engine::EffectUnit*>{&first, &second}));
+    EXPECT_EQ(first.preparedRate, 48'000);
+    EXPECT_EQ(first.preparedFrames, engine::AudioEngine::kMaxBlockFrames);
+    EXPECT_EQ(first.preparedChannels, 2);
+    mixer.SetFloat("aoffset", 0.25f);
+    mixer.SetFloat("bgain", 2.0f);
+    auto& source = stage.Source(Constant(1000, 0.5f));
+    source.SetOutputGroup(&mixer.Master());
+    source.Play();
+    const auto out = stage.Render(100);
+    EXPECT_EQ(out[0], (0.5f + 0.25f) * 2.0f);  // offset first, then gain
+    EXPECT_TRUE(mixer.Master().RemoveEffect(first));
+    EXPECT_FALSE(mixer.Master().RemoveEffect(first));
+    EXPECT_EQ(stage.Render(1)[0], 0.5f * 2.0f);
+    stage.engine.Update();
+}
+
+TEST(AudioMixer, GroupsSumIntoTheirOutputsAndTheMasterFeedsTheListener) {
+    Stage stage;
+    auto& rows = stage.engine.CreateMixer("Rows");
+    auto& fx = stage.engine.CreateMixer("FX");
+    auto& row0 = rows.CreateGroup("Row0");
+    auto& row1 = rows.CreateGroup("Row1");
+    rows.SetOutput(&fx.Master());
+    fx.Master().AddEffect<GainUnit>();
+    fx.SetFloat("gain", 0.5f);
+    auto& a = stage.Source(Constant(100, 0.25f), "A");
+    auto& b = stage.Source(Constant(100, 0.5f), "B");
+    auto& direct = stage.Source(Constant(100, 0.125f), "Direct");  // no group: straight to the listener
+    a.SetOutputGroup(&row0);
+    b.SetOutputGroup(&row1);
+    a.Play();
+    b.Play();
+    direct.Play();
+    EXPECT_EQ(stage.Render(10)[0], (0.25f + 0.5f) * 0.5f + 0.125f);
+}
+
+TEST(AudioMixer, RoutingThatWouldMakeALoopIsRefused) {
+    engine::LogCapture log;
+    Stage stage;
+    auto& m = stage.engine.CreateMixer("M");
+    auto& a = m.CreateGroup("A");
+    auto& b = m.CreateGroup("B", &a);
+    EXPECT_FALSE(a.SetOutput(&b));
+    EXPECT_FALSE(m.Master().SetOutput(&b));
+    EXPECT_FALSE(a.SetOutput(&a));
+    EXPECT_TRUE(log.ContainsPart("makes a loop"));
+    EXPECT_EQ(a.Output(), &m.Master());
+    EXPECT_TRUE(b.SetOutput(nullptr));
+    EXPECT_EQ(b.Output(), nullptr);
+}
+
+TEST(AudioMixer, EnginesFindTheirMixersByName) {
+    Stage stage;
+    auto& fx = stage.engine.CreateMixer("FX");
+    EXPECT_EQ(stage.engine.FindMixer("FX"), &fx);
+    EXPECT_EQ(stage.engine.FindMixer("nope"), nullptr);
+    EXPECT_EQ(fx.FindGroup("Master"), &fx.Master());
+    EXPECT_EQ(&fx.Master().Mixer(), &fx);
+    EXPECT_EQ(stage.engine.Mixers().size(), 1u);
+}
+
+TEST(AudioMixer, GroupPitchIsClamped) {
+    Stage stage;
+    auto& g = stage.engine.CreateMixer("M").Master();
+    g.SetPitch(0);
+    EXPECT_EQ(g.Pitch(), 0.01f);
+    g.SetPitch(50);
+    EXPECT_EQ(g.Pitch(), 10.0f);
+    g.SetPitch(std::nanf(""));
+    EXPECT_EQ(g.Pitch(), 10.0f);
+}
