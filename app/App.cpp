@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/audio/AudioPump.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
@@ -52,8 +54,29 @@ App::App(AppOptions options) : options_(std::move(options)) {
 App::~App() { engine::Log::RemoveSink(logSink_); }
 
 void App::Assemble() {
+    WireAudio();
     WireUi();
-    AssembleScreen(*this);
+    runtime_.CreateObject("Audio").AddComponent<engine::AudioPump>();
+    screen_ = AssembleScreen(runtime_, *audio_);
+}
+
+void App::WireAudio() {
+    audio_ = std::make_unique<engine::AudioEngine>();
+    runtime_.SetService<engine::AudioEngine>(audio_.get());
+    if (options_.headless) {
+        offline_ = std::make_unique<engine::OfflineAudioDevice>(*audio_);
+        std::unique_ptr<engine::CaptureBackend> feed;
+        if (options_.micFeed) {
+            std::string error;
+            feed = engine::MakeFileFeedCapture(*audio_, *options_.micFeed, error);
+            if (!feed) engine::Log::Error("The microphone feed " + options_.micFeed->string() + " cannot be used: " + error);
+        }
+        if (!feed) feed = engine::MakeFeedCapture(*audio_, {}, engine::AudioEngine::kDefaultRate, "Silence");
+        microphone_ = std::make_unique<engine::Microphone>(std::move(feed));
+    } else {
+        microphone_ = std::make_unique<engine::Microphone>(engine::MakeSdlCapture());
+    }
+    runtime_.SetService<engine::Microphone>(microphone_.get());
 }
 
 void App::WireUi() {
@@ -112,6 +135,13 @@ int App::RunWindow() {
     }
     runtime_.SetService<engine::Renderer>(renderer_.get());
     drawEveryFrame_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        soundCard_ = std::make_unique<engine::SdlAudioDevice>(*audio_);
+        std::string audioError = soundCard_->Open();
+        if (!audioError.empty()) engine::Log::Error("No sound: " + audioError);
+    } else {
+        engine::Log::Error(std::string("No sound: ") + SDL_GetError());
+    }
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
@@ -137,6 +167,7 @@ int App::RunWindow() {
         SDL_Delay(1);
     }
     drawEveryFrame_ = false;
+    if (soundCard_) soundCard_->Close();
     runtime_.SetService<engine::Renderer>(nullptr);
     renderer_.reset();  // before SDL goes
     SDL_Quit();
@@ -204,7 +235,16 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
 }
 
 void App::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
+    for (int i = 0; i < count; ++i) {
+        runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
+        // The offline device renders exactly the audio that the virtual clock has advanced.
+        if (offline_) offline_->RenderUntil(audio_->FrameAt(runtime_.Time()));
+        DrainRecording();
+    }
+}
+
+void App::DrainRecording() {
+    if (capture_) capture_->Drain(recorded_);
 }
 
 double App::FrameSeconds() const { return 1.0 / kHeadlessFps; }
@@ -325,8 +365,25 @@ std::string App::Screenshot(const std::string& file) {
     return renderer_->SavePng(file);
 }
 
-std::string App::StartRecording(const std::string&) { return "record is not available yet"; }
-std::string App::StopRecording() { return "stoprecord is not available yet"; }
+std::string App::StartRecording(const std::string& file) {
+    if (capture_) return "a recording is already running; stop it with stoprecord first";
+    capture_ = std::make_unique<engine::MixCapture>(*audio_);
+    recorded_.clear();
+    recordFile_ = file;
+    capture_->Start();
+    return {};
+}
+
+std::string App::StopRecording() {
+    if (!capture_) return "stoprecord without a running record";
+    capture_->Stop();
+    DrainRecording();
+    if (capture_->LostFrames() > 0)
+        engine::Log::Error("The recording lost " + std::to_string(capture_->LostFrames()) + " frames");
+    capture_.reset();
+    // Float samples keep the mix exactly as the engine made it.
+    return engine::WriteWavFile(recordFile_, recorded_, audio_->Channels(), audio_->OutputRate(), engine::WavFormat::Float32);
+}
 
 std::string App::WriteLog(const std::string& file) {
     std::string out;

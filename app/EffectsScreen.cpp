@@ -11,6 +11,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
 #include "engine/dsp/ChannelStrip.h"
+#include "engine/dsp/ReverbPresets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
@@ -19,13 +20,14 @@
 namespace screen {
 namespace {
 
-// The reverb dropdown's options: the 27 presets, then the option that keeps the values as
-// they stand.
-const std::vector<std::string> kReverbNames = {
-    "No Reverb",   "Plate",        "Padded Booth", "Small Room",   "Tiled Bathroom", "Living Room",  "Stone Room",
-    "Auditorium",  "Concert Hall", "Big Hall",     "Arena",        "Hangar",         "Carpeted Hall", "Hallway",
-    "Stone Corridor", "Back Alley", "Forest",      "Street",       "Mountains",      "Quarry",       "Open Plain",
-    "Car Park",    "Sewer Pipe",   "Underwater",   "Warped",       "Spinning",       "Deep Space",   "Keep Current"};
+// The reverb dropdown's options: the presets by name, then the option that keeps the values
+// as they stand.
+std::vector<std::string> ReverbOptions() {
+    std::vector<std::string> names;
+    for (const auto& preset : engine::ReverbPresets()) names.emplace_back(preset.name);
+    names.emplace_back("Keep Current");
+    return names;
+}
 
 void Bind(engine::Slider& s, Effects& fx, void (Effects::*setter)(float)) {
     s.OnValueChanged().AddListener([&fx, setter](float v) { (fx.*setter)(v); });
@@ -93,7 +95,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     fx.echoDelaySlider = &ValueSlider(space, "Echo Delay", {10, row(2), w, h}, "Echo ms", 10, 5000, 500, false, 0);
     fx.echoDecaySlider = &ValueSlider(space, "Echo Decay", {10, row(3), w, h}, "Echo decay", 0, 1, 0, false);
     Label(space, "Reverb Label", {col2, row(0), 130, h}, "Reverb");
-    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, kReverbNames);
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, ReverbOptions());
     engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2 + 130, row(1), 86, h}, "<");
     engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 227, row(1), 86, h}, ">");
     engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 324, row(1), 86, h}, "?");

@@ -9,13 +9,6 @@
 
 namespace {
 
-// The fourteen reverb parameters, in the order they are written.
-constexpr const char* kReverbNames[14] = {"reverbDryLevel",     "reverbRoom",         "reverbRoomHF",
-                                          "reverbRoomLF",       "reverbDecayTime",    "reverbDecayHFRatio",
-                                          "reverbReflections",  "reverbReflectDelay", "reverbReverb",
-                                          "reverbDelay",        "reverbHFReferance",  "reverbLFReferance",
-                                          "reverbDiffusion",    "reverbDensity"};
-
 void SetSlider(engine::Slider* s, float v) {
     if (s) s->SetValue(v);
 }
@@ -103,28 +96,15 @@ void Effects::SelectReverbPreset(int x) {
     if (!fxOn) return;
     if (i >= 0 && i < static_cast<int>(channels.size()) && channels[static_cast<size_t>(i)])
         channels[static_cast<size_t>(i)]->reverbNum = x;
-    if (x >= 0 && x < static_cast<int>(engine::kReverbPresets.size())) {
-        const engine::ReverbPreset& r = engine::kReverbPresets[static_cast<size_t>(x)];
-        dryLevel = r.dryLevel;
-        room = r.room;
-        roomHF = r.roomHF;
-        roomLF = r.roomLF;
-        decayTime = r.decayTime;
-        decayHFRatio = r.decayHFRatio;
-        reflectionsLevel = r.reflections;
-        reflectionsDelay = r.reflectionsDelay;
-        reverbLevel = r.reverb;
-        reverbDelay = r.reverbDelay;
-        HFReference = r.hfReference;
-        LFReference = r.lfReference;
-        diffusion = r.diffusion;
-        density = r.density;
+    float* fields[14] = {&dryLevel,    &room,        &roomHF,    &roomLF,      &decayTime,
+                         &decayHFRatio, &reflectionsLevel, &reflectionsDelay, &reverbLevel, &reverbDelay,
+                         &HFReference, &LFReference, &diffusion, &density};
+    if (x >= 0 && x < engine::kReverbPresetCount) {
+        const auto& row = engine::ReverbPresets()[static_cast<size_t>(x)].values;
+        for (int k = 0; k < 14; ++k) *fields[k] = row[static_cast<size_t>(k)];
     }
-    const float values[14] = {dryLevel,         room,        roomHF,      roomLF,      decayTime,
-                              decayHFRatio,     reflectionsLevel, reflectionsDelay, reverbLevel, reverbDelay,
-                              HFReference,      LFReference, diffusion,   density};
     if (engine::AudioMixer* m = CurrentMixer())
-        for (int k = 0; k < 14; ++k) m->SetFloat(kReverbNames[k], values[k]);
+        for (int k = 0; k < 14; ++k) m->SetFloat(engine::kReverbParamNames[static_cast<size_t>(k)], *fields[k]);
 }
 
 void Effects::ReverbNavigate(int x) {

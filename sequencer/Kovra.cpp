@@ -24,7 +24,7 @@ double AudioClock(const engine::Runtime& rt) {
 
 }  // namespace
 
-Kovra::Kovra() : samp(std::make_shared<::Sample>()), rollSpeedTogs(3, nullptr) {}
+Kovra::Kovra() : rollSpeedTogs(3, nullptr), samp(std::make_shared<::Sample>()) {}
 
 void Kovra::Start() {
     const int rows = RowCount();

@@ -52,6 +52,7 @@ void Dropdown::SetValueByUser(int index) { Set(index, true, true); }
 void Dropdown::Set(int index, bool notify, bool user) {
     int v = Clamped(index);
     if (v == value_) return;
+    if (user) onUserChanging_.Invoke(v);
     value_ = v;
     RefreshShownValue();
     if (notify) onValueChanged_.Invoke(v);

@@ -18,12 +18,11 @@
 #include "engine/core/Weak.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Event.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
-
-class Image;
-class Text;
 
 struct DropdownOption {
     std::string text;
@@ -59,6 +58,8 @@ public:
 
     Event<int>& OnValueChanged() { return onValueChanged_; }
     Event<int>& OnUserChange() { return onUserChange_; }
+    // The user is about to choose another option (the value has not changed yet).
+    Event<int>& OnUserChanging() { return onUserChanging_; }
 
     // The open list.
     void Show();
@@ -89,6 +90,7 @@ private:
     float itemHeight_ = 0;
     Event<int> onValueChanged_;
     Event<int> onUserChange_;
+    Event<int> onUserChanging_;
 };
 
 }  // namespace engine

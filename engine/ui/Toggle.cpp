@@ -8,6 +8,7 @@ void Toggle::SetIsOnByUser(bool on) { Set(on, true, true); }
 
 void Toggle::Set(bool on, bool notify, bool user) {
     if (on == isOn_) return;
+    if (user) onUserChanging_.Invoke(on);
     isOn_ = on;
     UpdateCheck();
     if (notify) onValueChanged_.Invoke(on);

@@ -3,7 +3,7 @@
 //
 // SetIsOn from code notifies OnValueChanged exactly as a user's flip does, when the state really
 // changes; SetIsOnWithoutNotify notifies nothing. OnUserChange runs only for the user's flips,
-// after OnValueChanged.
+// after OnValueChanged; OnUserChanging runs for them before the state changes.
 
 #include "engine/core/Weak.h"
 #include "engine/ui/Event.h"
@@ -21,6 +21,8 @@ public:
 
     Event<bool>& OnValueChanged() { return onValueChanged_; }
     Event<bool>& OnUserChange() { return onUserChange_; }
+    // The user is about to flip the toggle (the state has not changed yet).
+    Event<bool>& OnUserChanging() { return onUserChanging_; }
 
     // Shown (enabled) while the toggle is on: the check mark.
     Graphic* CheckGraphic() const { return check_.Get(); }
@@ -36,6 +38,7 @@ private:
     Weak<Graphic> check_;
     Event<bool> onValueChanged_;
     Event<bool> onUserChange_;
+    Event<bool> onUserChanging_;
 };
 
 }  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// The real app, headless: the assembled screen on the virtual clock, its final mix captured in
+// memory, and helpers to make test samples and find onsets in the mix.
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "effects/Effects.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/MixCapture.h"
+#include "library/Files.h"
+#include "sequencer/Kovra.h"
+#include "shell/GlobalControls.h"
+
+namespace testing_support {
+
+inline std::filesystem::path FreshDataFolder() {
+    static std::atomic<int> counter{0};
+    auto p = std::filesystem::path(QS_TEST_BINARY_DIR) / "data" /
+             (std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p);
+    return p;
+}
+
+inline AppOptions HeadlessOptions() {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = FreshDataFolder();
+    return o;
+}
+
+// A mono clip of `frames` samples at `value` (a flat block: its first sample is its onset).
+inline std::shared_ptr<engine::AudioClip> BlockClip(const std::string& name, int frames, float value,
+                                                    int rate = 44'100) {
+    return engine::AudioClip::FromSamples(name, std::vector<float>(static_cast<size_t>(frames), value), 1, rate);
+}
+
+class AppFixture {
+public:
+    AppFixture() : app_(HeadlessOptions()), capture_(app_.GetAudio(), 30.0) {
+        app_.RunFrames(2);  // every component has started
+    }
+
+    App& app() { return app_; }
+    Kovra& kv() { return *app_.GetScreen().kv; }
+    Files& files() { return *app_.GetScreen().files; }
+    GlobalControls& gc() { return *app_.GetScreen().gc; }
+    Effects& fx() { return *app_.GetScreen().fx; }
+    engine::AudioEngine& audio() { return app_.GetAudio(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            app_.RunFrames(1);
+            if (capture_.Capturing()) capture_.Drain(mix_);
+        }
+    }
+    void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 60))); }
+
+    // Records the final mix from now on; frames of the mix are numbered on the audio clock.
+    void StartRecording() {
+        mix_.clear();
+        mixStart_ = audio().FramesRendered();
+        capture_.Start();
+    }
+    const std::vector<float>& Mix() {
+        capture_.Drain(mix_);
+        return mix_;
+    }
+    // The audio-clock frames at which a channel goes from silence to sound.
+    std::vector<std::int64_t> Onsets(int channel = 0, float threshold = 1e-4f) {
+        const auto& m = Mix();
+        std::vector<std::int64_t> out;
+        bool sounding = false;
+        for (size_t f = 0; f * 2 + 1 < m.size(); ++f) {
+            bool now = std::fabs(m[f * 2 + static_cast<size_t>(channel)]) > threshold;
+            if (now && !sounding) out.push_back(mixStart_ + static_cast<std::int64_t>(f));
+            sounding = now;
+        }
+        return out;
+    }
+    // The sample of a channel at an audio-clock frame (0 outside the recording).
+    float At(std::int64_t clockFrame, int channel = 0) {
+        const auto& m = Mix();
+        std::int64_t f = clockFrame - mixStart_;
+        if (f < 0 || static_cast<size_t>(f * 2 + 1) >= m.size()) return 0;
+        return m[static_cast<size_t>(f * 2 + channel)];
+    }
+
+    // Adds a sample of a type to the library (its type list and the first pack, made if needed)
+    // with the sequencer's icon for that type.
+    SampleRef AddSample(std::shared_ptr<engine::AudioClip> clip, int typeIndex) {
+        auto s = std::make_shared<Sample>(std::move(clip));
+        s->sprite = kv().TypeIcon(typeIndex);
+        files().TypeList(typeIndex).push_back(s);
+        if (files().packs.empty()) files().packs.push_back(std::make_shared<SamPack>("Test Pack"));
+        files().packs.front()->samps.push_back(s);
+        return s;
+    }
+
+private:
+    App app_;
+    engine::MixCapture capture_;
+    std::vector<float> mix_;
+    std::int64_t mixStart_ = 0;
+};
+
+}  // namespace testing_support
