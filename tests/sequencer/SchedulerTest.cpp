@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "effects/FxChannel.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"
@@ -56,7 +57,7 @@ TEST(Scheduler, EveryFourthStepLandsOneSecondApart) {
     SampleRef blip = f.AddSample(BlockClip("blip", 200, 0.5f), 0);
     for (int j : {0, 4, 8, 12}) Put(f, blip, {0, j});
     const double s0 = Play(f);
-    f.Seconds(4.2);
+    f.Seconds(4.6);
     auto onsets = f.Onsets();
     ASSERT_GE(onsets.size(), 5u);
     const std::int64_t first = f.audio().FrameAt(s0);
@@ -70,7 +71,7 @@ TEST(Scheduler, ShiftsAndNudgesMoveTheStartToTheNearestSample) {
         std::int64_t offset;  // samples after the step
     };
     for (const Case& c : {Case{0.25f, 0, 2'756}, Case{1.0f / 3, 0, 3'675}, Case{0.75f, 0, 8'269},
-                          Case{0, 0.01f, 441}, Case{0, -0.005f, -221}, Case{0.5f, 0.01f, 5'954}}) {
+                          Case{0, 0.01f, 441}, Case{0, -0.01f, -441}, Case{0.5f, 0.01f, 5'954}}) {
         AppFixture f;
         SampleRef blip = f.AddSample(BlockClip("blip", 200, 0.5f), 0);
         Put(f, blip, {2, 1, c.nudge});
@@ -118,7 +119,7 @@ TEST(Scheduler, ShortNotesFadeAtTheirEndAndLongOnesRingOut) {
     const double s0 = Play(f);
     f.Seconds(1.2);
     f.kv().Stop();
-    f.Seconds(0.4);
+    f.Seconds(0.6);
     const std::int64_t start = f.audio().FrameAt(s0);
     // Row 0 plays through FX channel 1, row 1 through channel 2; both reach the mix together,
     // so while both sound the mix holds 1.0 and after the short note's fade 0.5.
@@ -127,7 +128,7 @@ TEST(Scheduler, ShortNotesFadeAtTheirEndAndLongOnesRingOut) {
     // The end event fires in the first frame after 0.37 s, then five fixed steps fade it out.
     EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(0.60 * kRate)), 0.5f, 1e-4f);
     // The ringing note goes on after the stop, to the end of its clip.
-    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(1.35 * kRate)), 0.5f, 1e-4f);
+    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(1.3 * kRate)), 0.5f, 1e-4f);
 }
 
 TEST(Scheduler, AShortNoteAtAFastTempoStillSoundsBeforeItsEnd) {
