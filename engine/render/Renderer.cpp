@@ -29,7 +29,7 @@ void ApplyTint(SDL_Texture* t, Color tint) {
 
 }  // namespace
 
-Renderer::Renderer() : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
+Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
 
 Renderer::~Renderer() {
     text_.reset();  // frees text textures while the SDL renderer still exists
@@ -44,7 +44,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
         error = "a headless surface needs a positive size";
         return nullptr;
     }
-    std::unique_ptr<Renderer> r(new Renderer());
+    auto r = std::make_unique<Renderer>(Key{});
     r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!r->surface_) {
         error = std::string("cannot make the memory surface: ") + SDL_GetError();
@@ -61,7 +61,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
 }
 
 std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int width, int height, std::string& error) {
-    std::unique_ptr<Renderer> r(new Renderer());
+    auto r = std::make_unique<Renderer>(Key{});
     r->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!r->window_) {
@@ -129,10 +129,125 @@ SDL_FRect ToPixels(const Rect& r, float scale, Vec2 offset) {
 }
 }  // namespace
 
+// --- drawing straight into the headless surface -------------------------------------------------
+
+namespace {
+
+// Pixel bounds [x0, x1) x [y0, y1), top-left origin.
+struct PixelBox {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// x / 255 rounded to the nearest, exact for 0 .. 65535.
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 128 + ((x + 128) >> 8)) >> 8; }
+
+// Source over destination, as SDL's blend mode BLEND: rgb = s * a + d * (1 - a),
+// alpha = a + d.a * (1 - a). Pixels are ARGB8888.
+inline std::uint32_t BlendOver(std::uint32_t dst, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    if (a >= 255) return 0xff000000u | (r << 16) | (g << 8) | b;
+    std::uint32_t na = 255 - a;
+    std::uint32_t dr = (dst >> 16) & 0xff, dg = (dst >> 8) & 0xff, db = dst & 0xff, da = dst >> 24;
+    return ((a + Div255(da * na)) << 24) | (Div255(r * a + dr * na) << 16) | (Div255(g * a + dg * na) << 8) |
+           Div255(b * a + db * na);
+}
+
+// Two 8-bit values in the 16-bit lanes of a word, each divided by 255 (rounded).
+inline std::uint32_t Div255Lanes(std::uint32_t x) {
+    x += 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// One colour blended over a row: the colour's share is computed once, two channels per
+// multiply.
+void BlendRow(std::uint32_t* p, int n, Color32 c) {
+    const std::uint32_t a = c.a, na = 255 - a;
+    const std::uint32_t srcRB = ((std::uint32_t{c.r} << 16) | c.b) * a;
+    const std::uint32_t srcAG = ((255u * a) << 16) | (std::uint32_t{c.g} * a);
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t d = p[i];
+        std::uint32_t rb = Div255Lanes(srcRB + (d & 0x00ff00ffu) * na);
+        std::uint32_t ag = Div255Lanes(srcAG + ((d >> 8) & 0x00ff00ffu) * na);
+        p[i] = (ag << 8) | rb;
+    }
+}
+
+}  // namespace
+
+void Renderer::DirectFill(const Rect& canvasRect, Color32 c) {
+    SDL_RenderFlush(renderer_);
+    SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
+    PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
+                 static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
+    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
+    box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
+           std::min({box.y1, clip.y + clip.h, surface_->h})};
+    if (box.Empty()) return;
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    const std::uint32_t opaque = 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    for (int y = box.y0; y < box.y1; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * pitch);
+        if (c.a == 255) std::fill(row + box.x0, row + box.x1, opaque);
+        else BlendRow(row + box.x0, box.x1 - box.x0, c);
+    }
+}
+
+void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect& canvasRect, Color32 tint) {
+    SDL_RenderFlush(renderer_);
+    SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
+    PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
+                 static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
+    const int dw = box.x1 - box.x0, dh = box.y1 - box.y0;
+    if (dw <= 0 || dh <= 0) return;
+    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
+    PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
+                 std::min({box.y1, clip.y + clip.h, surface_->h})};
+    if (vis.Empty()) return;
+    // Nearest texel of the source region for each output pixel centre; the texture's rows run
+    // bottom to top, the surface's top to bottom.
+    const int sx0 = static_cast<int>(std::lround(source.x)), sy0 = static_cast<int>(std::lround(source.y));
+    const int sw = std::max(1, static_cast<int>(std::lround(source.w))), sh = std::max(1, static_cast<int>(std::lround(source.h)));
+    const int tw = texture.Width(), th = texture.Height();
+    auto px = texture.Pixels32();
+    colsScratch_.resize(static_cast<size_t>(vis.x1 - vis.x0));
+    for (int x = vis.x0; x < vis.x1; ++x) {
+        int sx = sx0 + static_cast<int>((static_cast<std::int64_t>(x - box.x0) * 2 + 1) * sw / (2 * dw));
+        colsScratch_[static_cast<size_t>(x - vis.x0)] = std::clamp(sx, 0, tw - 1);
+    }
+    const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
+    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    for (int y = vis.y0; y < vis.y1; ++y) {
+        int fromTop = static_cast<int>((static_cast<std::int64_t>(y - box.y0) * 2 + 1) * sh / (2 * dh));
+        int sy = std::clamp(sy0 + sh - 1 - fromTop, 0, th - 1);
+        const Color32* srow = px.data() + static_cast<size_t>(sy) * static_cast<size_t>(tw);
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * pitch);
+        for (int x = vis.x0; x < vis.x1; ++x) {
+            Color32 t = srow[colsScratch_[static_cast<size_t>(x - vis.x0)]];
+            std::uint32_t r = t.r, g = t.g, b = t.b, a = t.a;
+            if (!plain) {
+                r = Div255(r * tint.r);
+                g = Div255(g * tint.g);
+                b = Div255(b * tint.b);
+                a = Div255(a * tint.a);
+            }
+            if (a != 0) row[x] = BlendOver(row[x], r, g, b, a);
+        }
+    }
+}
+
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
+    if (DrawsDirectly()) {
+        DirectFill(canvasRect, ToColor32(color));
+        return;
+    }
     SDL_Color c = ToSdl(color);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Opaque fills need no blending, and the software renderer fills them much faster.
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
     SDL_RenderFillRectF(renderer_, &f);
@@ -170,6 +285,10 @@ SDL_Texture* Renderer::Upload(const Texture& texture) {
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& source, const Rect& canvasRect, Color tint) {
     if (tint.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
+    if (DrawsDirectly()) {
+        DirectBlit(texture, source, canvasRect, ToColor32(tint));
+        return;
+    }
     SDL_Texture* t = Upload(texture);
     if (!t) return;
     ApplyTint(t, tint);

@@ -46,6 +46,12 @@ public:
     // A resizable window. Needs SDL's video subsystem started by the caller.
     static std::unique_ptr<Renderer> CreateWindowed(const std::string& title, int width, int height,
                                                     std::string& error);
+    // Made through the two functions above only.
+    class Key {
+        friend class Renderer;
+        Key() = default;
+    };
+    explicit Renderer(Key);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -108,8 +114,12 @@ public:
     SDL_Texture* Upload(const Texture& texture);
 
 private:
-    Renderer();
     void ApplyClip();
+    // Headless: rectangles and pictures are drawn straight into the memory surface, which is
+    // both faster and steadier than SDL's software fills and stretches.
+    bool DrawsDirectly() const { return surface_ != nullptr; }
+    void DirectFill(const Rect& canvasRect, Color32 color);
+    void DirectBlit(const Texture& texture, const Rect& source, const Rect& canvasRect, Color32 tint);
     void DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices);
     struct TextCache;
 
@@ -128,6 +138,7 @@ private:
     std::unique_ptr<TextCache> text_;
     std::vector<Color32> flipped_;         // scratch for uploads
     std::vector<SDL_Vertex> sdlVertices_;  // scratch for geometry
+    std::vector<int> colsScratch_;         // scratch for direct blits
 };
 
 }  // namespace engine

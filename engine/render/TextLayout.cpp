@@ -86,7 +86,7 @@ void Composite(SDL_Surface* dst, SDL_Surface* glyphs, int x0, int y0, Color colo
     SDL_UnlockSurface(dst);
 }
 
-std::string Key(const TextRequest& r, int px, int wrapPx) {
+std::string CacheKey(const TextRequest& r, int px, int wrapPx) {
     Color32 c = ToColor32(r.color);
     std::string key = r.text;
     key.push_back('\0');
@@ -224,7 +224,7 @@ Vec2 Renderer::TextCache::Measure(const TextRequest& request, float scale) {
 std::shared_ptr<const TextImage> Renderer::TextCache::Get(const TextRequest& request, float scale, std::int64_t frame) {
     int px = PixelSize(request.fontSize, scale);
     int wrapPx = request.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(request.wrapWidth * scale))) : 0;
-    std::string key = Key(request, px, wrapPx);
+    std::string key = CacheKey(request, px, wrapPx);
     auto it = images.find(key);
     if (it != images.end()) {
         it->second->MarkUsed(frame);

@@ -31,6 +31,20 @@ void Inset(Object& o, float left, float bottom, float right, float top) {
     o.rect.SetOffsets({left, bottom}, {-right, -top});
 }
 
+// Stretched over the parent, inset across the slide axis on both sides.
+void InsetAcross(Object& o, bool vertical, float inset) {
+    if (vertical) Inset(o, inset, 0, inset, 0);
+    else Inset(o, 0, inset, 0, inset);
+}
+
+// One line of text, centred vertically at the left of its rectangle.
+Text& LineLabel(Object& parent, std::string name, const Rect& rect, std::string text, float size, Color color) {
+    Text& t = MakeText(parent, std::move(name), rect, std::move(text), size, color);
+    t.SetAlignment(TextAnchor::MiddleLeft);
+    t.SetWrap(false);
+    return t;
+}
+
 }  // namespace
 
 void PlaceAt(Object& object, const Rect& rect) {
@@ -62,12 +76,8 @@ Text& MakeText(Object& parent, std::string name, const Rect& rect, std::string t
 Button& MakeButton(Object& parent, std::string name, const Rect& rect, std::string label) {
     Image& bg = MakeImage(parent, std::move(name), rect, kControl);
     Object& o = bg.GetObject();
-    Object& t = Child(o, "Text");
-    Inset(t, 6, 0, 6, 0);
-    Text& text = t.AddComponent<Text>();
-    text.SetText(std::move(label));
-    text.SetFontSize(rect.h * 0.5f);
-    text.SetColor(kInk);
+    Text& text = MakeText(o, "Text", {}, std::move(label), rect.h * 0.5f, kInk);
+    Inset(text.GetObject(), 6, 0, 6, 0);
     text.SetAlignment(TextAnchor::MiddleCenter);
     return o.AddComponent<Button>();
 }
@@ -78,9 +88,7 @@ Toggle& MakeToggle(Object& parent, std::string name, const Rect& rect, std::stri
     float box = rect.h;
     Image& bg = MakeImage(o, "Background", {0, 0, box, box}, kControl);
     Image& check = MakeImage(bg.GetObject(), "Checkmark", {box * 0.2f, box * 0.2f, box * 0.6f, box * 0.6f}, kAccent);
-    Text& text = MakeText(o, "Label", {box + 10, 0, rect.w - box - 10, rect.h}, std::move(label), rect.h * 0.6f, kInk);
-    text.SetAlignment(TextAnchor::MiddleLeft);
-    text.SetWrap(false);
+    LineLabel(o, "Label", {box + 10, 0, rect.w - box - 10, rect.h}, std::move(label), rect.h * 0.6f, kInk);
     Toggle& toggle = o.AddComponent<Toggle>();
     toggle.SetTargetGraphic(&bg);
     toggle.SetIsOnWithoutNotify(isOn);
@@ -96,16 +104,14 @@ Slider& MakeSlider(Object& parent, std::string name, const Rect& rect, float min
     float thick = vertical ? rect.w : rect.h;
     float handle = thick * 0.8f;
     Object& bg = Child(o, "Background");
-    if (vertical) Inset(bg, thick * 0.35f, 0, thick * 0.35f, 0);
-    else Inset(bg, 0, thick * 0.35f, 0, thick * 0.35f);
+    InsetAcross(bg, vertical, thick * 0.35f);
     bg.AddComponent<Image>().SetColor(kTrack);
-    Object& fillArea = Child(o, "Fill Area");
-    if (vertical) Inset(fillArea, thick * 0.35f, 0, thick * 0.35f, 0);
-    else Inset(fillArea, 0, thick * 0.35f, 0, thick * 0.35f);
+    Object& fillArea = Child(o, "FillArea");
+    InsetAcross(fillArea, vertical, thick * 0.35f);
     Object& fill = Child(fillArea, "Fill");
     fill.rect.sizeDelta = {0, 0};
     fill.AddComponent<Image>().SetColor(kAccent);
-    Object& slideArea = Child(o, "Handle Slide Area");
+    Object& slideArea = Child(o, "HandleSlideArea");
     if (vertical) Inset(slideArea, 0, handle * 0.5f, 0, handle * 0.5f);
     else Inset(slideArea, handle * 0.5f, 0, handle * 0.5f, 0);
     Object& h = Child(slideArea, "Handle");
@@ -128,7 +134,7 @@ Slider& MakeSlider(Object& parent, std::string name, const Rect& rect, float min
 Scrollbar& MakeScrollbar(Object& parent, std::string name, const Rect& rect, SlideDirection direction) {
     Image& bg = MakeImage(parent, std::move(name), rect, kControl);
     Object& o = bg.GetObject();
-    Object& area = Child(o, "Sliding Area");
+    Object& area = Child(o, "SlidingArea");
     Inset(area, 2, 2, 2, 2);
     Object& h = Child(area, "Handle");
     h.rect.sizeDelta = {0, 0};
@@ -144,9 +150,7 @@ Scrollbar& MakeScrollbar(Object& parent, std::string name, const Rect& rect, Sli
 Dropdown& MakeDropdown(Object& parent, std::string name, const Rect& rect, const std::vector<std::string>& options) {
     Image& bg = MakeImage(parent, std::move(name), rect, Color::White());
     Object& o = bg.GetObject();
-    Text& caption = MakeText(o, "Label", {10, 0, rect.w - rect.h - 10, rect.h}, {}, rect.h * 0.5f, kInk);
-    caption.SetAlignment(TextAnchor::MiddleLeft);
-    caption.SetWrap(false);
+    Text& caption = LineLabel(o, "Label", {10, 0, rect.w - rect.h - 10, rect.h}, {}, rect.h * 0.5f, kInk);
     caption.SetRichText(false);
     Text& arrow = MakeText(o, "Arrow", {rect.w - rect.h, 0, rect.h, rect.h}, "▼", rect.h * 0.4f, kInk);
     arrow.SetAlignment(TextAnchor::MiddleCenter);
@@ -160,13 +164,9 @@ Dropdown& MakeDropdown(Object& parent, std::string name, const Rect& rect, const
 InputField& MakeInputField(Object& parent, std::string name, const Rect& rect, std::string placeholder) {
     Image& bg = MakeImage(parent, std::move(name), rect, Color::White());
     Object& o = bg.GetObject();
-    Text& text = MakeText(o, "Text", {10, 0, rect.w - 20, rect.h}, {}, rect.h * 0.5f, kInk);
-    text.SetAlignment(TextAnchor::MiddleLeft);
-    text.SetWrap(false);
+    Text& text = LineLabel(o, "Text", {10, 0, rect.w - 20, rect.h}, {}, rect.h * 0.5f, kInk);
     text.SetRichText(false);
-    Text& hint = MakeText(o, "Placeholder", {10, 0, rect.w - 20, rect.h}, std::move(placeholder), rect.h * 0.5f, kFaint);
-    hint.SetAlignment(TextAnchor::MiddleLeft);
-    hint.SetWrap(false);
+    Text& hint = LineLabel(o, "Placeholder", {10, 0, rect.w - 20, rect.h}, std::move(placeholder), rect.h * 0.5f, kFaint);
     hint.SetRaycastTarget(false);
     InputField& field = o.AddComponent<InputField>();
     field.SetTextComponent(&text);
@@ -187,7 +187,7 @@ ScrollRect& MakeScrollView(Object& parent, std::string name, const Rect& rect, f
     content.rect.pivot = {0.5f, 1};
     content.rect.anchoredPosition = {0, 0};
     content.rect.sizeDelta = {0, contentHeight};
-    Scrollbar& bar = MakeScrollbar(o, "Scrollbar Vertical", {rect.w - kBar, 0, kBar, rect.h}, SlideDirection::BottomToTop);
+    Scrollbar& bar = MakeScrollbar(o, "Scrollbar", {rect.w - kBar, 0, kBar, rect.h}, SlideDirection::BottomToTop);
     ScrollRect& view = o.AddComponent<ScrollRect>();
     view.SetViewport(&viewport);
     view.SetContent(&content);

@@ -26,30 +26,25 @@ void ScrollRect::SetViewport(Object* o) {
     Refresh();
 }
 
-void ScrollRect::BindBar(Scrollbar* bar, int axis) {
-    Weak<ScrollRect> self(this);
-    int id = bar ? bar->OnValueChanged().AddListener([self, axis](float v) {
-        ScrollRect* s = self.Get();
-        if (s && !s->syncing_) s->SetAxis(axis, v);
-    }) : 0;
-    (axis == 0 ? hbarListener_ : vbarListener_) = id;
-}
-
-void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = hbar_.Get()) old->OnValueChanged().RemoveListener(hbarListener_);
-    hbar_ = bar;
-    BindBar(bar, 0);
+void ScrollRect::SetBar(int axis, Scrollbar* bar) {
+    Weak<Scrollbar>& slot = axis == 0 ? hbar_ : vbar_;
+    int& listener = axis == 0 ? hbarListener_ : vbarListener_;
+    if (Scrollbar* old = slot.Get()) old->OnValueChanged().RemoveListener(listener);
+    slot = bar;
+    listener = 0;
+    if (bar) {
+        Weak<ScrollRect> self(this);
+        listener = bar->OnValueChanged().AddListener([self, axis](float v) {
+            ScrollRect* s = self.Get();
+            if (s && !s->syncing_) s->SetAxis(axis, v);
+        });
+    }
     haveLast_ = false;
     Refresh();
 }
 
-void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) {
-    if (Scrollbar* old = vbar_.Get()) old->OnValueChanged().RemoveListener(vbarListener_);
-    vbar_ = bar;
-    BindBar(bar, 1);
-    haveLast_ = false;
-    Refresh();
-}
+void ScrollRect::SetHorizontalScrollbar(Scrollbar* bar) { SetBar(0, bar); }
+void ScrollRect::SetVerticalScrollbar(Scrollbar* bar) { SetBar(1, bar); }
 
 Vec2 ScrollRect::NormalizedPosition() const {
     Object* content = content_.Get();

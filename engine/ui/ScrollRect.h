@@ -65,7 +65,7 @@ protected:
 private:
     void MoveContent(Vec2 canvasDelta);
     void SetAxis(int axis, float v);
-    void BindBar(Scrollbar* bar, int axis);
+    void SetBar(int axis, Scrollbar* bar);
 
     Weak<Object> content_;
     Weak<Object> viewport_;

@@ -70,11 +70,19 @@ TEST(Texture, PixelZeroIsTheBottomLeftCornerOnScreen) {
     EXPECT_EQ(At(px, 50, 50), kRed32);
     EXPECT_EQ(At(px, 150, 50), kGreen32);
     EXPECT_EQ(At(px, 50, 150), kBlue32);
-    // A later write is uploaded at the next draw.
+    // A later write shows at the next draw.
     tex->SetPixel(0, 0, Color::Green());
     r->BeginFrame();
     r->DrawPicture(Picture(tex), {0, 0, 200, 200});
     EXPECT_EQ(At(r->ReadPixels(), 50, 50), kGreen32);
+    // Tinted at half alpha over black, and cut by a clip that keeps the left half.
+    r->BeginFrame();
+    r->PushClip({0, 0, 100, 200});
+    r->DrawPicture(Picture(tex), {0, 0, 200, 200}, {1, 1, 1, 0.5f});
+    r->PopClip();
+    px = r->ReadPixels();
+    EXPECT_EQ(At(px, 50, 150), (Color32{0, 0, 128, 255}));
+    EXPECT_EQ(At(px, 150, 150), kBlack32);
 }
 
 TEST(Texture, ScreenshotLoadsBackAsTheSamePicture) {
