@@ -169,7 +169,7 @@ void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Obj
                                           {tuning::kTuningOptions.begin(), tuning::kTuningOptions.end()});
     kv.scaleDrop = &engine::MakeDropdown(notes, "Scale", {304, y(7), 280, 38},
                                          {tuning::kScaleOptions.begin(), tuning::kScaleOptions.end()});
-    kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, y(8) - 4, 270, h}, "Create mode", true);
+    kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, y(8) - 4, 270, h}, "Create mode", false);
     kv.loadSoundTog = &engine::MakeToggle(notes, "Load Sound", {304, y(8) - 4, 270, h}, "Load sound");
     for (engine::Text* t : notes.GetComponentsInChildren<engine::Text>())
         if (t->GetObject().Name() == "Label") t->SetColor(kLabel);
@@ -206,27 +206,27 @@ void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Obj
     }
 
     // --- sample chooser ---
-    engine::Object& chooser = Panel(canvas, "Sample Chooser", {20, 250, 980, 200});
-    Label(chooser, "Title", {16, 156, 200, 36}, "Sample", 28);
-    kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 110, 170, 36}, "By pack", true);
-    kv.kovraDrop = &engine::MakeDropdown(chooser, "Sample List", {200, 108, 330, 40}, {});
-    kv.sampSli = &engine::MakeSlider(chooser, "Sample Slider", {200, 60, 330, 36}, 0, 0, 0, true);
-    engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 12, 100, 40}, "<");
-    engine::Button& next = engine::MakeButton(chooser, "Next Sample", {310, 12, 100, 40}, ">");
-    engine::Button& quick = engine::MakeButton(chooser, "Quick Pick", {420, 12, 110, 40}, "Random");
-    engine::Image& sampleButton = engine::MakeImage(chooser, "Sample Button", {550, 12, 410, 136}, engine::Color::White());
-    engine::Image& sampleIcon = engine::MakeImage(sampleButton.GetObject(), "Icon", {10, 18, 100, 100}, engine::Color::White());
+    engine::Object& chooser = Panel(canvas, "Sample Chooser", {20, 300, 980, 150});
+    Label(chooser, "Title", {16, 106, 200, 36}, "Sample", 28);
+    kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 60, 170, 36}, "By pack", true);
+    kv.kovraDrop = &engine::MakeDropdown(chooser, "Sample List", {200, 100, 330, 40}, {});
+    kv.sampSli = &engine::MakeSlider(chooser, "Sample Slider", {200, 56, 330, 36}, 0, 0, 0, true);
+    engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 8, 100, 40}, "<");
+    engine::Button& next = engine::MakeButton(chooser, "Next Sample", {310, 8, 100, 40}, ">");
+    engine::Button& quick = engine::MakeButton(chooser, "Quick Pick", {420, 8, 110, 40}, "Random");
+    engine::Image& sampleButton = engine::MakeImage(chooser, "Sample Button", {550, 8, 410, 134}, engine::Color::White());
+    engine::Image& sampleIcon = engine::MakeImage(sampleButton.GetObject(), "Icon", {10, 17, 100, 100}, engine::Color::White());
     sampleIcon.SetPreserveAspect(true);
     sampleIcon.SetRaycastTarget(false);
     sampleIcon.SetPicture(kv.errorImg);
-    engine::Text& sampleName = engine::MakeText(sampleButton.GetObject(), "Name", {120, 18, 280, 100}, "None", 30);
+    engine::Text& sampleName = engine::MakeText(sampleButton.GetObject(), "Name", {120, 17, 280, 100}, "None", 30);
     sampleName.SetAlignment(engine::TextAnchor::MiddleLeft);
     sampleName.SetRaycastTarget(false);
     engine::Button& sampleButtonComp = sampleButton.GetObject().AddComponent<engine::Button>();
     kv.sampButton = &sampleButton.GetObject();
     kv.sampSrc = &sampleButton.GetObject().AddComponent<engine::AudioSource>();
-    for (engine::Text* t : chooser.GetComponentsInChildren<engine::Text>())
-        if (t->GetObject().Name() == "Label" && t->GetObject().Parent() == &kv.byPack->GetObject()) t->SetColor(kLabel);
+    if (engine::Object* label = kv.byPack->GetObject().FindChild("Label"))
+        if (auto* t = label->GetComponent<engine::Text>()) t->SetColor(kLabel);
 
     kv.byPack->OnValueChanged().AddListener([&kv](bool on) { kv.ByPackOrType(on ? 1 : 0); });
     kv.byPack->OnUserChanging().AddListener([&kv](bool) { kv.BeforeUserChooserChange(); });
@@ -246,55 +246,59 @@ void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Obj
     sampleButtonComp.OnClick().AddListener([&kv] { kv.PlaySample(); });
 
     // --- rows ---
-    engine::Object& rows = Panel(canvas, "Row Tools", {20, 20, 480, 214});
-    Label(rows, "Title", {16, 170, 200, 36}, "Rows", 28);
-    engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 110, 140, 48}, "Mute");
-    engine::Button& soloButton = engine::MakeButton(rows, "Solo", {170, 110, 140, 48}, "Solo\nRow");
+    engine::Object& rows = Panel(canvas, "Row Tools", {20, 20, 310, 270});
+    Label(rows, "Title", {16, 226, 200, 36}, "Rows", 28);
+    engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 166, 134, 48}, "Mute");
+    engine::Button& soloButton = engine::MakeButton(rows, "Solo", {160, 166, 134, 48}, "Solo\nRow");
     kv.soloButtonText = soloButton.GetObject().GetComponentInChildren<engine::Text>();
     kv.soloButtonText->SetFontSize(18);
-    engine::Button& clearAll = engine::MakeButton(rows, "Clear All", {324, 110, 140, 48}, "Clear all");
-    kv.shiftSli = &ValueSlider(rows, "Row Shift", {16, 50, 448, 36}, "Row shift", 0, 5, 0, true, 0);
+    kv.shiftSli = &engine::MakeSlider(rows, "Row Shift", {16, 96, 278, 36}, 0, 5, 0, true);
+    Label(rows, "Row Shift Label", {16, 132, 278, 30}, "Row shift", 20, kDim);
     muteButton.OnClick().AddListener([&kv] { kv.Mute(); });
     soloButton.OnClick().AddListener([&kv] { kv.Solo(); });
-    clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
     kv.shiftSli->OnValueChanged().AddListener([&kv](float v) { kv.SliderShift(v); });
 
-    // --- edit tools (shown in edit mode) ---
-    engine::Object& toolsArea = rt.CreateObject("Edit Tools Area", &canvas);
-    engine::PlaceAt(toolsArea, {510, 20, 490, 214});
-    engine::Object& tools = Panel(toolsArea, "Edit Tools", {0, 0, 490, 214});
-    engine::Object& showPose = rt.CreateObject("Edit Tools Show", &toolsArea);
-    engine::PlaceAt(showPose, {0, 0, 490, 214});
-    engine::Object& hidePose = rt.CreateObject("Edit Tools Hide", &toolsArea);
-    engine::PlaceAt(hidePose, {0, -400, 490, 214});
-    WindowController& toolsWindow = tools.AddComponent<WindowController>();
-    toolsWindow.gc = s.gc;
-    toolsWindow.show = &showPose;
-    toolsWindow.hide = &hidePose;
-    kv.editTools4CreateMode = &toolsWindow;
-    Label(tools, "Title", {16, 170, 300, 36}, "Select", 28);
+    // --- selection tools ---
+    engine::Object& select = Panel(canvas, "Selection Tools", {340, 150, 660, 140});
     struct Tool {
         const char* name;
         const char* label;
         void (*run)(Kovra&);
     };
-    const Tool toolList[] = {
+    const Tool selectTools[] = {
         {"Select Notes", "Notes", [](Kovra& k) { k.SelectActive(); }},
         {"Select Empty", "Empty", [](Kovra& k) { k.SelectEmpty(); }},
         {"Select Random", "Random", [](Kovra& k) { k.SelectRandom(); }},
         {"Select None", "None", [](Kovra& k) { k.SelectNone(); }},
+        {"Delete Notes", "Delete", [](Kovra& k) { k.DeleteNotes(); }},
         {"Steps 1", "1st", [](Kovra& k) { k.SelectSteps(0); }},
         {"Steps 2", "2nd", [](Kovra& k) { k.SelectSteps(1); }},
         {"Steps 3", "3rd", [](Kovra& k) { k.SelectSteps(2); }},
         {"Steps 4", "4th", [](Kovra& k) { k.SelectSteps(3); }},
-        {"Delete Notes", "Delete", [](Kovra& k) { k.DeleteNotes(); }},
         {"Clear Rows", "Clear rows", [](Kovra& k) { k.ClearSelectedRows(); }},
     };
     for (int k = 0; k < 10; ++k) {
-        const float bx = 16 + 118 * static_cast<float>(k % 4), by = 116 - 52 * static_cast<float>(k / 4);
-        engine::Button& b = engine::MakeButton(tools, toolList[k].name, {bx, by, 108, 44}, toolList[k].label);
-        b.OnClick().AddListener([&kv, run = toolList[k].run] { run(kv); });
+        const float bx = 12 + 129 * static_cast<float>(k % 5), by = 76 - 64 * static_cast<float>(k / 5);
+        engine::Button& b = engine::MakeButton(select, selectTools[k].name, {bx, by, 120, 52}, selectTools[k].label);
+        b.OnClick().AddListener([&kv, run = selectTools[k].run] { run(kv); });
     }
+
+    // --- the create-mode tools: shown while create mode is on ---
+    engine::Object& toolsArea = rt.CreateObject("Create Tools Area", &canvas);
+    engine::PlaceAt(toolsArea, {340, 20, 660, 120});
+    engine::Object& showPose = rt.CreateObject("Create Tools Show", &toolsArea);
+    engine::PlaceAt(showPose, {0, 0, 660, 120});
+    engine::Object& hidePose = rt.CreateObject("Create Tools Hide", &toolsArea);
+    engine::PlaceAt(hidePose, {0, -300, 660, 120});
+    engine::Object& tools = Panel(toolsArea, "Create Tools", {0, -300, 660, 120});
+    WindowController& toolsWindow = tools.AddComponent<WindowController>();
+    toolsWindow.gc = s.gc;
+    toolsWindow.show = &showPose;
+    toolsWindow.hide = &hidePose;
+    kv.editTools4CreateMode = &toolsWindow;
+    Label(tools, "Hint", {16, 64, 628, 44}, "Create mode: a tap adds or removes a note", 22);
+    engine::Button& clearAll = engine::MakeButton(tools, "Clear All", {16, 10, 200, 48}, "Clear all");
+    clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
     kv.createModeTog->OnUserChange().AddListener([&kv, &toolsWindow](bool) {
         toolsWindow.WorkAreaButton();
         kv.SelectNoneForCreateMode();

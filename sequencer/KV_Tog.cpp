@@ -23,13 +23,15 @@ engine::PointerKinds KV_Tog::HandledPointerKinds() const {
 void KV_Tog::OnPointerDown(const engine::PointerEventData&) {
     fingerDown_ = true;
     onWhenPressed_ = tog && tog->IsOn();
+    KV_Note* n = main ? main->NoteAt(i, j) : nullptr;
+    noteWhenPressed_ = n && n->active;
     if (main) main->TogPointerDown();
 }
 
 void KV_Tog::OnPointerUp(const engine::PointerEventData&) { fingerDown_ = false; }
 
 void KV_Tog::OnPointerClick(const engine::PointerEventData&) {
-    if (main) main->TogPointerClick(i, j, onWhenPressed_);
+    if (main) main->TogPointerClick(i, j, onWhenPressed_, noteWhenPressed_);
 }
 
 void KV_Tog::Set(engine::Color c, const std::shared_ptr<engine::Picture>& s) {

@@ -38,4 +38,5 @@ private:
     // A finger is on the cell: the toggle's changes until it comes up are the finger's.
     bool fingerDown_ = false;
     bool onWhenPressed_ = false;
+    bool noteWhenPressed_ = false;
 };

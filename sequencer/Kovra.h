@@ -222,8 +222,9 @@ public:
     // `byFinger`: the change came from a finger on the cell (the toolkit says so), whatever
     // `pointerWasDown` holds.
     void TogFunc(bool togOn, int i, int j, bool byFinger = false);
-    // `wasOn`: the cell's selection as the tap found it.
-    void TogPointerClick(int i, int j, bool wasOn);
+    // The tap as it found the cell: `wasOn` its selection, `hadNote` whether its note was active.
+    // The toolkit switches the toggle before the click arrives, so the click judges by these.
+    void TogPointerClick(int i, int j, bool wasOn, bool hadNote);
     void CreateOrDeleteNote(int i, int j);
     void CreateNote(int i, int j);
     void UR_EditPointerDown(const std::string& arg);

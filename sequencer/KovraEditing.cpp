@@ -114,12 +114,12 @@ std::string Kovra::LoadSoundText() {
            G(Value(lengthSli)) + "," + std::to_string(Value(tuningDrop)) + "," + std::to_string(Value(scaleDrop));
 }
 
-void Kovra::TogPointerClick(int i, int j, bool wasOn) {
+void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
     KV_Note* n = NoteAt(i, j);
     if (!n) return;
     if (loadSoundTog && loadSoundTog->IsOn()) {
         loadSoundTog->SetIsOn(false);
-        if (!n->active) return;
+        if (!hadNote || !n->active) return;
         const std::string before = LoadSoundText();
         const std::string notesBefore = Pattern2String();
         const bool packsBefore = byPack && byPack->IsOn();
@@ -162,7 +162,7 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn) {
         CreateOrDeleteNote(i, j);
         return;
     }
-    if (n->active) {
+    if (hadNote && n->active) {
         auto word = [](bool b) { return std::string(b ? "True" : "False"); };
         const std::string cell = "," + std::to_string(i) + "," + std::to_string(j);
         Push("UR_EditPointerDown", &Kovra::UR_EditPointerDown, word(wasOn) + cell, word(!wasOn) + cell);

@@ -2,7 +2,9 @@
 // grid edits going back into the pattern they were made on.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"

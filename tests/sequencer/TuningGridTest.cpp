@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
+
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
