@@ -129,6 +129,27 @@ void Scale(Buffer& b, double gain) {
     for (double& x : b) x *= gain;
 }
 
+double Peak(const Buffer& b) {
+    double peak = 0.0;
+    for (double x : b) peak = std::max(peak, std::abs(x));
+    return peak;
+}
+
+void Normalize(Buffer& b) {
+    double peak = Peak(b);
+    if (peak > 0.0) Scale(b, 1.0 / peak);
+}
+
+void LowPass(Buffer& b, double hz, double q) {
+    Svf f;
+    for (double& x : b) x = f.Low(x, hz, q);
+}
+
+void HighPass(Buffer& b, double hz, double q) {
+    Svf f;
+    for (double& x : b) x = f.High(x, hz, q);
+}
+
 void MixInto(Buffer& into, const Buffer& from, double gain, int offset) {
     size_t need = static_cast<size_t>(std::max(0, offset)) + from.size();
     if (into.size() < need) into.resize(need, 0.0);
@@ -136,8 +157,7 @@ void MixInto(Buffer& into, const Buffer& from, double gain, int offset) {
 }
 
 void Crush(Buffer& b, int bits, int hold) {
-    double peak = 0.0;
-    for (double x : b) peak = std::max(peak, std::abs(x));
+    double peak = Peak(b);
     if (peak <= 0.0) return;
     double steps = std::pow(2.0, bits - 1);
     double held = 0.0;

@@ -121,6 +121,10 @@ double Fold(double x, double drive);      // wave folder, for harsh tones
 
 // Whole-buffer effects.
 void Scale(Buffer& b, double gain);
+double Peak(const Buffer& b);
+void Normalize(Buffer& b);  // peak to 1, so that sounds can be layered at known levels
+void LowPass(Buffer& b, double hz, double q = 0.7071);
+void HighPass(Buffer& b, double hz, double q = 0.7071);
 void MixInto(Buffer& into, const Buffer& from, double gain, int offset = 0);
 void Crush(Buffer& b, int bits, int hold);                 // fewer bits, sample and hold
 void Echo(Buffer& b, double seconds, double feedback, double mix, double toneHz);

@@ -106,6 +106,7 @@ struct BassSpec {
 Buffer Bass(int note, const BassSpec& s, Noise& n);
 Buffer Reese(int note, double detuneCents, double cutoffHz, double length, Noise& n);
 Buffer Sub808(int note, double length, double drive, double punch, Noise& n);
+Buffer Wobble(int note, double rateHz, double length, Noise& n);  // a bass whose filter swings
 
 struct ChordSpec {
     std::vector<int> intervals{0, 3, 7, 10};  // semitones above the root
@@ -169,6 +170,7 @@ struct VoiceSpec {
     double drive = 0.0;
     int ensemble = 1;  // voices singing together
     double room = 0.1;
+    bool whisper = false;  // breath only, no pitch
 };
 Buffer Voice(const VoiceSpec& s, Noise& n);
 

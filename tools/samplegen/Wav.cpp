@@ -15,12 +15,6 @@ void Put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
-double Peak(const Buffer& b) {
-    double peak = 0.0;
-    for (double x : b) peak = std::max(peak, std::abs(x));
-    return peak;
-}
-
 }  // namespace
 
 std::vector<std::int16_t> Finish(Buffer sound) {
@@ -54,6 +48,20 @@ std::vector<std::int16_t> Finish(Buffer sound) {
         sound[i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fadeIn));
     for (size_t i = 0; i < fadeOut; ++i)
         sound[n - 1 - i] *= 0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / static_cast<double>(fadeOut));
+
+    // A short hit is over before the high-pass settles and keeps a little offset. Take out what
+    // is left with a slow arch that spans the whole sound and is zero at both ends, so the mean
+    // becomes zero and the fades stay untouched.
+    double sum = 0.0, archSum = 0.0;
+    std::vector<double> arch(n);
+    for (size_t i = 0; i < n; ++i) {
+        double s = std::sin(kPi * static_cast<double>(i) / static_cast<double>(std::max<size_t>(1, n - 1)));
+        arch[i] = s * s;
+        sum += sound[i];
+        archSum += arch[i];
+    }
+    if (archSum > 0.0)
+        for (size_t i = 0; i < n; ++i) sound[i] -= sum / archSum * arch[i];
 
     peak = Peak(sound);
     double gain = peak > 0.0 ? DbToGain(kPeakDb) / peak : 0.0;
