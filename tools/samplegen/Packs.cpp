@@ -201,7 +201,7 @@ PackDef ElectroKit() {
     return {"Electro Kit",
             {
                 {"ElectroKick", 'k', [](Noise& n) { return Kick({.startHz = 200, .endHz = 50, .sweep = 0.03, .decay = 0.6, .click = 0.3, .drive = 2.0}, n); }},
-                {"ZapKick", 'k', [](Noise& n) { return Kick({.startHz = 600, .endHz = 55, .sweep = 0.012, .decay = 0.4, .click = 0.1}, n); }},
+                {"ZapKick", 'k', [](Noise& n) { return Kick({.startHz = 500, .endHz = 52, .sweep = 0.012, .decay = 0.45, .click = 0.1}, n); }},
                 {"BitKick", 'k', [](Noise& n) {
                      Buffer b = Kick({.startHz = 220, .endHz = 55, .sweep = 0.025, .decay = 0.35, .click = 0.3}, n);
                      Crush(b, 6, 3);
@@ -222,6 +222,7 @@ PackDef ElectroKit() {
                      Buffer b = Hat({.decay = 0.05, .metal = 0.0}, n);
                      Crush(b, 4, 4);
                      HighPass(b, 5000);
+                     HighPass(b, 5000);  // the crushing folds some hiss down; take it out again
                      return b;
                  }},
 
