@@ -12,6 +12,23 @@
 namespace fs = std::filesystem;
 
 namespace contenttest {
+namespace {
+
+std::optional<Sound> Decode(const fs::path& path) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) return std::nullopt;
+    Sound s;
+    s.rate = info.samplerate;
+    s.channels = info.channels;
+    s.samples.resize(static_cast<size_t>(info.frames * info.channels));
+    sf_count_t got = sf_readf_float(f, s.samples.data(), info.frames);
+    sf_close(f);
+    if (got != info.frames) return std::nullopt;
+    return s;
+}
+
+}  // namespace
 
 fs::path Resources() { return engine::ResourcesFolder(); }
 
@@ -65,18 +82,16 @@ std::vector<SampleFile> AllSamples() {
     return all;
 }
 
-std::optional<Sound> Decode(const fs::path& path) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
-    if (!f) return std::nullopt;
-    Sound s;
-    s.rate = info.samplerate;
-    s.channels = info.channels;
-    s.samples.resize(static_cast<size_t>(info.frames * info.channels));
-    sf_count_t got = sf_readf_float(f, s.samples.data(), info.frames);
-    sf_close(f);
-    if (got != info.frames) return std::nullopt;
-    return s;
+const std::vector<SampleSound>& AllSounds() {
+    static const std::vector<SampleSound> sounds = [] {
+        std::vector<SampleSound> all;
+        for (SampleFile& f : AllSamples()) {
+            std::optional<Sound> s = Decode(f.path);
+            all.push_back({std::move(f), s ? std::move(*s) : Sound{}});
+        }
+        return all;
+    }();
+    return sounds;
 }
 
 }  // namespace contenttest

@@ -37,7 +37,13 @@ struct Sound {
     int channels = 0;
     std::vector<float> samples;  // interleaved
 };
-std::optional<Sound> Decode(const std::filesystem::path& path);
+// Every built-in sample, decoded once for the whole test run; a file that does not decode has
+// an empty sound.
+struct SampleSound {
+    SampleFile file;
+    Sound sound;
+};
+const std::vector<SampleSound>& AllSounds();
 
 std::string ReadBytes(const std::filesystem::path& path);
 

@@ -227,12 +227,11 @@ TEST(SamplePacks, EveryFileIsMonoSixteenBitPcmAtCdRateWithTheShortHeader) {
 }
 
 TEST(SamplePacks, EverySamplePeaksAtMinusOneDbfsWithoutDcAndStartsAndEndsAtRest) {
-    for (const SampleFile& f : AllSamples()) {
+    for (const auto& [f, sound] : AllSounds()) {
         SCOPED_TRACE(f.pack + "/" + f.file);
-        auto sound = Decode(f.path);
-        ASSERT_TRUE(sound);
-        const std::vector<float>& x = sound->samples;
-        ASSERT_GT(x.size(), 441u) << "at least 10 ms";
+        const std::vector<float>& x = sound.samples;
+        EXPECT_EQ(sound.rate, 44100);
+        ASSERT_GT(x.size(), 441u) << "decodes, and lasts at least 10 ms";
         EXPECT_NEAR(Db(Peak(x)), -1.0, 0.1);
         double sum = 0.0;
         for (float v : x) sum += v;
@@ -248,7 +247,7 @@ TEST(SamplePacks, TunedSamplesNameTheirNoteAndSoundIt) {
     // Synths and tones are pitched by the sequencer's scales, so each must sound the note in
     // its name: its fundamental, in the named octave or one either side, within 40 cents.
     int measured = 0;
-    for (const SampleFile& f : AllSamples()) {
+    for (const auto& [f, sound] : AllSounds()) {
         bool pitched = f.type == 6 || f.type == 7;
         std::optional<int> note = NamedNote(f.name);
         if (pitched) {
@@ -256,9 +255,7 @@ TEST(SamplePacks, TunedSamplesNameTheirNoteAndSoundIt) {
         }
         if (!note || f.name.find("Chord") != std::string::npos) continue;
         SCOPED_TRACE(f.pack + "/" + f.file);
-        auto sound = Decode(f.path);
-        ASSERT_TRUE(sound);
-        const std::vector<float>& x = sound->samples;
+        const std::vector<float>& x = sound.samples;
         // Periods up to an octave below the named note are searched.
         double period = 44100.0 / (440.0 * std::pow(2.0, (*note - 69) / 12.0));
         size_t maxLag = static_cast<size_t>(2.2 * period) + 2;
@@ -283,11 +280,9 @@ TEST(SamplePacks, TunedSamplesNameTheirNoteAndSoundIt) {
 TEST(SamplePacks, EachTypeSoundsLikeItsInstrument) {
     // Kicks live in the low end and stop within a few seconds; hats and cymbals live in the
     // top, hats are short and cymbals ring on.
-    for (const SampleFile& f : AllSamples()) {
+    for (const auto& [f, sound] : AllSounds()) {
         SCOPED_TRACE(f.pack + "/" + f.file);
-        auto sound = Decode(f.path);
-        ASSERT_TRUE(sound);
-        const std::vector<float>& x = sound->samples;
+        const std::vector<float>& x = sound.samples;
         double seconds = static_cast<double>(x.size()) / 44100.0;
         EXPECT_LT(seconds, 6.0);
         switch (f.type) {

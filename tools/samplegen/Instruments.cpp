@@ -37,6 +37,18 @@ double SpreadCents(int i, int count, double cents) {
     return cents * (2.0 * i / (count - 1) - 1.0);
 }
 
+// Detuned copies of every note of a chord: one oscillator and one frequency per copy.
+struct VoiceStack {
+    std::vector<Osc> oscs;
+    std::vector<double> hz;
+};
+VoiceStack Stack(int root, const std::vector<int>& intervals, int copies, double cents, Noise& n) {
+    VoiceStack v{Spread(static_cast<int>(intervals.size()) * copies, n), {}};
+    for (int iv : intervals)
+        for (int c = 0; c < copies; ++c) v.hz.push_back(NoteHz(root + iv) * Semitones(SpreadCents(c, copies, cents) / 100.0));
+    return v;
+}
+
 }  // namespace
 
 // ---- drums ----
@@ -365,19 +377,15 @@ Buffer Wobble(int note, double rateHz, double length, Noise& n) {
 
 Buffer Chord(int root, const ChordSpec& s, Noise& n) {
     Buffer b = Silence(s.length);
-    size_t voices = s.intervals.size() * static_cast<size_t>(s.voices);
-    std::vector<Osc> o = Spread(static_cast<int>(voices), n);
-    std::vector<double> hz;
-    for (int iv : s.intervals)
-        for (int v = 0; v < s.voices; ++v) hz.push_back(NoteHz(root + iv) * Semitones(SpreadCents(v, s.voices, s.detuneCents) / 100.0));
+    VoiceStack v = Stack(root, s.intervals, s.voices, s.detuneCents, n);
     Svf filter;
     Adsr amp{s.attack, s.decay, s.sustain, 0.04, s.length - 0.08};
     for (size_t i = 0; i < b.size(); ++i) {
         double t = Seconds(static_cast<int>(i));
         double x = 0.0;
-        for (size_t k = 0; k < o.size(); ++k) x += Wave1(o[k], s.wave, hz[k]);
+        for (size_t k = 0; k < v.oscs.size(); ++k) x += Wave1(v.oscs[k], s.wave, v.hz[k]);
         double cutoff = s.floorHz + (s.cutoffHz - s.floorHz) * std::exp(-t / s.filterDecay);
-        b[i] = filter.Low(x / static_cast<double>(voices), cutoff, s.resonance) * amp.At(t);
+        b[i] = filter.Low(x / static_cast<double>(v.oscs.size()), cutoff, s.resonance) * amp.At(t);
     }
     return b;
 }
@@ -539,20 +547,16 @@ Buffer Chip(int note, double duty, const std::vector<int>& arpeggio, double leng
 
 Buffer Pad(int note, const PadSpec& s, Noise& n) {
     Buffer b = Silence(s.length);
-    size_t voices = s.intervals.size() * static_cast<size_t>(s.voices);
-    std::vector<Osc> o = Spread(static_cast<int>(voices), n);
-    std::vector<double> hz;
-    for (int iv : s.intervals)
-        for (int v = 0; v < s.voices; ++v) hz.push_back(NoteHz(note + iv) * Semitones(SpreadCents(v, s.voices, s.detuneCents) / 100.0));
+    VoiceStack v = Stack(note, s.intervals, s.voices, s.detuneCents, n);
     Osc vib, sweep;
     Svf filter;
     for (size_t i = 0; i < b.size(); ++i) {
         double t = Seconds(static_cast<int>(i));
         double bend = Semitones(s.vibrato * vib.Sine(5.0) * std::min(1.0, t / 0.5));
         double x = 0.0;
-        for (size_t k = 0; k < o.size(); ++k) x += Wave1(o[k], s.wave, hz[k] * bend);
+        for (size_t k = 0; k < v.oscs.size(); ++k) x += Wave1(v.oscs[k], s.wave, v.hz[k] * bend);
         double cutoff = s.cutoffHz * (1.0 + 0.25 * sweep.Sine(0.4));
-        b[i] = filter.Low(x / static_cast<double>(voices), cutoff, 0.8) * Gate(t, s.length, s.attack, s.release);
+        b[i] = filter.Low(x / static_cast<double>(v.oscs.size()), cutoff, 0.8) * Gate(t, s.length, s.attack, s.release);
     }
     return b;
 }
