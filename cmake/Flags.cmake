@@ -39,3 +39,18 @@ endmacro()
 # Every library of ours that exists, lowest layer first (for the app and the tests).
 set(QS_ALL_LIBRARIES engine_core engine_platform engine_dsp engine_audio engine_render engine_ui
     qs_shell qs_sequencer qs_library qs_effects qs_recording qs_timeline)
+
+# qs_tool(<name> SOURCES ... LIBS ...): a generator program that the build runs. It is always
+# built optimised and without sanitizers, so that it runs fast in every configuration; it links
+# only system libraries, never our sanitized ones.
+function(qs_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_property(TARGET ${name} PROPERTY COMPILE_OPTIONS "")
+  set_property(TARGET ${name} PROPERTY LINK_OPTIONS "")
+  qs_target_defaults(${name})
+  target_compile_options(${name} PRIVATE -O2)
+  if(ARG_LIBS)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  endif()
+endfunction()

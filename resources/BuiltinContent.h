@@ -1,0 +1,60 @@
+#pragma once
+// The built-in content that ships in the resources folder, and the names the app finds it by.
+//
+//   <resources>/packs.txt            the pack folders, one per line, in the pack chooser's order
+//   <resources>/<pack folder>/*.wav  one folder per built-in sample pack (44,100 Hz, 16-bit mono)
+//   <resources>/Genres/<genre>.txt   one seed text of genre lines per genre
+//   <resources>/Icons/<name>.png     the type icons and the other pictures
+//
+// Sample files are named <name>_<type letter>.wav. Names are letters and digits only, and no
+// name repeats within a type across the packs, so a clip name and its type find one sample.
+// Pitched samples (synths, tones, sung vocals) end their name in the note they sound, written as
+// a letter, "s" for a sharp, and the octave ("BassC2": C two octaves below middle C, 65.41 Hz;
+// middle C is C4); names holding "Chord" sound a chord on that root. Every note is a C, so the
+// scales of the sequencer play them in C whatever pack they come from.
+
+#include <array>
+#include <string_view>
+
+namespace content {
+
+struct BuiltinPack {
+    std::string_view folder;  // resource folder
+    std::string_view shown;   // the pack's name in the chooser
+};
+
+// Pack 0 is the default pack; the other eleven follow it in this order.
+inline constexpr std::array<BuiltinPack, 12> kBuiltinPacks{{
+    {"DefaultPack", "Default Pack"},
+    {"Analog Kit", "Analog Kit"},
+    {"Electro Kit", "Electro Kit"},
+    {"LoFi Kit", "LoFi Kit"},
+    {"Trap Kit", "Trap Kit"},
+    {"Jungle Kit", "Jungle Kit"},
+    {"House Kit", "House Kit"},
+    {"Techno Kit", "Techno Kit"},
+    {"Dub Kit", "Dub Kit"},
+    {"Garage Kit", "Garage Kit"},
+    {"Acoustic Kit", "Acoustic Kit"},
+    {"Rave Kit", "Rave Kit"},
+}};
+
+// The sample types in chooser order, as their icons are named; the eleven file-name letters
+// stand in the same order ("User" has none).
+inline constexpr std::array<std::string_view, 12> kSampleTypes{
+    "Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal", "Cymbal", "Other", "User"};
+inline constexpr std::string_view kTypeLetters = "kshtcpnevyo";
+
+// The genres with a seed text, in the genre chooser's order.
+inline constexpr std::array<std::string_view, 13> kGenres{
+    "House-Techno", "HipHop", "Trap", "Drum & Bass", "IDM", "Juke-Footwork", "Downtempo",
+    "Dub-Dubstep", "Garage", "Moombahton", "Trance", "Hardcore", "Other-None"};
+
+// Pictures besides the twelve type icons: transport, the missing-sample picture, the file
+// browser and the windows' buttons.
+inline constexpr std::array<std::string_view, 22> kPictures{
+    "Play", "Pause", "Error", "Drive", "Folder", "File", "Favourite", "Search",
+    "Undo", "Redo", "Save", "Open", "New", "Export", "Record", "Stop",
+    "Mic", "Close", "Next", "Previous", "Settings", "Help"};
+
+}  // namespace content
