@@ -35,8 +35,11 @@ struct EditFixture : AppFixture {
     void TapCell(int i, int j) { ASSERT_EQ(app().Tap(Cell(i, j)), ""); }
     void Set(const std::string& path, const std::string& v) { ASSERT_EQ(app().Set(*Resolve(path), v), ""); }
     bool Selected(int i, int j) { return kv().arr[static_cast<size_t>(i)][static_cast<size_t>(j)]->tog->IsOn(); }
-    void EditMode() {
-        Set("Create Mode", "off");
+    // The screen starts in edit mode.
+    void EditMode() { ASSERT_FALSE(kv().createModeTog->IsOn()); }
+    void CreateMode() {
+        Set("Create Mode", "on");
+        Seconds(0.5);  // the create-mode tools slide in
         gc().undoStack.clear();
     }
     // Undoes everything, checks the start text, redoes everything, checks the end text.
@@ -55,6 +58,7 @@ const std::string kEmpty = "0]0]0]0]0]0]120";
 
 TEST(Editing, CreateModeTapsCreateAndDeleteOneNoteEach) {
     EditFixture f;
+    f.CreateMode();
     ASSERT_EQ(f.kv().samp, f.kick);
     f.TapCell(0, 3);
     KV_Note* n = f.kv().NoteAt(0, 3);
@@ -79,7 +83,7 @@ TEST(Editing, CreateModeTapsCreateAndDeleteOneNoteEach) {
 TEST(Editing, AHeldTapMakesOneNoteAndOneEntryInBothModes) {
     for (bool create : {true, false}) {
         EditFixture f;
-        if (!create) f.EditMode();
+        if (create) f.CreateMode();
         ASSERT_EQ(f.app().Press(f.Cell(2, 5)), "");
         f.Seconds(0.8);
         ASSERT_EQ(f.app().Release(f.Cell(2, 5)), "");
@@ -91,6 +95,7 @@ TEST(Editing, AHeldTapMakesOneNoteAndOneEntryInBothModes) {
 
 TEST(Editing, CreateModeTapWithoutASamplePushesEqualTexts) {
     EditFixture f;
+    f.CreateMode();
     f.kv().samp = std::make_shared<Sample>();
     f.TapCell(1, 1);
     EXPECT_FALSE(f.kv().NoteAt(1, 1)->active);
@@ -184,6 +189,7 @@ TEST(Editing, ADragOfTheLevelSliderEditsTheSelectionAsOneEntry) {
 
 TEST(Editing, CreateModeReleasesPushPlainValues) {
     EditFixture f;
+    f.CreateMode();
     f.Set("Roll", "3");
     ASSERT_EQ(f.gc().undoStack.size(), 1u);
     EXPECT_EQ(f.gc().undoStack[0].arg[0], "1");
@@ -227,13 +233,13 @@ TEST(Editing, SelectionCommandsAreOneUndoStepEach) {
     };
     for (const Case& c : std::vector<Case>{
              {"Select Notes", false, 2, 2},
-             {"Select Empty", false, 16, 16},
-             {"Steps 1", false, 5, 4},
+             {"Select Empty", false, 16, 14},
+             {"Steps 1", false, 4, 4},
          }) {
         EditFixture f;
         f.kv().NoteAt(0, 0)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
         f.kv().NoteAt(0, 8)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
-        if (!c.createMode) f.EditMode();
+        if (c.createMode) f.CreateMode();
         f.kv().rowSel[0]->SetIsOn(true);
         const std::string start = f.kv().Pattern2String();
         f.gc().undoStack.clear();
@@ -255,6 +261,7 @@ TEST(Editing, CreateModeSelectionsFlipNotes) {
     EditFixture f;
     f.kv().NoteAt(0, 0)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
     f.kv().NoteAt(0, 4)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    f.CreateMode();
     f.kv().rowSel[0]->SetIsOn(true);
     const std::string start = f.kv().Pattern2String();
     f.Tap("Select Notes");  // in create mode: deletes the row's notes
@@ -304,17 +311,25 @@ TEST(Editing, DeleteEmptiesSelectedCellsOfEveryRowAndSelectNoneRestores) {
     EXPECT_TRUE(f.Selected(5, 15));
 }
 
-TEST(Editing, LeavingCreateModeTogglesTheEditToolsAndUndoTogglesThemBack) {
+TEST(Editing, CreateModeShowsItsToolsAndUndoTogglesThemWithoutTheToggle) {
     EditFixture f;
     WindowController* tools = f.kv().editTools4CreateMode;
+    f.EditMode();
+    f.kv().arr[2][2]->tog->SetIsOn(true);
     EXPECT_FALSE(tools->active);
-    f.Set("Create Mode", "off");
+    f.Set("Create Mode", "on");
     EXPECT_TRUE(tools->active);
+    EXPECT_FALSE(f.Selected(2, 2));  // entering create mode deselects
     ASSERT_EQ(f.gc().undoStack.size(), 1u);
-    EXPECT_EQ(f.gc().undoStack[0].func.name, "Kovra::UR_CreateMode");
+    EXPECT_EQ(f.gc().undoStack[0].func.name, "Kovra::UR_SelectNoneForCreateMode");
+    EXPECT_EQ(f.gc().undoStack[0].arg[0], "2,2");
+    f.Seconds(0.5);
+    f.Set("Create Mode", "off");
+    EXPECT_FALSE(tools->active);
+    EXPECT_EQ(f.gc().undoStack.back().func.name, "Kovra::UR_CreateMode");
     f.Seconds(0.5);
     f.gc().Undo();
-    EXPECT_FALSE(tools->active);
+    EXPECT_TRUE(tools->active);
     EXPECT_FALSE(f.kv().createModeTog->IsOn());  // the toggle stays where the user put it
 }
 
