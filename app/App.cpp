@@ -25,6 +25,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
     engine::KeepDisplayAwake(true);
+    audio_ = std::make_unique<AppAudio>(runtime_, options_);
     Assemble();
 }
 
@@ -84,7 +85,11 @@ int App::RunWindow() {
 }
 
 void App::RunFrames(int count) {
-    for (int i = 0; i < count; ++i) runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
+    // After each virtual frame the offline device renders exactly the samples it advanced.
+    for (int i = 0; i < count; ++i) {
+        runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
+        audio_->RenderTo(runtime_.TimeTicks());
+    }
 }
 
 double App::FrameSeconds() const { return 1.0 / kHeadlessFps; }
@@ -97,8 +102,8 @@ std::string App::Release(engine::Object&) { return "release is not available yet
 std::string App::Drag(engine::Object&, float, float) { return "drag is not available yet"; }
 std::string App::Set(engine::Object&, const std::string&) { return "set is not available yet"; }
 std::string App::Screenshot(const std::string&) { return "screenshot is not available yet"; }
-std::string App::StartRecording(const std::string&) { return "record is not available yet"; }
-std::string App::StopRecording() { return "stoprecord is not available yet"; }
+std::string App::StartRecording(const std::string& file) { return audio_->StartRecording(file); }
+std::string App::StopRecording() { return audio_->StopRecording(); }
 
 std::string App::WriteLog(const std::string& file) {
     std::string out;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppAudio.h"
 #include "app/Options.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
@@ -45,6 +46,8 @@ private:
 
     AppOptions options_;
     std::filesystem::path dataFolder_;
+    // Declared before the runtime so that the engine outlives every component that plays sound.
+    std::unique_ptr<AppAudio> audio_;
     engine::Runtime runtime_;
 
     // Every log line since start, for the script's "log" command.
