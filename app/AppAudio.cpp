@@ -44,10 +44,8 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
     runtime_.CreateObject("Audio Engine").AddComponent<AudioFrame>(*this);
 }
 
-AppAudio::~AppAudio() {
-    runtime_.SetService<engine::AudioEngine>(nullptr);
-    runtime_.SetService<engine::Microphone>(nullptr);
-}
+// The app destroys its runtime first, so no component is left to play through the engine.
+AppAudio::~AppAudio() = default;
 
 void AppAudio::RenderTo(engine::Ticks clock) {
     if (!offline_) return;

@@ -16,7 +16,8 @@
 
 class AppAudio {
 public:
-    // Registers the engine and the microphone as services of `runtime`.
+    // Registers the engine and the microphone as services of `runtime`, which must be destroyed
+    // before this.
     AppAudio(engine::Runtime& runtime, const AppOptions& options);
     ~AppAudio();
     AppAudio(const AppAudio&) = delete;
