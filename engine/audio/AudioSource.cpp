@@ -123,7 +123,7 @@ void AudioSource::SetPan(float pan) {
 
 void AudioSource::SetPitch(float pitch) {
     if (std::isnan(pitch)) return;
-    pitch_ = std::clamp(pitch, 0.0f, 16.0f);
+    pitch_ = std::clamp(pitch, 0.0f, kMaxPitch);
     SendSetting(engine_, slot_.get(), Op::SetPitch, pitch_);
 }
 

@@ -124,6 +124,16 @@ TEST(AudioSource, AClipAtAnotherRatePlaysAtTheRightSpeed) {
     }
 }
 
+TEST(AudioSource, SixOctavesUpAClipPlaysSixtyTimesFaster) {
+    Stage stage(256);
+    const float rate = std::pow(1.0594631f, 71.0f);  // the top of a 72-semitone ladder, about 60.4
+    auto& source = stage.Source(Constant(kRate));
+    source.SetPitch(rate);
+    source.Play();
+    const auto out = stage.Render(kRate);
+    EXPECT_NEAR(static_cast<double>(LastSound(out) + 1), kRate / rate, 1.0);
+}
+
 TEST(AudioSource, GroupPitchMultipliesTheRateOfEverythingThroughIt) {
     struct Case {
         float groupPitch;
@@ -418,7 +428,7 @@ TEST(AudioSource, OddValuesAreClampedOrIgnored) {
     source.SetPan(-5);
     EXPECT_EQ(source.Pan(), -1.0f);
     source.SetPitch(100);
-    EXPECT_EQ(source.Pitch(), 16.0f);
+    EXPECT_EQ(source.Pitch(), engine::AudioSource::kMaxPitch);
     source.SetVolume(std::nanf(""));
     EXPECT_EQ(source.Volume(), 1.0f);
     source.PlayScheduled(std::nan(""));  // taken as time 0: at once
