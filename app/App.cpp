@@ -9,8 +9,6 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
-#include "engine/audio/AudioFile.h"
-#include "engine/audio/AudioPump.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
@@ -48,35 +46,15 @@ App::App(AppOptions options) : options_(std::move(options)) {
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
     engine::KeepDisplayAwake(true);
+    audio_ = std::make_unique<AppAudio>(runtime_, options_);
     Assemble();
 }
 
 App::~App() { engine::Log::RemoveSink(logSink_); }
 
 void App::Assemble() {
-    WireAudio();
     WireUi();
-    runtime_.CreateObject("Audio").AddComponent<engine::AudioPump>();
-    screen_ = AssembleScreen(runtime_, *audio_);
-}
-
-void App::WireAudio() {
-    audio_ = std::make_unique<engine::AudioEngine>();
-    runtime_.SetService<engine::AudioEngine>(audio_.get());
-    if (options_.headless) {
-        offline_ = std::make_unique<engine::OfflineAudioDevice>(*audio_);
-        std::unique_ptr<engine::CaptureBackend> feed;
-        if (options_.micFeed) {
-            std::string error;
-            feed = engine::MakeFileFeedCapture(*audio_, *options_.micFeed, error);
-            if (!feed) engine::Log::Error("The microphone feed " + options_.micFeed->string() + " cannot be used: " + error);
-        }
-        if (!feed) feed = engine::MakeFeedCapture(*audio_, {}, engine::AudioEngine::kDefaultRate, "Silence");
-        microphone_ = std::make_unique<engine::Microphone>(std::move(feed));
-    } else {
-        microphone_ = std::make_unique<engine::Microphone>(engine::MakeSdlCapture());
-    }
-    runtime_.SetService<engine::Microphone>(microphone_.get());
+    screen_ = AssembleScreen(runtime_, audio_->Engine());
 }
 
 void App::WireUi() {
@@ -135,13 +113,6 @@ int App::RunWindow() {
     }
     runtime_.SetService<engine::Renderer>(renderer_.get());
     drawEveryFrame_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        soundCard_ = std::make_unique<engine::SdlAudioDevice>(*audio_);
-        std::string audioError = soundCard_->Open();
-        if (!audioError.empty()) engine::Log::Error("No sound: " + audioError);
-    } else {
-        engine::Log::Error(std::string("No sound: ") + SDL_GetError());
-    }
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
@@ -167,7 +138,6 @@ int App::RunWindow() {
         SDL_Delay(1);
     }
     drawEveryFrame_ = false;
-    if (soundCard_) soundCard_->Close();
     runtime_.SetService<engine::Renderer>(nullptr);
     renderer_.reset();  // before SDL goes
     SDL_Quit();
@@ -235,16 +205,11 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
 }
 
 void App::RunFrames(int count) {
+    // After each virtual frame the offline device renders exactly the samples it advanced.
     for (int i = 0; i < count; ++i) {
         runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
-        // The offline device renders exactly the audio that the virtual clock has advanced.
-        if (offline_) offline_->RenderUntil(audio_->FrameAt(runtime_.Time()));
-        DrainRecording();
+        audio_->RenderTo(runtime_.TimeTicks());
     }
-}
-
-void App::DrainRecording() {
-    if (capture_) capture_->Drain(recorded_);
 }
 
 double App::FrameSeconds() const { return 1.0 / kHeadlessFps; }
@@ -365,25 +330,8 @@ std::string App::Screenshot(const std::string& file) {
     return renderer_->SavePng(file);
 }
 
-std::string App::StartRecording(const std::string& file) {
-    if (capture_) return "a recording is already running; stop it with stoprecord first";
-    capture_ = std::make_unique<engine::MixCapture>(*audio_);
-    recorded_.clear();
-    recordFile_ = file;
-    capture_->Start();
-    return {};
-}
-
-std::string App::StopRecording() {
-    if (!capture_) return "stoprecord without a running record";
-    capture_->Stop();
-    DrainRecording();
-    if (capture_->LostFrames() > 0)
-        engine::Log::Error("The recording lost " + std::to_string(capture_->LostFrames()) + " frames");
-    capture_.reset();
-    // Float samples keep the mix exactly as the engine made it.
-    return engine::WriteWavFile(recordFile_, recorded_, audio_->Channels(), audio_->OutputRate(), engine::WavFormat::Float32);
-}
+std::string App::StartRecording(const std::string& file) { return audio_->StartRecording(file); }
+std::string App::StopRecording() { return audio_->StopRecording(); }
 
 std::string App::WriteLog(const std::string& file) {
     std::string out;

@@ -10,14 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/AppAudio.h"
 #include "app/Options.h"
 #include "app/Screen.h"
 #include "app/ScriptDriver.h"
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/audio/MixCapture.h"
-#include "engine/audio/Microphone.h"
-#include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
@@ -36,7 +32,7 @@ public:
     // The window's renderer, or the headless memory surface (made on first use when headless).
     engine::Renderer* GetRenderer() { return renderer_.get(); }
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
-    engine::AudioEngine& GetAudio() { return *audio_; }
+    engine::AudioEngine& GetAudio() { return audio_->Engine(); }
     // The parts of the assembled screen.
     const Screen& GetScreen() const { return screen_; }
 
@@ -65,20 +61,8 @@ private:
     // Where the script driver's finger goes down on `target`, or an error.
     std::string TouchPoint(engine::Object& target, engine::Vec2& point);
 
-    // Audio: the engine, the device that drives it (offline when headless, the sound card in a
-    // window), the microphone, and the script's recording of the final mix.
-    void WireAudio();
-    void DrainRecording();
-
     // Declared before the runtime so that they outlive it: components may still look the
     // services up while the screen is torn down.
-    std::unique_ptr<engine::AudioEngine> audio_;
-    std::unique_ptr<engine::OfflineAudioDevice> offline_;
-    std::unique_ptr<engine::SdlAudioDevice> soundCard_;
-    std::unique_ptr<engine::Microphone> microphone_;
-    std::unique_ptr<engine::MixCapture> capture_;
-    std::vector<float> recorded_;
-    std::string recordFile_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::UiInput> input_;
     bool drawEveryFrame_ = false;  // the window draws every frame; headless runs on screenshots
@@ -91,6 +75,8 @@ private:
 
     AppOptions options_;
     std::filesystem::path dataFolder_;
+    // Declared before the runtime so that the engine outlives every component that plays sound.
+    std::unique_ptr<AppAudio> audio_;
     engine::Runtime runtime_;
     Screen screen_;
 

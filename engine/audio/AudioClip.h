@@ -5,7 +5,9 @@
 //
 // Reads and writes of sample ranges may happen while the clip plays or is being filled by the
 // microphone: every access to the samples is serialised by the clip's own lock, which is only
-// ever held for a copy.
+// ever held for a copy (the audio thread holds it while one voice reads one block). A write of
+// many seconds holds it for as long as that copy takes, so a clip that is playing is best
+// written in pieces.
 //
 // A silent stream has a length but no samples: it plays silence and only advances time (the
 // timeline uses one as its clock). Reading it gives zeros; writing it is refused.

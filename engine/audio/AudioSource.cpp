@@ -46,6 +46,14 @@ std::uint64_t SendTo(AudioEngine* engine, audio_detail::SourceSlot* slot, Comman
     return seq;
 }
 
+// A setting of the source: the value travels in the command.
+void SendSetting(AudioEngine* engine, audio_detail::SourceSlot* slot, Op op, double value) {
+    if (!engine) return;
+    Command c = SlotCommand(op, slot);
+    c.value = value;
+    SendTo(engine, slot, c);
+}
+
 PlayState CurrentState(AudioEngine* engine, const audio_detail::SourceSlot& slot) {
     if (engine->GetCore().Acked() < slot.shadowSeq) return slot.shadowState;
     return static_cast<PlayState>(slot.state.load(std::memory_order_relaxed));
@@ -104,44 +112,29 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 void AudioSource::SetVolume(float volume) {
     if (std::isnan(volume)) return;
     volume_ = std::clamp(volume, 0.0f, 1.0f);
-    if (!engine_) return;
-    Command c = SlotCommand(Op::SetVolume, slot_.get());
-    c.value = volume_;
-    SendTo(engine_, slot_.get(), c);
+    SendSetting(engine_, slot_.get(), Op::SetVolume, volume_);
 }
 
 void AudioSource::SetPan(float pan) {
     if (std::isnan(pan)) return;
     pan_ = std::clamp(pan, -1.0f, 1.0f);
-    if (!engine_) return;
-    Command c = SlotCommand(Op::SetPan, slot_.get());
-    c.value = pan_;
-    SendTo(engine_, slot_.get(), c);
+    SendSetting(engine_, slot_.get(), Op::SetPan, pan_);
 }
 
 void AudioSource::SetPitch(float pitch) {
     if (std::isnan(pitch)) return;
-    pitch_ = std::clamp(pitch, 0.0f, 16.0f);
-    if (!engine_) return;
-    Command c = SlotCommand(Op::SetPitch, slot_.get());
-    c.value = pitch_;
-    SendTo(engine_, slot_.get(), c);
+    pitch_ = std::clamp(pitch, 0.0f, kMaxPitch);
+    SendSetting(engine_, slot_.get(), Op::SetPitch, pitch_);
 }
 
 void AudioSource::SetLoop(bool loop) {
     loop_ = loop;
-    if (!engine_) return;
-    Command c = SlotCommand(Op::SetLoop, slot_.get());
-    c.value = loop ? 1 : 0;
-    SendTo(engine_, slot_.get(), c);
+    SendSetting(engine_, slot_.get(), Op::SetLoop, loop ? 1 : 0);
 }
 
 void AudioSource::SetMute(bool mute) {
     mute_ = mute;
-    if (!engine_) return;
-    Command c = SlotCommand(Op::SetMute, slot_.get());
-    c.value = mute ? 1 : 0;
-    SendTo(engine_, slot_.get(), c);
+    SendSetting(engine_, slot_.get(), Op::SetMute, mute ? 1 : 0);
 }
 
 void AudioSource::SetOutputGroup(AudioMixerGroup* group) {

@@ -16,7 +16,7 @@
 // Volume is 0 .. 1. Pan is -1 (left) .. 1 (right) as a balance: pan 0 leaves the signal
 // unchanged, pan 1 silences the left channel and leaves the right one at full level. A
 // mono clip feeds both channels; of a clip with more than two channels the first two play.
-// Pitch is the playback rate, 0 .. 16; a clip at another rate than the output plays at the right
+// Pitch is the playback rate, 0 .. 64 (six octaves up and more); a clip at another rate than the output plays at the right
 // speed, and at pitch 1 with equal rates its samples are copied bit-exactly (other rates
 // interpolate with a 4-point cubic). A disabled source (component disabled or object inactive)
 // stops and refuses to play. A muted source plays on silently.
@@ -41,6 +41,8 @@ struct SourceSlot;
 
 class AudioSource : public Component {
 public:
+    static constexpr float kMaxPitch = 64.0f;
+
     AudioSource();
     ~AudioSource() override;
 

@@ -38,8 +38,12 @@ struct MixCapture::Ring {
     std::size_t Read(std::vector<float>& out) {
         const std::size_t head = this->head.load(std::memory_order_relaxed);
         const std::size_t tail = this->tail.load(std::memory_order_acquire);
-        out.reserve(out.size() + (tail - head));
-        for (std::size_t k = head; k < tail; ++k) out.push_back(data[k & mask]);
+        // At most two runs: up to the end of the ring, then from its start.
+        const std::size_t from = head & mask;
+        const std::size_t first = std::min(tail - head, data.size() - from);
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(from),
+                   data.begin() + static_cast<std::ptrdiff_t>(from + first));
+        out.insert(out.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(tail - head - first));
         this->head.store(tail, std::memory_order_release);
         return tail - head;
     }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
 
@@ -81,6 +83,22 @@ inline std::int64_t LastSound(const std::vector<float>& stereo) {
 }
 
 inline bool Silent(const std::vector<float>& stereo) { return FirstSound(stereo) < 0; }
+
+// A source playing a ramp of 10,000 frames that has sounded its first 300: the value heard tells
+// which frame of the clip sounds.
+class PlayingRamp : public ::testing::Test {
+protected:
+    static constexpr std::int64_t kFrames = 10'000;
+    void SetUp() override {
+        source.Play();
+        stage.Render(300);
+    }
+    // The frame of the clip (counted from 1) that sounds next.
+    float NextFrame() { return Channel(stage.Render(1), 0)[0] * kFrames; }
+
+    Stage stage{100};
+    engine::AudioSource& source = stage.Source(Ramp(kFrames));
+};
 
 // Multiplies the signal by "gain" and adds "offset": a minimal unit for the chain tests.
 class GainUnit : public engine::EffectUnit {

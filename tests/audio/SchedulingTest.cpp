@@ -141,19 +141,14 @@ TEST(ScheduledEnd, IsClearedByANewPlay) {
     EXPECT_EQ(LastSound(stage.Render(5000)), 1999);
 }
 
-TEST(ScheduledStart, RestartingAPlayingSourceLetsItRingUntilTheNewStart) {
-    Stage stage(256);
-    const std::int64_t n = 10'000;
-    auto& source = stage.Source(Ramp(n));
-    source.Play();
-    stage.Render(1000);
-    source.PlayScheduled((1000.0 + 500.0) / kRate);
+TEST_F(PlayingRamp, ARestartScheduledWhilePlayingLetsItRingUntilTheNewStart) {
+    source.PlayScheduled((300.0 + 500.0) / kRate);
     const auto left = Channel(stage.Render(2000), 0);
-    // Frames 1000 .. 1499 of the clip still sound, then the clip starts again from its first frame.
-    EXPECT_FLOAT_EQ(left[0], 1001.0f / n);
-    EXPECT_FLOAT_EQ(left[499], 1500.0f / n);
-    EXPECT_FLOAT_EQ(left[500], 1.0f / n);
-    EXPECT_FLOAT_EQ(left[501], 2.0f / n);
+    // Frames 300 .. 799 of the clip still sound, then the clip starts again from its first frame.
+    EXPECT_FLOAT_EQ(left[0] * kFrames, 301.0f);
+    EXPECT_FLOAT_EQ(left[499] * kFrames, 800.0f);
+    EXPECT_FLOAT_EQ(left[500] * kFrames, 1.0f);
+    EXPECT_FLOAT_EQ(left[501] * kFrames, 2.0f);
 }
 
 TEST(ScheduledStart, IsPlayingWhileWaitingAndTimeIsTheStartPosition) {

@@ -124,6 +124,16 @@ TEST(AudioSource, AClipAtAnotherRatePlaysAtTheRightSpeed) {
     }
 }
 
+TEST(AudioSource, SixOctavesUpAClipPlaysSixtyTimesFaster) {
+    Stage stage(256);
+    const float rate = std::pow(1.0594631f, 71.0f);  // the top of a 72-semitone ladder, about 60.4
+    auto& source = stage.Source(Constant(kRate));
+    source.SetPitch(rate);
+    source.Play();
+    const auto out = stage.Render(kRate);
+    EXPECT_NEAR(static_cast<double>(LastSound(out) + 1), kRate / rate, 1.0);
+}
+
 TEST(AudioSource, GroupPitchMultipliesTheRateOfEverythingThroughIt) {
     struct Case {
         float groupPitch;
@@ -227,55 +237,42 @@ TEST(AudioSource, ReenabledSourceStaysStoppedUntilPlayed) {
     EXPECT_EQ(FirstSound(stage.Render(1000)), 0);
 }
 
-TEST(AudioSource, PauseKeepsThePositionAndPlayOrUnPauseResumes) {
-    for (bool useUnPause : {false, true}) {
-        Stage stage(100);
-        const std::int64_t n = 10'000;
-        auto& source = stage.Source(Ramp(n));
+class PausedRamp : public PlayingRamp, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PausedRamp, KeepsThePositionAndPlayOrUnPauseResumes) {
+    source.Pause();
+    EXPECT_TRUE(source.IsPaused());
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_TRUE(Silent(stage.Render(500)));
+    EXPECT_EQ(source.TimeSamples(), 300);
+    if (GetParam())
+        source.UnPause();
+    else
         source.Play();
-        stage.Render(300);
-        source.Pause();
-        EXPECT_TRUE(source.IsPaused());
-        EXPECT_FALSE(source.IsPlaying());
-        EXPECT_TRUE(Silent(stage.Render(500)));
-        EXPECT_EQ(source.TimeSamples(), 300);
-        if (useUnPause)
-            source.UnPause();
-        else
-            source.Play();
-        EXPECT_TRUE(source.IsPlaying());
-        const auto left = Channel(stage.Render(10), 0);
-        EXPECT_FLOAT_EQ(left[0], 301.0f / n) << useUnPause;
-    }
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(NextFrame(), 301.0f);
 }
 
-TEST(AudioSource, StopGoesBackToTheStartAndASetPositionIsWherePlayBegins) {
-    Stage stage(100);
-    const std::int64_t n = 10'000;
-    auto& source = stage.Source(Ramp(n));
-    source.Play();
-    stage.Render(300);
+INSTANTIATE_TEST_SUITE_P(PlayOrUnPause, PausedRamp, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnPause" : "Play"; });
+
+TEST_F(PlayingRamp, StopGoesBackToTheStartAndASetPositionIsWherePlayBegins) {
     source.Stop();
     EXPECT_EQ(source.TimeSamples(), 0);
     source.SetTimeSamples(4000);
     EXPECT_EQ(source.TimeSamples(), 4000);
     source.Play();
-    EXPECT_FLOAT_EQ(Channel(stage.Render(1), 0)[0], 4001.0f / n);
+    EXPECT_FLOAT_EQ(NextFrame(), 4001.0f);
     source.SetTime(0.1);  // while playing: moves the sound
     EXPECT_EQ(source.TimeSamples(), 4410);
-    EXPECT_FLOAT_EQ(Channel(stage.Render(1), 0)[0], 4411.0f / n);
+    EXPECT_FLOAT_EQ(NextFrame(), 4411.0f);
     source.SetTimeSamples(1'000'000);  // past the end: the last frame
-    EXPECT_EQ(source.TimeSamples(), n - 1);
+    EXPECT_EQ(source.TimeSamples(), kFrames - 1);
 }
 
-TEST(AudioSource, PlayOnAPlayingSourceRestartsItsClip) {
-    Stage stage(100);
-    const std::int64_t n = 10'000;
-    auto& source = stage.Source(Ramp(n));
+TEST_F(PlayingRamp, PlayOnAPlayingSourceRestartsItsClip) {
     source.Play();
-    stage.Render(300);
-    source.Play();
-    EXPECT_FLOAT_EQ(Channel(stage.Render(1), 0)[0], 1.0f / n);
+    EXPECT_FLOAT_EQ(NextFrame(), 1.0f);
 }
 
 TEST(AudioSource, ChangingTheClipStops) {
@@ -431,7 +428,7 @@ TEST(AudioSource, OddValuesAreClampedOrIgnored) {
     source.SetPan(-5);
     EXPECT_EQ(source.Pan(), -1.0f);
     source.SetPitch(100);
-    EXPECT_EQ(source.Pitch(), 16.0f);
+    EXPECT_EQ(source.Pitch(), engine::AudioSource::kMaxPitch);
     source.SetVolume(std::nanf(""));
     EXPECT_EQ(source.Volume(), 1.0f);
     source.PlayScheduled(std::nan(""));  // taken as time 0: at once

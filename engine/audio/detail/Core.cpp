@@ -41,9 +41,18 @@ inline void FetchFrame(const float* s, int channels, std::int64_t frames, std::i
     r = channels > 1 ? f[1] : f[0];
 }
 
-// A 4-point cubic (Catmull-Rom) through y0 .. y3 at t in [0, 1) between y1 and y2.
-inline float Cubic(float y0, float y1, float y2, float y3, float t) {
-    return y1 + 0.5f * t * (y2 - y0 + t * (2.0f * y0 - 5.0f * y1 + 4.0f * y2 - y3 + t * (3.0f * (y1 - y2) + y3 - y0)));
+// The weights of a 4-point cubic (Catmull-Rom) through the frames before, at, after and two after
+// a position, at fraction t in [0, 1) between the middle two; at t = 0 it is the frame itself.
+struct CubicWeights {
+    float w0, w1, w2, w3;
+};
+inline CubicWeights WeightsAt(float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return {0.5f * (2.0f * t2 - t3 - t), 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f, 0.5f * (4.0f * t2 + t - 3.0f * t3),
+            0.5f * (t3 - t2)};
+}
+inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
+    return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
 }
 
 void CopyFrames(const float* s, int channels, std::int64_t first, int count, float* out) {
@@ -466,6 +475,10 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
+    // The clip's samples stay locked while this voice reads them; a write from the main thread
+    // waits at most for this one voice's block.
+    std::unique_lock<std::mutex> lock;
+    if (v.clip && !v.clip->IsSilentStream()) lock = std::unique_lock<std::mutex>(v.clip->Lock());
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -482,8 +495,10 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         if (v.pendingStart) segmentEnd = ClampToBlock(v.startFrame - blockStart, at, frames);
         if (v.endFrame != kNever) segmentEnd = std::min(segmentEnd, ClampToBlock(v.endFrame - blockStart, at, frames));
         const int want = segmentEnd - at;
-        const int got = want > 0 ? Produce(v, p, want) : 0;
-        Mix(v, p, got, dst + static_cast<std::size_t>(at) * kCh, tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
+        const float* samples = nullptr;
+        const int got = want > 0 ? Produce(v, p, want, &samples) : 0;
+        Mix(v, p, samples, got, dst + static_cast<std::size_t>(at) * kCh,
+            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
         at += got;
         if (got < want || v.finished) {
             // The clip ran out; a pending restart may still come in this block.
@@ -505,29 +520,60 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     if (ring) ring->Write(blockStart, tap, frames);
 }
 
-int Core::Produce(Voice& v, const SourceSlot& p, int frames) {
+// One interpolated stereo frame at frame `i` plus t, for C channels (0: any count), whose window
+// lies inside the clip.
+template <int C>
+inline void CubicFrame(const float* s, int channels, std::int64_t i, float t, float* o) {
+    const int ch = C ? C : channels;
+    const float* b = s + (i - 1) * ch;
+    const int right = ch > 1 ? 1 : 0;
+    const CubicWeights w = WeightsAt(t);
+    o[0] = Weigh(w, b[0], b[ch], b[2 * ch], b[3 * ch]);
+    o[1] = Weigh(w, b[right], b[ch + right], b[2 * ch + right], b[3 * ch + right]);
+}
+
+// Interpolates `count` frames whose windows all lie inside the clip, stepping `pos`.
+template <int C>
+void CubicRun(const float* s, int channels, double& pos, double step, int count, float* o) {
+    for (int k = 0; k < count; ++k) {
+        const auto i = static_cast<std::int64_t>(pos);
+        CubicFrame<C>(s, channels, i, static_cast<float>(pos - static_cast<double>(i)), o + 2 * k);
+        pos += step;
+    }
+}
+
+int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
     const AudioClip* clip = v.clip;
+    float* o = scratch_.data();
+    *produced = o;
     v.finished = false;
     if (!clip || clip->Frames() == 0) return 0;
     const std::int64_t n = clip->Frames();
     const bool loop = p.loop && v.oneShotIndex < 0;
     const double step = static_cast<double>(clip->Rate()) / rate_ * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
-    float* o = scratch_.data();
     if (!(step > 0.0)) {
         // Pitch 0 holds the voice where it is, silently.
         std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);
         return frames;
     }
     const bool silent = clip->IsSilentStream();
-    std::unique_lock<std::mutex> lock;
-    if (!silent) lock = std::unique_lock<std::mutex>(clip->Lock());
     const float* s = silent ? nullptr : clip->SamplesLocked();
     const int ch = clip->Channels();
 
     if (step == 1.0 && v.position == std::floor(v.position)) {
-        // The same rate as the output: a straight copy of the samples.
+        // The same rate as the output: the samples themselves, read in place when they are
+        // stereo and in one run, else copied.
         auto i = static_cast<std::int64_t>(v.position);
         int got = 0;
+        if (!silent && ch == 2 && i + frames <= n) {
+            *produced = s + i * 2;
+            got = frames;
+            i += frames;
+            // Dozens of voices stream from as many clips, more streams than the hardware prefetcher
+            // follows: ask for the next block's samples now so they have arrived when it comes.
+            const std::int64_t ahead = std::min<std::int64_t>(frames, n - i);
+            for (std::int64_t b = 0; b < ahead * 2; b += 16) __builtin_prefetch(s + i * 2 + b);
+        }
         while (got < frames) {
             if (i >= n) {
                 if (!loop) break;
@@ -554,7 +600,7 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames) {
     double pos = v.position;
     const double length = static_cast<double>(n);
     int got = 0;
-    for (; got < frames; ++got) {
+    while (got < frames) {
         if (pos >= length) {
             if (!loop) break;
             pos = std::fmod(pos, length);
@@ -562,27 +608,32 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames) {
         float* f = o + static_cast<std::size_t>(got) * kCh;
         if (silent) {
             f[0] = f[1] = 0.0f;
+        } else if (pos >= 1.0 && pos < length - 3.0) {
+            // A run whose windows stay a whole sample away from the clip's end.
+            const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
+            if (ch == 2)
+                CubicRun<2>(s, ch, pos, step, count, f);
+            else if (ch == 1)
+                CubicRun<1>(s, ch, pos, step, count, f);
+            else
+                CubicRun<0>(s, ch, pos, step, count, f);
+            got += count;
+            continue;
         } else {
+            // Near the edges the window wraps (a loop) or reads silence beyond the clip.
             const auto i = static_cast<std::int64_t>(pos);
             const auto t = static_cast<float>(pos - static_cast<double>(i));
             float l0, r0, l1, r1, l2, r2, l3, r3;
-            if (i >= 1 && i + 2 < n) {
-                const float* b = s + (i - 1) * ch;
-                const int c1 = ch > 1 ? 1 : 0;
-                l0 = b[0], r0 = b[c1];
-                l1 = b[ch], r1 = b[ch + c1];
-                l2 = b[2 * ch], r2 = b[2 * ch + c1];
-                l3 = b[3 * ch], r3 = b[3 * ch + c1];
-            } else {
-                FetchFrame(s, ch, n, i - 1, loop, l0, r0);
-                FetchFrame(s, ch, n, i, loop, l1, r1);
-                FetchFrame(s, ch, n, i + 1, loop, l2, r2);
-                FetchFrame(s, ch, n, i + 2, loop, l3, r3);
-            }
-            f[0] = Cubic(l0, l1, l2, l3, t);
-            f[1] = Cubic(r0, r1, r2, r3, t);
+            FetchFrame(s, ch, n, i - 1, loop, l0, r0);
+            FetchFrame(s, ch, n, i, loop, l1, r1);
+            FetchFrame(s, ch, n, i + 1, loop, l2, r2);
+            FetchFrame(s, ch, n, i + 2, loop, l3, r3);
+            const CubicWeights w = WeightsAt(t);
+            f[0] = Weigh(w, l0, l1, l2, l3);
+            f[1] = Weigh(w, r0, r1, r2, r3);
         }
         pos += step;
+        ++got;
     }
     if (pos >= length) {
         if (loop)
@@ -594,7 +645,7 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames) {
     return got;
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap) {
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap) {
     // Balance pan: the far side fades out, the near side stays at full level.
     const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
     const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
@@ -611,7 +662,6 @@ void Core::Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap
         v.stepL = (targetL - v.gainL) / kGlideFrames;
         v.stepR = (targetR - v.gainR) / kGlideFrames;
     }
-    const float* s = scratch_.data();
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {
         if (--v.glideLeft == 0) {
@@ -633,9 +683,13 @@ void Core::Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap
             tap[2 * j + 1] = s[2 * j + 1] * gr;
         }
     }
-    for (; k < frames; ++k) {
-        dst[2 * k] += s[2 * k] * gl;
-        dst[2 * k + 1] += s[2 * k + 1] * gr;
+    if (gl == gr) {
+        for (int j = 2 * k; j < 2 * frames; ++j) dst[j] += s[j] * gl;
+    } else {
+        for (; k < frames; ++k) {
+            dst[2 * k] += s[2 * k] * gl;
+            dst[2 * k + 1] += s[2 * k + 1] * gr;
+        }
     }
 }
 

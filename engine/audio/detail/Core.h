@@ -179,8 +179,10 @@ private:
     void Publish(SourceSlot& slot);
     void RenderBlock(float* out, int frames);
     void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
-    int Produce(Voice& v, const SourceSlot& p, int frames);
-    void Mix(Voice& v, const SourceSlot& p, int frames, float* dst, float* tap);
+    // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
+    // clip); returns how many there were before a one-time clip ran out. The clip is locked.
+    int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
+    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap);
 
     AudioEngine& engine_;
     const int rate_;

@@ -1,0 +1,49 @@
+#pragma once
+// The app's sound: the audio engine and its device (the sound card in a window; in headless runs
+// the offline device, which renders exactly the samples each virtual frame advanced), the
+// microphone (SDL capture, or the `--mic FILE.wav` feed, or silence in headless runs), and the
+// script's recording of the final mix.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
+
+class AppAudio {
+public:
+    // Registers the engine and the microphone as services of `runtime`, which must be destroyed
+    // before this.
+    AppAudio(engine::Runtime& runtime, const AppOptions& options);
+    ~AppAudio();
+    AppAudio(const AppAudio&) = delete;
+    AppAudio& operator=(const AppAudio&) = delete;
+
+    engine::AudioEngine& Engine() { return engine_; }
+    engine::Microphone& Mic() { return *mic_; }
+
+    // Headless: renders until the audio clock stands at the runtime's clock.
+    void RenderTo(engine::Ticks clock);
+    // Every frame: the engine's upkeep and the recording's drain.
+    void EachFrame();
+
+    // `record FILE.wav` ... `stoprecord`: the final mix as a stereo float WAV at the output rate.
+    // Each returns an empty string on success, else the reason.
+    std::string StartRecording(const std::string& file);
+    std::string StopRecording();
+
+private:
+    engine::Runtime& runtime_;
+    engine::AudioEngine engine_;
+    std::unique_ptr<engine::Microphone> mic_;
+    std::unique_ptr<engine::OfflineAudioDevice> offline_;
+    std::unique_ptr<engine::SdlAudioDevice> sdl_;
+    engine::MixCapture capture_;
+    std::filesystem::path recordingFile_;
+    std::vector<float> recorded_;
+    std::int64_t lostBefore_ = 0;
+};

@@ -1,0 +1,115 @@
+// The app's audio wiring in headless runs: the offline device follows the virtual clock, the
+// script's recording writes the final mix, and `--mic FILE.wav` feeds the microphone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "app/App.h"
+#include "engine/audio/Audio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Scratch(const std::string& name) {
+    const fs::path dir = fs::path(QS_TEST_BINARY_DIR) / "app-audio" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+AppOptions Headless(const fs::path& dir) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = dir / "data";
+    return o;
+}
+
+}  // namespace
+
+TEST(AppAudio, EachVirtualFrameRendersExactlyTheSamplesItAdvanced) {
+    App app(Headless(Scratch("frames")));
+    auto* engine = app.GetRuntime().Service<engine::AudioEngine>();
+    ASSERT_NE(engine, nullptr);
+    app.RunFrames(1);  // the first frame runs at time 0
+    EXPECT_EQ(engine->FramesRendered(), 0);
+    app.RunFrames(7);
+    EXPECT_EQ(engine->FramesRendered(), 7 * 735);
+    EXPECT_DOUBLE_EQ(engine->Time(), app.GetRuntime().Time());
+}
+
+TEST(AppAudio, RecordWritesTheFinalMixOfTheScreen) {
+    const fs::path dir = Scratch("record");
+    App app(Headless(dir));
+    auto& rt = app.GetRuntime();
+    auto* engine = rt.Service<engine::AudioEngine>();
+    app.RunFrames(1);
+    std::vector<float> tone(2 * 10'000);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.001f * static_cast<float>(i % 100);
+    auto& source = rt.CreateObject("Tone").AddComponent<engine::AudioSource>();
+    source.SetClip(engine::AudioClip::FromSamples("tone", tone, 2, 44'100));
+    const fs::path file = dir / "mix.wav";
+    ASSERT_EQ(app.StartRecording(file.string()), "");
+    EXPECT_NE(app.StartRecording(file.string()), "");  // one recording at a time
+    source.PlayScheduled(engine->Time() + 0.1);
+    app.RunFrames(60);  // one second
+    ASSERT_EQ(app.StopRecording(), "");
+    EXPECT_NE(app.StopRecording(), "");
+
+    auto loaded = engine::LoadAudioClip(file);
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    EXPECT_EQ(loaded.clip->Channels(), 2);
+    EXPECT_EQ(loaded.clip->Rate(), 44'100);
+    EXPECT_EQ(loaded.clip->Frames(), 44'100);
+    const auto mix = loaded.clip->Data();
+    // 0.1 s of silence, then the tone as it was.
+    const std::size_t onset = 2 * 4'410;
+    for (std::size_t i = 0; i < onset; ++i) ASSERT_EQ(mix[i], 0.0f) << i;
+    for (std::size_t i = 0; i < tone.size(); ++i) ASSERT_EQ(mix[onset + i], tone[i]) << i;
+}
+
+TEST(AppAudio, MicFeedPlaysTheFileIntoTheMicrophone) {
+    const fs::path dir = Scratch("mic");
+    std::vector<float> voice(24'000);
+    for (std::size_t i = 0; i < voice.size(); ++i) voice[i] = 0.25f * static_cast<float>((i / 40) % 2);
+    ASSERT_EQ(engine::WriteWavFile(dir / "voice.wav", voice, 1, 48'000, engine::WavFormat::Float32), "");
+    AppOptions options = Headless(dir);
+    options.micFeed = dir / "voice.wav";
+    App app(options);
+    auto* mic = app.GetRuntime().Service<engine::Microphone>();
+    ASSERT_NE(mic, nullptr);
+    EXPECT_EQ(mic->Caps("").maxRate, 48'000);
+    auto clip = mic->Start("", false, 10, 48'000);
+    ASSERT_TRUE(clip);
+    app.RunFrames(31);  // half a second after the first frame
+    EXPECT_EQ(mic->Position(""), 24'000);
+    auto data = clip->Data();
+    data.resize(voice.size());
+    EXPECT_EQ(data, voice);
+}
+
+TEST(AppAudio, WithoutAFeedTheHeadlessMicrophoneHearsSilence) {
+    App app(Headless(Scratch("silent")));
+    auto* mic = app.GetRuntime().Service<engine::Microphone>();
+    ASSERT_NE(mic, nullptr);
+    EXPECT_EQ(mic->Caps("").maxRate, 0);
+    auto clip = mic->Start("", false, 1, 44'100);
+    app.RunFrames(11);
+    EXPECT_EQ(mic->Position(""), 10 * 735);
+}
+
+TEST(AppAudio, AScriptRecordsTheMixFromRecordToStoprecord) {
+    const fs::path dir = Scratch("script");
+    std::ofstream(dir / "run.txt") << "wait 0.25\nrecord " << (dir / "out.wav").string()
+                                   << "\nwait 0.5\nstoprecord\nquit\n";
+    const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QS_APP_EXE +
+                                " --headless --data " + (dir / "data").string() + " --script " +
+                                (dir / "run.txt").string() + " > " + (dir / "stdout.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    auto loaded = engine::LoadAudioClip(dir / "out.wav");
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    EXPECT_EQ(loaded.clip->Frames(), 22'050);
+    EXPECT_EQ(loaded.clip->Channels(), 2);
+}
