@@ -1,0 +1,113 @@
+#include "engine/dsp/Chorus.h"
+
+#include <algorithm>
+
+#include "engine/dsp/Levels.h"
+
+namespace engine {
+
+namespace {
+
+// The longest tap: the longest delay swept by the full depth.
+constexpr double kMaxTapSeconds = 0.2;
+constexpr double kSweepFadeSeconds = 0.05;
+// The loop loses a little on every pass, so feedback of +-1 rings long but never grows.
+constexpr float kLoopGain = 0.97f;
+
+}  // namespace
+
+std::span<const ParamField<ChorusSettings>> ChorusSettings::Fields() {
+    static constexpr ParamField<ChorusSettings> fields[] = {
+        {"chorusWetMix1", 0, 1, &ChorusSettings::wetMix1},
+        {"chorusWetMix2", 0, 1, &ChorusSettings::wetMix2},
+        {"chorusDryMix", 0, 1, &ChorusSettings::dryMix},
+        {"chorusDepth", 0, 1, &ChorusSettings::depth},
+        {"chorusDelay", 0.1f, 100, &ChorusSettings::delay},
+        {"chorusRate", 0, 20, &ChorusSettings::rate},
+        {"chorusFeedback", -1, 1, &ChorusSettings::feedback},
+    };
+    return fields;
+}
+
+void ChorusProcessor::Prepare(double sampleRate, int, int channels) {
+    sampleRate_ = sampleRate;
+    const int maxTap = SecondsToSamples(kMaxTapSeconds, sampleRate) + 2;
+    maxDelay_ = static_cast<float>(maxTap - 1);
+    lines_.assign(static_cast<std::size_t>(std::max(channels, 0)), DelayLine{});
+    for (DelayLine& line : lines_) line.Allocate(maxTap);
+    const int ramp = SecondsToSamples(kRampSeconds, sampleRate);
+    for (Ramp* r : {&wet1_, &wet2_, &dry_, &feedback_, &feed_}) r->SetLength(ramp);
+    sweep_.SetLength(SecondsToSamples(kSweepFadeSeconds, sampleRate));
+    fresh_ = true;
+}
+
+ChorusProcessor::Sweep ChorusProcessor::SweepFor(const ChorusSettings& s) const {
+    return Sweep{s.delay * static_cast<float>(sampleRate_ / 1000.0), s.depth};
+}
+
+void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, int channels) {
+    if (lines_.empty()) return;
+    if (fresh_) {
+        wet1_.Jump(s.wetMix1);
+        wet2_.Jump(s.wetMix2);
+        dry_.Jump(s.dryMix);
+        sweep_.Jump(SweepFor(s));
+        feedback_.Jump(s.feedback);
+        feed_.Jump(1.0f);
+        lfo_.Restart();
+        for (DelayLine& line : lines_) line.Clear();
+        idle_ = false;
+        fresh_ = false;
+    }
+    wet1_.SetTarget(s.wetMix1);
+    wet2_.SetTarget(s.wetMix2);
+    dry_.SetTarget(s.dryMix);
+    if (wet1_.At(0.0f) && wet2_.At(0.0f) && dry_.At(1.0f)) {
+        idle_ = true;
+        return;
+    }
+    if (idle_) {
+        for (DelayLine& line : lines_) line.Clear();
+        // The sweep and delay settings are inaudible in the bypass; start from where they are.
+        sweep_.Jump(SweepFor(s));
+        feedback_.Jump(s.feedback);
+        feed_.Jump(0.0f);
+        feed_.SetTarget(1.0f);
+        idle_ = false;
+    }
+    sweep_.SetTarget(SweepFor(s));
+    feedback_.SetTarget(s.feedback);
+    lfo_.SetRate(s.rate, sampleRate_);
+    const int used = std::min(channels, static_cast<int>(lines_.size()));
+    for (int i = 0; i < frames; ++i) {
+        const float wet1 = wet1_.Next();
+        const float wet2 = wet2_.Next();
+        const float dry = dry_.Next();
+        const float feedback = feedback_.Next() * kLoopGain * 0.5f;
+        const float feed = feed_.Next();
+        lfo_.Step();
+        sweep_.Step();
+        const float fade = sweep_.Mix();
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        for (int c = 0; c < used; ++c) {
+            const bool odd = (c & 1) != 0;
+            const float sweep1 = odd ? lfo_.Cos() : lfo_.Sin();
+            const float sweep2 = odd ? lfo_.Sin() : lfo_.Cos();
+            DelayLine& line = lines_[static_cast<std::size_t>(c)];
+            auto tap = [&](const Sweep& w, float sweep) {
+                return line.ReadFraction(std::clamp(w.delay * (1.0f + w.depth * sweep), 1.0f, maxDelay_ - 1.0f));
+            };
+            float t1 = tap(sweep_.From(), sweep1);
+            float t2 = tap(sweep_.From(), sweep2);
+            if (fade != 0.0f) {
+                t1 += (tap(sweep_.To(), sweep1) - t1) * fade;
+                t2 += (tap(sweep_.To(), sweep2) - t2) * fade;
+            }
+            const float x = frame[c];
+            line.Write(FlushDenormal(feed * x + feedback * (t1 + t2)));
+            frame[c] = dry * x + wet1 * t1 + wet2 * t2;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// A circular delay line, and settings (delays, sets of taps) that change by crossfading.
+
+#include <vector>
+
+namespace engine {
+
+class DelayLine {
+public:
+    // Room for delays up to `maxDelay` samples (allocates; call from Prepare only).
+    void Allocate(int maxDelay);
+    void Clear();
+    bool Empty() const { return buffer_.empty(); }
+
+    // The sample written `delay` writes ago (1 is the latest), 1 <= delay <= maxDelay.
+    float Read(int delay) const { return buffer_[static_cast<unsigned>(write_ - delay) & mask_]; }
+    // Linear interpolation between whole delays, 1 <= delay <= maxDelay - 1.
+    float ReadFraction(float delay) const {
+        int whole = static_cast<int>(delay);
+        float frac = delay - static_cast<float>(whole);
+        float a = Read(whole);
+        return a + (Read(whole + 1) - a) * frac;
+    }
+    void Write(float v) {
+        buffer_[write_ & mask_] = v;
+        ++write_;
+    }
+
+private:
+    std::vector<float> buffer_;
+    unsigned mask_ = 0;
+    unsigned write_ = 0;
+};
+
+// A setting that moves from one value to the next by crossfading: for `int` a delay in whole
+// samples, for a struct a set of taps. Gliding a delay instead would bend the pitch of
+// everything in the line (a tape-speed effect), and jumping would click. A change asked for
+// during a fade starts when that fade ends. Several lines (one per channel) share one fade.
+template <class T>
+class Crossfade {
+public:
+    void SetLength(int samples) { length_ = samples < 1 ? 1 : samples; }
+    void Jump(const T& value) {
+        from_ = to_ = target_ = value;
+        progress_ = 0;
+        mix_ = 0.0f;
+    }
+    void SetTarget(const T& value) { target_ = value; }
+    const T& Target() const { return target_; }
+
+    // Moves one sample on; From, To and Mix then describe this sample.
+    void Step() {
+        if (progress_ == 0) {
+            if (target_ == from_) return;
+            to_ = target_;
+        }
+        if (++progress_ >= length_) {
+            from_ = to_;
+            progress_ = 0;
+            mix_ = 0.0f;
+            return;
+        }
+        mix_ = static_cast<float>(progress_) / static_cast<float>(length_);
+    }
+    const T& From() const { return from_; }
+    const T& To() const { return to_; }
+    // The weight of To (0 when no fade is under way).
+    float Mix() const { return mix_; }
+
+private:
+    T from_{};
+    T to_{};
+    T target_{};
+    int progress_ = 0;
+    int length_ = 1;
+    float mix_ = 0.0f;
+};
+
+// Reads `line` at the delay a crossfading tap gives for this sample.
+inline float ReadFaded(const DelayLine& line, const Crossfade<int>& tap) {
+    const float a = line.Read(tap.From());
+    if (tap.Mix() == 0.0f) return a;
+    return a + (line.Read(tap.To()) - a) * tap.Mix();
+}
+
+}  // namespace engine

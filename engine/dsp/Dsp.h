@@ -1,0 +1,33 @@
+#pragma once
+// engine/dsp: the effect units of a mixer channel.
+//
+//   EffectUnit     what a mixer group's chain holds: named float parameters, Prepare, Process
+//   ChannelStrip   all units below in signal order, as one EffectUnit with every name
+//   PitchShifter   phase vocoder on kissfft: "autoPitch", "autoFFT", "autoOverlap"
+//   Distortion     waveshaper: "distortionLevel"
+//   LowPass        resonant biquad: "lowpassCutoffFreq", "lowpassResonance"
+//   HighPass       resonant biquad: "highpassCutoffFreq", "highpassResonance"
+//   Flanger        "flangeWetMix", "flangeDryMix", "flangeDepth", "flangeRate"
+//   Echo           "echoWetMix", "echoDryMix", "echoDelay", "echoDecay"
+//   Chorus         "chorusWetMix1", "chorusWetMix2", "chorusDryMix", "chorusDepth",
+//                  "chorusDelay", "chorusRate", "chorusFeedback"
+//   Reverb         environmental reverb, the fourteen "reverb..." names
+//   ReverbPresets  the 27 rooms of the effects rack, ApplyReverbPreset
+//   Volume         "volume" in dB
+//
+// Each unit is a settings struct (plain floats, neutral by default) and a processor that
+// owns the running state; ProcessorUnit joins the two behind EffectUnit. Every unit passes its
+// input untouched at its neutral settings and moves smoothly when a setting changes.
+
+#include "engine/dsp/ChannelStrip.h"
+#include "engine/dsp/Chorus.h"
+#include "engine/dsp/Distortion.h"
+#include "engine/dsp/Echo.h"
+#include "engine/dsp/EffectUnit.h"
+#include "engine/dsp/Filters.h"
+#include "engine/dsp/Flanger.h"
+#include "engine/dsp/PitchShifter.h"
+#include "engine/dsp/ProcessorUnit.h"
+#include "engine/dsp/Reverb.h"
+#include "engine/dsp/ReverbPresets.h"
+#include "engine/dsp/Volume.h"

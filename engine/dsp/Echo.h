@@ -1,0 +1,44 @@
+#pragma once
+// Echo: a delay of up to five seconds with feedback; each repeat is the previous one times the
+// decay. A change of delay time crossfades between the old and the new repeat position.
+
+#include <span>
+#include <vector>
+
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/ProcessorUnit.h"
+#include "engine/dsp/Ramp.h"
+
+namespace engine {
+
+struct EchoSettings {
+    float wetMix = 0;    // 0 .. 1
+    float dryMix = 1;    // 0 .. 1
+    float delay = 500;   // ms, 10 .. 5000
+    float decay = 0;     // gain per repeat, 0 .. 1
+
+    bool IsNeutral() const { return wetMix == 0.0f && dryMix == 1.0f; }
+    static std::span<const ParamField<EchoSettings>> Fields();
+};
+
+class EchoProcessor {
+public:
+    void Prepare(double sampleRate, int maxFrames, int channels);
+    void Process(const EchoSettings& settings, float* io, int frames, int channels);
+    void Reset() { fresh_ = true; }
+
+private:
+    int DelaySamples(float ms) const;
+
+    double sampleRate_ = 44100;
+    std::vector<DelayLine> lines_;
+    Crossfade<int> tap_;
+    Ramp wet_, dry_, decay_;
+    Ramp feed_;  // fades the line's input in after a bypass, so the first repeat starts softly
+    bool fresh_ = true;
+    bool idle_ = true;
+};
+
+using Echo = ProcessorUnit<EchoSettings, EchoProcessor>;
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+#include "engine/dsp/Filters.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/dsp/Levels.h"
+
+namespace engine {
+
+namespace {
+
+// Resonance 1 is the flat (Butterworth) response.
+constexpr float kQPerResonance = 0.70710678f;
+constexpr int kCoefficientInterval = 16;
+
+}  // namespace
+
+std::span<const ParamField<LowPassSettings>> LowPassSettings::Fields() {
+    static constexpr ParamField<LowPassSettings> fields[] = {
+        {"lowpassCutoffFreq", 10, 22000, &LowPassSettings::cutoff},
+        {"lowpassResonance", 1, 10, &LowPassSettings::resonance},
+    };
+    return fields;
+}
+
+std::span<const ParamField<HighPassSettings>> HighPassSettings::Fields() {
+    static constexpr ParamField<HighPassSettings> fields[] = {
+        {"highpassCutoffFreq", 10, 22000, &HighPassSettings::cutoff},
+        {"highpassResonance", 1, 10, &HighPassSettings::resonance},
+    };
+    return fields;
+}
+
+BiquadCoefficients DesignBiquad(FilterKind kind, double sampleRate, double frequency, double q, double gainDb) {
+    // Keep the design below Nyquist, where the bilinear transform still has room.
+    frequency = std::clamp(frequency, 1.0, 0.49 * sampleRate);
+    q = std::max(q, 0.05);
+    const double w0 = 2.0 * std::numbers::pi * frequency / sampleRate;
+    const double cosw = std::cos(w0);
+    const double alpha = std::sin(w0) / (2.0 * q);
+    double b0 = 0, b1 = 0, b2 = 0;
+    double a0 = 1.0 + alpha, a1 = -2.0 * cosw, a2 = 1.0 - alpha;
+    const double A = std::pow(10.0, gainDb / 40.0);
+    const double shelf = 2.0 * std::sqrt(A) * alpha;
+    switch (kind) {
+        case FilterKind::LowPass:
+            b0 = (1.0 - cosw) / 2.0;
+            b1 = 1.0 - cosw;
+            b2 = b0;
+            break;
+        case FilterKind::HighPass:
+            b0 = (1.0 + cosw) / 2.0;
+            b1 = -(1.0 + cosw);
+            b2 = b0;
+            break;
+        case FilterKind::BandPass:
+            b0 = alpha;
+            b1 = 0.0;
+            b2 = -alpha;
+            break;
+        case FilterKind::LowShelf:
+            b0 = A * ((A + 1) - (A - 1) * cosw + shelf);
+            b1 = 2 * A * ((A - 1) - (A + 1) * cosw);
+            b2 = A * ((A + 1) - (A - 1) * cosw - shelf);
+            a0 = (A + 1) + (A - 1) * cosw + shelf;
+            a1 = -2 * ((A - 1) + (A + 1) * cosw);
+            a2 = (A + 1) + (A - 1) * cosw - shelf;
+            break;
+        case FilterKind::HighShelf:
+            b0 = A * ((A + 1) + (A - 1) * cosw + shelf);
+            b1 = -2 * A * ((A - 1) + (A + 1) * cosw);
+            b2 = A * ((A + 1) + (A - 1) * cosw - shelf);
+            a0 = (A + 1) - (A - 1) * cosw + shelf;
+            a1 = 2 * ((A - 1) - (A + 1) * cosw);
+            a2 = (A + 1) - (A - 1) * cosw - shelf;
+            break;
+    }
+    return BiquadCoefficients{b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+
+void FilterProcessor::Prepare(double sampleRate, int, int channels) {
+    sampleRate_ = sampleRate;
+    const int ramp = SecondsToSamples(kRampSeconds, sampleRate);
+    logCutoff_.SetLength(ramp);
+    q_.SetLength(ramp);
+    engaged_.SetLength(ramp);
+    state_.assign(static_cast<std::size_t>(std::max(channels, 0)), BiquadState{});
+    fresh_ = true;
+}
+
+void FilterProcessor::Design() {
+    coefficients_ = DesignBiquad(kind_, sampleRate_, std::exp2(static_cast<double>(logCutoff_.Value())), q_.Value());
+}
+
+void FilterProcessor::ClearState() { std::fill(state_.begin(), state_.end(), BiquadState{}); }
+
+void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io, int frames, int channels) {
+    if (state_.empty()) return;
+    const float logCutoff = std::log2(cutoff);
+    const float q = resonance * kQPerResonance;
+    if (fresh_ || (engaged_.At(0.0f) && !neutral)) {
+        // Starting, or coming out of bypass: there is no earlier filtered sound to move from,
+        // so the filter starts at its setting and fades in (at once when fresh).
+        logCutoff_.Jump(logCutoff);
+        q_.Jump(q);
+        Design();
+        ClearState();
+        if (fresh_) engaged_.Jump(neutral ? 0.0f : 1.0f);
+        fresh_ = false;
+    }
+    engaged_.SetTarget(neutral ? 0.0f : 1.0f);
+    if (engaged_.At(0.0f)) return;
+    if (!neutral) {
+        // While fading out to the bypass the filter keeps its last setting.
+        logCutoff_.SetTarget(logCutoff);
+        q_.SetTarget(q);
+    }
+
+    const int used = std::min(channels, static_cast<int>(state_.size()));
+    for (int start = 0; start < frames; start += kCoefficientInterval) {
+        const int n = std::min(kCoefficientInterval, frames - start);
+        if (!logCutoff_.Settled() || !q_.Settled()) {
+            logCutoff_.Advance(n);
+            q_.Advance(n);
+            Design();
+        }
+        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
+        if (engaged_.At(1.0f)) {
+            for (int c = 0; c < used; ++c) {
+                BiquadState s = state_[static_cast<std::size_t>(c)];
+                for (int i = 0; i < n; ++i) {
+                    float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
+                    v = s.Run(coefficients_, v);
+                }
+                state_[static_cast<std::size_t>(c)] = s;
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const float e = engaged_.Next();
+                float* frame = block + static_cast<std::ptrdiff_t>(i) * channels;
+                for (int c = 0; c < used; ++c) {
+                    const float dry = frame[c];
+                    const float wet = state_[static_cast<std::size_t>(c)].Run(coefficients_, dry);
+                    frame[c] = dry + e * (wet - dry);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,290 @@
+#include "engine/dsp/PitchShifter.h"
+
+#include <kiss_fftr.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <numbers>
+
+#include "engine/dsp/Levels.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr double kFadeSeconds = 0.02;
+// How long the ratio must stay exactly 1 before the shifter steps out.
+constexpr double kUnityHoldSeconds = 0.25;
+
+float RoundToPowerOfTwo(float v) {
+    const float e = std::round(std::log2(v));
+    return std::exp2(e);
+}
+float RoundToWhole(float v) { return std::round(v); }
+
+// Angle into [-pi, pi).
+float WrapAngle(float a) { return a - 2.0f * kPi * std::floor((a + kPi) / (2.0f * kPi)); }
+
+int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
+
+}  // namespace
+
+struct PitchShifterProcessor::Transforms {
+    // Plans live in memory we own (kissfft can place its state in a caller's block).
+    struct Plan {
+        std::vector<std::max_align_t> memory;
+        kiss_fftr_cfg cfg = nullptr;
+        void Make(int size, bool inverse) {
+            std::size_t bytes = 0;
+            kiss_fftr_alloc(size, inverse ? 1 : 0, nullptr, &bytes);
+            memory.assign(bytes / sizeof(std::max_align_t) + 1, std::max_align_t{});
+            bytes = memory.size() * sizeof(std::max_align_t);
+            cfg = kiss_fftr_alloc(size, inverse ? 1 : 0, memory.data(), &bytes);
+        }
+    };
+    std::vector<Plan> forward;
+    std::vector<Plan> inverse;
+    std::vector<kiss_fft_cpx> shifted;  // the frame being built
+    // Per channel: the previous frame's analysed and resynthesised spectra, whose phases at
+    // the peaks carry each partial's phase from frame to frame.
+    std::vector<std::vector<kiss_fft_cpx>> analysed;
+    std::vector<std::vector<kiss_fft_cpx>> resynthesised;
+    std::vector<kiss_fft_cpx> spectrum;
+};
+
+std::span<const ParamField<PitchShifterSettings>> PitchShifterSettings::Fields() {
+    static constexpr ParamField<PitchShifterSettings> fields[] = {
+        {"autoPitch", 0.5f, 2, &PitchShifterSettings::pitch},
+        {"autoFFT", PitchShifterProcessor::kMinFftSize, PitchShifterProcessor::kMaxFftSize,
+         &PitchShifterSettings::fftSize, RoundToPowerOfTwo},
+        {"autoOverlap", 1, 32, &PitchShifterSettings::overlap, RoundToWhole},
+    };
+    return fields;
+}
+
+PitchShifterProcessor::PitchShifterProcessor() = default;
+PitchShifterProcessor::~PitchShifterProcessor() = default;
+
+void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
+    sampleRate_ = sampleRate;
+    transforms_ = std::make_unique<Transforms>();
+    for (int size = kMinFftSize; size <= kMaxFftSize; size *= 2) {
+        transforms_->forward.emplace_back().Make(size, false);
+        transforms_->inverse.emplace_back().Make(size, true);
+    }
+    const std::size_t n = kMaxFftSize;
+    const std::size_t bins = n / 2 + 1;
+    const std::size_t count = static_cast<std::size_t>(std::max(channels, 0));
+    transforms_->spectrum.assign(bins, kiss_fft_cpx{0, 0});
+    transforms_->shifted.assign(bins, kiss_fft_cpx{0, 0});
+    transforms_->analysed.assign(count, std::vector<kiss_fft_cpx>(bins, kiss_fft_cpx{0, 0}));
+    transforms_->resynthesised.assign(count, std::vector<kiss_fft_cpx>(bins, kiss_fft_cpx{0, 0}));
+    channels_.assign(count, Channel{});
+    for (Channel& ch : channels_) {
+        ch.input.assign(n, 0.0f);
+        ch.output.assign(n, 0.0f);
+    }
+    window_.assign(n, 0.0f);
+    hopGain_.assign(n, 0.0f);
+    expectedAdvance_.assign(bins, 0.0f);
+    frame_.assign(n, 0.0f);
+    power_.assign(bins, 0.0f);
+    peaks_.assign(bins, 0);
+    mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
+    unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
+    size_ = 0;
+    fresh_ = true;
+}
+
+void PitchShifterProcessor::Configure(int size, int overlap) {
+    size_ = size;
+    overlap_ = overlap;
+    hop_ = std::max(1, size / overlap);
+    // Hann analysis and synthesis windows overlap-add to a constant from three frames per
+    // window up; at two the square root of Hann does, and a single frame needs no window.
+    for (int i = 0; i < size; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / size);
+        window_[static_cast<std::size_t>(i)] =
+            static_cast<float>(overlap == 1 ? 1.0 : overlap == 2 ? std::sqrt(hann) : hann);
+    }
+    // What the frames overlapping each position of a hop add up to, folded into one gain with
+    // the inverse transform's factor of `size`.
+    for (int j = 0; j < hop_; ++j) {
+        double sum = 0;
+        for (int p = j; p < size; p += hop_) sum += static_cast<double>(window_[p]) * window_[p];
+        hopGain_[static_cast<std::size_t>(j)] = sum > 1e-9 ? static_cast<float>(1.0 / (sum * size)) : 0.0f;
+    }
+    for (int k = 0; k <= size / 2; ++k) {
+        const long long turns = static_cast<long long>(k) * hop_ % size;
+        expectedAdvance_[static_cast<std::size_t>(k)] = static_cast<float>(turns) / static_cast<float>(size);
+    }
+}
+
+void PitchShifterProcessor::Restart() {
+    for (Channel& ch : channels_) {
+        std::fill(ch.input.begin(), ch.input.end(), 0.0f);
+        std::fill(ch.output.begin(), ch.output.end(), 0.0f);
+    }
+    for (auto& spectrum : transforms_->analysed) std::fill(spectrum.begin(), spectrum.end(), kiss_fft_cpx{0, 0});
+    for (auto& spectrum : transforms_->resynthesised) std::fill(spectrum.begin(), spectrum.end(), kiss_fft_cpx{0, 0});
+    // The first frame is taken after one hop, with the rest of its window silent.
+    filled_ = size_ - hop_;
+    read_ = 0;
+    fillRemaining_ = Latency();
+    unityHold_ = 0;
+}
+
+void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
+    Channel& ch = channels_[static_cast<std::size_t>(channel)];
+    const int n = size_;
+    const int bins = n / 2 + 1;
+    const int index = SizeIndex(n);
+    kiss_fft_cpx* spectrum = transforms_->spectrum.data();
+    kiss_fft_cpx* shifted = transforms_->shifted.data();
+    kiss_fft_cpx* analysed = transforms_->analysed[static_cast<std::size_t>(channel)].data();
+    kiss_fft_cpx* resynthesised = transforms_->resynthesised[static_cast<std::size_t>(channel)].data();
+
+    for (int i = 0; i < n; ++i) frame_[i] = ch.input[i] * window_[i];
+    kiss_fftr(transforms_->forward[static_cast<std::size_t>(index)].cfg, frame_.data(), spectrum);
+
+    // The partials: local maxima of the power spectrum above a floor 120 dB under the
+    // strongest (below that is rounding noise, not sound).
+    float strongest = 0;
+    for (int k = 0; k < bins; ++k) {
+        power_[k] = spectrum[k].r * spectrum[k].r + spectrum[k].i * spectrum[k].i;
+        strongest = std::max(strongest, power_[k]);
+    }
+    const float floor = strongest * 1e-12f;
+    int peakCount = 0;
+    for (int k = 1; k + 1 < bins; ++k) {
+        if (power_[k] > floor && power_[k] > power_[k - 1] && power_[k] >= power_[k + 1]) peaks_[peakCount++] = k;
+    }
+
+    std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});
+    const double hopTurnsPerBin = static_cast<double>(hop_) / n;
+    int lo = 0;
+    for (int p = 0; p < peakCount; ++p) {
+        const int peak = peaks_[p];
+        // The peak's region runs to the quietest bin before the next peak.
+        int hi = bins - 1;
+        if (p + 1 < peakCount) {
+            hi = peak;
+            for (int k = peak + 1; k < peaks_[p + 1]; ++k) {
+                if (power_[k] < power_[hi]) hi = k;
+            }
+        }
+
+        // True frequency from the phase advance since the last frame, as turns per hop.
+        const float phase = std::atan2(spectrum[peak].i, spectrum[peak].r);
+        const float before = std::atan2(analysed[peak].i, analysed[peak].r);
+        const float deviation = WrapAngle(phase - before - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
+        const double advance = ratio * (peak * hopTurnsPerBin + deviation);
+
+        // Its new bin, and the phase there: the phase this bin was given last frame, moved on
+        // by the new frequency.
+        const int target = static_cast<int>(std::lround(peak * ratio));
+        if (target < bins) {
+            const kiss_fft_cpx last = resynthesised[target];
+            const float lastPhase = (last.r == 0.0f && last.i == 0.0f) ? 0.0f : std::atan2(last.i, last.r);
+            const float turn = static_cast<float>(advance - std::floor(advance));
+            const float rotation = lastPhase + 2.0f * kPi * turn - phase;
+            const float c = std::cos(rotation);
+            const float s = std::sin(rotation);
+            const int move = target - peak;
+            for (int k = std::max(lo, -move); k <= hi && k + move < bins; ++k) {
+                const kiss_fft_cpx x = spectrum[k];
+                kiss_fft_cpx& y = shifted[k + move];
+                y.r += x.r * c - x.i * s;
+                y.i += x.r * s + x.i * c;
+            }
+        }
+        lo = hi + 1;
+    }
+    std::copy(spectrum, spectrum + bins, analysed);
+    std::copy(shifted, shifted + bins, resynthesised);
+    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(index)].cfg, shifted, frame_.data());
+
+    // Overlap-add: the finished hop moves out, the new frame is added under the window.
+    std::copy(ch.output.begin() + hop_, ch.output.begin() + n, ch.output.begin());
+    std::fill(ch.output.begin() + (n - hop_), ch.output.begin() + n, 0.0f);
+    for (int i = 0; i < n; ++i) ch.output[i] += frame_[i] * window_[i];
+    std::copy(ch.input.begin() + hop_, ch.input.begin() + n, ch.input.begin());
+}
+
+void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, int frames, int channels) {
+    if (channels_.empty()) return;
+    // Settings can come straight from code as well as through the named parameters.
+    const int size = static_cast<int>(std::bit_floor(static_cast<unsigned>(
+        std::clamp(static_cast<int>(s.fftSize), kMinFftSize, kMaxFftSize))));
+    const int overlap = std::clamp(static_cast<int>(s.overlap), 1, 32);
+    const bool unity = s.IsNeutral();
+    if (fresh_) {
+        Configure(size, overlap);
+        Restart();
+        stage_ = unity ? Stage::Bypassed : Stage::Running;
+        mix_.Jump(unity ? 0.0f : 1.0f);
+        fresh_ = false;
+    }
+    const bool reconfigure = size != size_ || overlap != overlap_;
+    ratio_ = s.pitch;
+
+    switch (stage_) {
+        case Stage::Bypassed:
+            if (reconfigure) Configure(size, overlap);
+            if (unity) return;
+            Restart();
+            stage_ = Stage::Filling;
+            break;
+        case Stage::Filling:
+        case Stage::Running:
+            unityHold_ = unity ? unityHold_ + frames : 0;
+            if (reconfigure || unityHold_ >= unityHoldSamples_) {
+                stage_ = Stage::Leaving;
+                mix_.SetTarget(0.0f);
+            }
+            break;
+        case Stage::Leaving:
+            if (!unity && !reconfigure) {
+                stage_ = Stage::Running;
+                unityHold_ = 0;
+                mix_.SetTarget(1.0f);
+            }
+            break;
+    }
+
+    const int used = std::min(channels, static_cast<int>(channels_.size()));
+    for (int i = 0; i < frames; ++i) {
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        if (stage_ == Stage::Bypassed) {
+            // Left during this block; a setting that changed takes effect at the next one.
+            return;
+        }
+        for (int c = 0; c < used; ++c) channels_[c].input[filled_] = frame[c];
+        if (++filled_ == size_) {
+            for (int c = 0; c < used; ++c) ShiftFrame(c, ratio_);
+            filled_ = size_ - hop_;
+            read_ = 0;
+        }
+        const float gain = hopGain_[read_];
+        const float m = mix_.Next();
+        for (int c = 0; c < used; ++c) {
+            const float dry = frame[c];
+            const float wet = channels_[c].output[read_] * gain;
+            frame[c] = dry + m * (wet - dry);
+        }
+        ++read_;
+
+        if (stage_ == Stage::Filling && --fillRemaining_ <= 0) {
+            // The shifted sound has arrived: fade over to it.
+            stage_ = Stage::Running;
+            mix_.SetTarget(1.0f);
+        } else if (stage_ == Stage::Leaving && mix_.At(0.0f)) {
+            stage_ = Stage::Bypassed;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,320 @@
+#include "engine/dsp/Reverb.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/dsp/Levels.h"
+
+namespace engine {
+
+namespace {
+
+// Tail line lengths for a large room at full density, in ms. No two share a common factor
+// in samples worth hearing, so their echoes do not pile up into a pitch.
+constexpr std::array<float, ReverbProcessor::kLines> kLineMs = {31.3f, 37.9f, 41.7f, 47.3f, 53.1f, 59.9f, 67.1f, 73.7f};
+// Short, so that the diffusers' own delay (taken off the late delay) stays small.
+constexpr std::array<float, ReverbProcessor::kDiffusers> kDiffuserMs = {1.1f, 1.7f, 2.9f, 4.3f};
+constexpr float kMaxDiffusion = 0.7f;
+
+// Early reflections, in ms after reflectionsDelay, for a large room; smaller rooms bring
+// them closer together.
+constexpr std::array<std::array<float, ReverbProcessor::kTaps>, 2> kTapMs = {{
+    {0.0f, 3.7f, 6.1f, 9.8f, 13.3f, 17.9f, 22.6f, 28.4f},
+    {1.9f, 4.8f, 7.7f, 11.2f, 15.4f, 19.8f, 25.1f, 30.6f},
+}};
+constexpr std::array<std::array<float, ReverbProcessor::kTaps>, 2> kTapSign = {{
+    {1, -1, 1, 1, -1, 1, -1, 1},
+    {1, 1, -1, 1, -1, -1, 1, -1},
+}};
+
+// Signs with which the tail is fed and read on each side. The two read patterns are
+// orthogonal, so the sides come out uncorrelated, and neither is orthogonal to the feed, so
+// both hear the sound as it enters.
+constexpr std::array<float, ReverbProcessor::kLines> kInSign = {1, -1, 1, 1, -1, 1, -1, -1};
+constexpr std::array<std::array<float, ReverbProcessor::kLines>, 2> kOutSign = {{
+    {1, -1, 1, 1, -1, -1, 1, 1},
+    {1, 1, 1, -1, -1, 1, -1, 1},
+}};
+
+constexpr double kMaxPreDelaySeconds = 0.3 + 0.1 + 0.035;
+constexpr double kGeometryFadeSeconds = 0.05;
+constexpr double kLineGlideSeconds = 0.1;
+// Sets the tail's loudness at reverb 0 mB (see LateNormal).
+constexpr float kLateLevel = 1.0f;
+
+// Small rooms are short rooms: the size of the room follows the decay time, from 40 % of the
+// large room at 0.17 s to all of it from about 2.2 s.
+float SizeScale(float decayTime) { return std::clamp(0.35f + 0.3f * decayTime, 0.4f, 1.0f); }
+// Lower density means fewer, shorter paths: a grainier tail.
+float DensityScale(float density) { return 0.3f + 0.7f * density / 100.0f; }
+
+// Shelves with their corner an octave inside the reference frequency: a second-order shelf
+// has then reached nearly all of its gain at the reference, while a band two octaves away
+// keeps nearly all of its level.
+constexpr double kShelfQ = 0.70710678;
+BiquadCoefficients HighShelf(double sampleRate, double reference, double gainDb) {
+    return DesignBiquad(FilterKind::HighShelf, sampleRate, reference / 2.0, kShelfQ, gainDb);
+}
+BiquadCoefficients LowShelf(double sampleRate, double reference, double gainDb) {
+    return DesignBiquad(FilterKind::LowShelf, sampleRate, reference * 2.0, kShelfQ, gainDb);
+}
+
+float LateNormal(const ReverbSettings& s) {
+    // The tail's energy is the sum of its passes through the lines, 1 / (1 - g^2) times the
+    // first for a loss g per pass; this makes the whole tail's energy the reverb level,
+    // whatever its length. (The network's output taps read an eighth of its energy.)
+    const double meanLineSeconds = 0.0515 * SizeScale(s.decayTime) * DensityScale(s.density);
+    const double g = std::pow(10.0, -3.0 * meanLineSeconds / s.decayTime);
+    return kLateLevel * static_cast<float>(std::sqrt(ReverbProcessor::kLines * (1.0 - g * g)));
+}
+
+}  // namespace
+
+std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
+    static constexpr ParamField<ReverbSettings> fields[] = {
+        {"reverbDryLevel", -10000, 0, &ReverbSettings::dryLevel},
+        {"reverbRoom", -10000, 0, &ReverbSettings::room},
+        {"reverbRoomHF", -10000, 0, &ReverbSettings::roomHF},
+        {"reverbRoomLF", -10000, 0, &ReverbSettings::roomLF},
+        {"reverbDecayTime", 0.1f, 20, &ReverbSettings::decayTime},
+        {"reverbDecayHFRatio", 0.1f, 2, &ReverbSettings::decayHFRatio},
+        {"reverbReflections", -10000, 1000, &ReverbSettings::reflections},
+        {"reverbReflectDelay", 0, 0.3f, &ReverbSettings::reflectionsDelay},
+        {"reverbReverb", -10000, 2000, &ReverbSettings::reverb},
+        {"reverbDelay", 0, 0.1f, &ReverbSettings::reverbDelay},
+        {"reverbHFReferance", 20, 20000, &ReverbSettings::hfReference},
+        {"reverbLFReferance", 20, 1000, &ReverbSettings::lfReference},
+        {"reverbDiffusion", 0, 100, &ReverbSettings::diffusion},
+        {"reverbDensity", 0, 100, &ReverbSettings::density},
+    };
+    return fields;
+}
+
+void ReverbProcessor::Prepare(double sampleRate, int, int channels) {
+    sampleRate_ = sampleRate;
+    channels_ = std::max(channels, 0);
+    preDelay_.Allocate(SecondsToSamples(kMaxPreDelaySeconds, sampleRate) + 2);
+    for (int k = 0; k < kDiffusers; ++k) {
+        diffuserDelay_[k] = std::max(1, SecondsToSamples(kDiffuserMs[k] / 1000.0, sampleRate));
+        diffusers_[k].Allocate(diffuserDelay_[k]);
+    }
+    for (int i = 0; i < kLines; ++i) {
+        lines_[i].Allocate(SecondsToSamples(kLineMs[i] / 1000.0, sampleRate) + 4);
+        lineLength_[i].SetLength(SecondsToSamples(kLineGlideSeconds, sampleRate));
+    }
+    for (int side = 0; side < 2; ++side) {
+        float energy = 0;
+        for (int t = 0; t < kTaps; ++t) {
+            // Later reflections are weaker.
+            tapGain_[side][t] = kTapSign[side][t] / (1.0f + 0.12f * static_cast<float>(t));
+            energy += tapGain_[side][t] * tapGain_[side][t];
+        }
+        for (float& g : tapGain_[side]) g /= std::sqrt(energy);
+    }
+    const int fade = SecondsToSamples(kGeometryFadeSeconds, sampleRate);
+    reflections_.SetLength(fade);
+    lateTap_.SetLength(fade);
+    const int ramp = SecondsToSamples(kRampSeconds, sampleRate);
+    diffusion_.SetLength(ramp);
+    dry_.SetLength(ramp);
+    early_.SetLength(ramp);
+    late_.SetLength(ramp);
+    feed_.SetLength(ramp);
+    fresh_ = true;
+}
+
+void ReverbProcessor::ClearState() {
+    preDelay_.Clear();
+    for (DelayLine& d : diffusers_) d.Clear();
+    for (DelayLine& l : lines_) l.Clear();
+    for (Damping& d : damping_) d.state = BiquadState{};
+    roomHFState_ = roomLFState_ = BiquadState{};
+}
+
+void ReverbProcessor::ApplyShape(const Shape& s, bool jump) {
+    useRoomHF_ = s.roomHF != 0.0f;
+    useRoomLF_ = s.roomLF != 0.0f;
+    roomHF_ = HighShelf(sampleRate_, s.hfReference, s.roomHF / 100.0);
+    roomLF_ = LowShelf(sampleRate_, s.lfReference, s.roomLF / 100.0);
+
+    const float size = SizeScale(s.decayTime);
+    const float scale = size * DensityScale(s.density);
+    for (int i = 0; i < kLines; ++i) {
+        const float length =
+            std::max(2.0f, std::round(kLineMs[i] / 1000.0f * scale * static_cast<float>(sampleRate_)));
+        if (jump) {
+            lineLength_[i].Jump(length);
+        } else {
+            lineLength_[i].SetTarget(length);
+        }
+        // Loss per pass for a fall of 60 dB in decayTime (low end) and in decayTime * ratio
+        // at the high reference.
+        const double seconds = length / sampleRate_;
+        const double lowDb = -60.0 * seconds / s.decayTime;
+        const double highDb = -60.0 * seconds / (s.decayTime * s.decayHFRatio);
+        // The shelf never overshoots its gain, so with the highs lasting longer than the lows
+        // (a ratio above 1) the loop still loses something at every frequency. A cut deeper
+        // than 30 dB a pass would reach down into the low end it should leave alone; the highs
+        // are gone after two passes anyway.
+        BiquadCoefficients k = HighShelf(sampleRate_, s.hfReference, std::max(highDb - lowDb, -30.0));
+        const double gLow = std::pow(10.0, lowDb / 20.0);
+        k.b0 *= gLow;
+        k.b1 *= gLow;
+        k.b2 *= gLow;
+        damping_[i].shelf = k;
+    }
+
+    Reflections taps;
+    const float preDelay = s.reflectionsDelay * static_cast<float>(sampleRate_);
+    for (int side = 0; side < 2; ++side) {
+        for (int t = 0; t < kTaps; ++t) {
+            taps.delay[side][t] =
+                1 + static_cast<int>(std::lround(preDelay + kTapMs[side][t] / 1000.0f * size * static_cast<float>(sampleRate_)));
+        }
+    }
+    // The tail starts reverbDelay after the first reflection; the diffusers spread its start
+    // over their delay, of which the first half counts as part of reverbDelay.
+    int diffuserDelay = 0;
+    for (int d : diffuserDelay_) diffuserDelay += d / 2;
+    const int lateDelay =
+        std::max(1, 1 + SecondsToSamples(static_cast<double>(s.reflectionsDelay) + s.reverbDelay, sampleRate_) - diffuserDelay);
+    const float diffusion = kMaxDiffusion * s.diffusion / 100.0f;
+    if (jump) {
+        reflections_.Jump(taps);
+        lateTap_.Jump(lateDelay);
+        diffusion_.Jump(diffusion);
+    } else {
+        reflections_.SetTarget(taps);
+        lateTap_.SetTarget(lateDelay);
+        diffusion_.SetTarget(diffusion);
+    }
+    shape_ = s;
+}
+
+void ReverbProcessor::RunDry(float* io, int frames, int channels, int used) {
+    for (int i = 0; i < frames; ++i) {
+        const float g = dry_.Next();
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        for (int c = 0; c < used; ++c) frame[c] *= g;
+    }
+}
+
+void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, int channels) {
+    if (channels_ == 0) return;
+    const Shape shape{s.roomHF,      s.roomLF,      s.decayTime,   s.decayHFRatio, s.reflectionsDelay,
+                      s.reverbDelay, s.hfReference, s.lfReference, s.diffusion,    s.density};
+    const float room = MillibelsToGain(s.room);
+    const float dryTarget = MillibelsToGain(s.dryLevel);
+    const float earlyTarget = room * MillibelsToGain(s.reflections);
+    const float lateTarget = room * MillibelsToGain(s.reverb) * LateNormal(s);
+    if (fresh_) {
+        dry_.Jump(dryTarget);
+        early_.Jump(earlyTarget);
+        late_.Jump(lateTarget);
+        feed_.Jump(1.0f);
+        ClearState();
+        ApplyShape(shape, true);
+        wetIdle_ = false;
+        fresh_ = false;
+    }
+    dry_.SetTarget(dryTarget);
+    early_.SetTarget(earlyTarget);
+    late_.SetTarget(lateTarget);
+    const int used = std::min(channels, channels_);
+    if (early_.At(0.0f) && late_.At(0.0f)) {
+        // The room is silent: at most a change of the direct level is left.
+        wetIdle_ = true;
+        if (!dry_.At(1.0f)) RunDry(io, frames, channels, used);
+        return;
+    }
+    if (wetIdle_) {
+        ClearState();
+        ApplyShape(shape, true);
+        feed_.Jump(0.0f);
+        feed_.SetTarget(1.0f);
+        wetIdle_ = false;
+    } else if (!(shape == shape_)) {
+        ApplyShape(shape, false);
+    }
+
+    const float inScale = 1.0f / static_cast<float>(used);
+    const float mixScale = 1.0f / std::sqrt(static_cast<float>(kLines));
+    for (int i = 0; i < frames; ++i) {
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        const float dry = dry_.Next();
+        const float early = early_.Next();
+        const float late = late_.Next();
+
+        float x = 0;
+        for (int c = 0; c < used; ++c) x += frame[c];
+        x *= inScale * feed_.Next();
+        if (useRoomHF_) x = roomHFState_.Run(roomHF_, x);
+        if (useRoomLF_) x = roomLFState_.Run(roomLF_, x);
+        preDelay_.Write(x);
+
+        // Early reflections.
+        reflections_.Step();
+        float side[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            const auto& from = reflections_.From().delay[k];
+            float sum = 0;
+            for (int t = 0; t < kTaps; ++t) sum += tapGain_[k][t] * preDelay_.Read(from[t]);
+            if (reflections_.Mix() != 0.0f) {
+                const auto& to = reflections_.To().delay[k];
+                float next = 0;
+                for (int t = 0; t < kTaps; ++t) next += tapGain_[k][t] * preDelay_.Read(to[t]);
+                sum += (next - sum) * reflections_.Mix();
+            }
+            side[k] = sum;
+        }
+
+        // Into the tail through the diffusers (allpasses: they smear, but colour nothing).
+        lateTap_.Step();
+        float in = ReadFaded(preDelay_, lateTap_);
+        const float g = diffusion_.Next();
+        for (int k = 0; k < kDiffusers; ++k) {
+            const float delayed = diffusers_[k].Read(diffuserDelay_[k]);
+            const float w = FlushDenormal(in + g * delayed);
+            diffusers_[k].Write(w);
+            in = delayed - g * w;
+        }
+
+        // The tail: read, damp, mix (a scaled Hadamard matrix: lossless), feed back.
+        float out[kLines];
+        for (int l = 0; l < kLines; ++l) {
+            Ramp& length = lineLength_[l];
+            const float raw = length.Settled() ? lines_[l].Read(static_cast<int>(length.Value()))
+                                               : lines_[l].ReadFraction(length.Next());
+            out[l] = damping_[l].state.Run(damping_[l].shelf, raw);
+        }
+        float mix[kLines];
+        std::copy(out, out + kLines, mix);
+        for (int span = 1; span < kLines; span <<= 1) {
+            for (int j = 0; j < kLines; j += 2 * span) {
+                for (int k = j; k < j + span; ++k) {
+                    const float a = mix[k];
+                    const float b = mix[k + span];
+                    mix[k] = a + b;
+                    mix[k + span] = a - b;
+                }
+            }
+        }
+        // The sides are read where the lines are fed, so the tail starts as soon as the
+        // sound enters it, not one line length later.
+        float tail[2] = {0, 0};
+        for (int l = 0; l < kLines; ++l) {
+            const float feed = FlushDenormal(mixScale * (mix[l] + kInSign[l] * in));
+            lines_[l].Write(feed);
+            tail[0] += kOutSign[0][l] * feed;
+            tail[1] += kOutSign[1][l] * feed;
+        }
+
+        for (int c = 0; c < used; ++c) {
+            const int k = c & 1;
+            frame[c] = dry * frame[c] + early * side[k] + late * mixScale * tail[k];
+        }
+    }
+}
+
+}  // namespace engine

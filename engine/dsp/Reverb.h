@@ -1,0 +1,107 @@
+#pragma once
+// Environmental reverb: the sound of a room in millibel levels, as games and music tools
+// describe rooms. A room filter shapes what enters the room (shelves reaching roomHF at
+// hfReference and roomLF at lfReference); early
+// reflections are a pattern of sixteen discrete taps (eight per side) after reflectionsDelay;
+// the late tail is an eight-line feedback delay network, fed through allpass diffusers, whose
+// lines lose exactly enough per pass for the tail to fall 60 dB in decayTime, and whose
+// high frequencies (at hfReference) fall in decayTime * decayHFRatio.
+//
+// Levels: dryLevel is the direct sound; room scales the whole room effect; reflections and
+// reverb scale the early and late parts on top of room. -10000 mB is silence, 0 unity.
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/dsp/DelayLine.h"
+#include "engine/dsp/Filters.h"
+#include "engine/dsp/ProcessorUnit.h"
+#include "engine/dsp/Ramp.h"
+
+namespace engine {
+
+struct ReverbSettings {
+    float dryLevel = 0;             // mB, -10000 .. 0
+    float room = -10000;            // mB, -10000 .. 0
+    float roomHF = -10000;          // mB at hfReference, -10000 .. 0
+    float roomLF = -10000;          // mB at lfReference, -10000 .. 0
+    float decayTime = 1;            // s, 0.1 .. 20
+    float decayHFRatio = 0.5f;      // 0.1 .. 2
+    float reflections = -10000;     // mB, -10000 .. 1000
+    float reflectionsDelay = 0.02f; // s, 0 .. 0.3
+    float reverb = -10000;          // mB, -10000 .. 2000
+    float reverbDelay = 0.01f;      // s after the first reflection, 0 .. 0.1
+    float hfReference = 5000;       // Hz, 20 .. 20000
+    float lfReference = 250;        // Hz, 20 .. 1000
+    float diffusion = 0;            // %, 0 .. 100
+    float density = 100;            // %, 0 .. 100
+
+    bool WetSilent() const { return room <= -10000.0f || (reflections <= -10000.0f && reverb <= -10000.0f); }
+    bool IsNeutral() const { return dryLevel == 0.0f && WetSilent(); }
+    static std::span<const ParamField<ReverbSettings>> Fields();
+};
+
+class ReverbProcessor {
+public:
+    static constexpr int kLines = 8;
+    static constexpr int kTaps = 8;
+    static constexpr int kDiffusers = 4;
+
+    void Prepare(double sampleRate, int maxFrames, int channels);
+    void Process(const ReverbSettings& settings, float* io, int frames, int channels);
+    void Reset() { fresh_ = true; }
+
+private:
+    // The early reflection taps of both sides, in samples from the start of the pre-delay.
+    struct Reflections {
+        std::array<std::array<int, kTaps>, 2> delay{};
+        friend bool operator==(const Reflections&, const Reflections&) = default;
+    };
+    // The part of the settings that shapes the room (everything but the levels).
+    struct Shape {
+        float roomHF = 0, roomLF = 0, decayTime = 0, decayHFRatio = 0, reflectionsDelay = 0, reverbDelay = 0;
+        float hfReference = 0, lfReference = 0, diffusion = 0, density = 0;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    // One tail line's loss per pass: a gain for the low end and a high shelf that takes the
+    // highs down further (or less far, for ratios above 1).
+    struct Damping {
+        BiquadCoefficients shelf;
+        BiquadState state;
+    };
+
+    void ApplyShape(const Shape& shape, bool jump);
+    void ClearState();
+    void RunDry(float* io, int frames, int channels, int used);
+
+    double sampleRate_ = 44100;
+    int channels_ = 0;
+
+    DelayLine preDelay_;
+    Crossfade<Reflections> reflections_;
+    std::array<float, kTaps> tapGain_[2]{};
+    Crossfade<int> lateTap_;
+    std::array<DelayLine, kDiffusers> diffusers_;
+    std::array<int, kDiffusers> diffuserDelay_{};
+    Ramp diffusion_;
+    std::array<DelayLine, kLines> lines_;
+    std::array<Ramp, kLines> lineLength_;
+    std::array<Damping, kLines> damping_{};
+
+    // Room filter on the way in; each shelf is left out at 0 mB.
+    BiquadCoefficients roomHF_, roomLF_;
+    BiquadState roomHFState_, roomLFState_;
+    bool useRoomHF_ = false, useRoomLF_ = false;
+
+    Ramp dry_, early_, late_;
+    Ramp feed_;  // fades the room's input in after a bypass, so its echoes start softly
+    Shape shape_;
+    float lateNormal_ = 1;
+    bool fresh_ = true;
+    bool wetIdle_ = true;
+};
+
+using Reverb = ProcessorUnit<ReverbSettings, ReverbProcessor>;
+
+}  // namespace engine
