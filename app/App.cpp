@@ -54,7 +54,7 @@ App::~App() { engine::Log::RemoveSink(logSink_); }
 
 void App::Assemble() {
     WireUi();
-    screen_ = AssembleScreen(runtime_, audio_->Engine());
+    screen_ = AssembleScreen(runtime_, audio_->Engine(), dataFolder_);
 }
 
 void App::WireUi() {

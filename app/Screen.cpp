@@ -56,7 +56,7 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
 
 }  // namespace screen
 
-Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio) {
+Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder) {
     Screen s;
     engine::Canvas& canvas = engine::MakeCanvas(rt, "Canvas");
     s.canvas = &canvas.GetObject();
@@ -71,5 +71,15 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio) {
     screen::BuildSequencer(rt, audio, *s.canvas, s);
     s.gc->kv = s.kv;
     s.files->kv = s.kv;
+    s.files->dataFolder = dataFolder;
+    s.files->resourcesFolder = engine::ResourcesFolder();
+
+    // The loading screen covers everything while the packs load.
+    engine::Object& loading = screen::Panel(*s.canvas, "Loading Screen", {0, 0, 1920, 1080}, screen::kBackground);
+    screen::Label(loading, "Loading Title", {0, 560, 1920, 120}, "Quorlan Sorvane", 72)
+        .SetAlignment(engine::TextAnchor::MiddleCenter);
+    screen::Label(loading, "Loading Text", {0, 460, 1920, 60}, "Loading sounds...", 32, screen::kDim)
+        .SetAlignment(engine::TextAnchor::MiddleCenter);
+    s.files->loadingScreen = &loading;
     return s;
 }

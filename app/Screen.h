@@ -2,6 +2,7 @@
 // Builds the app's screen: every object and component, laid out on the 1920 x 1080 canvas and
 // wired together. The parts that the app and the tests reach directly are returned.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,7 @@ struct Screen {
     Files* files = nullptr;
 };
 
-Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio);
+Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);
 
 // A picture of the built-in icons by name ("Kick", "Play" ...); a plain square of that name
 // when the resources lack it, so names still tell sample types apart.

@@ -1,5 +1,51 @@
 #include "library/Files.h"
 
+#include <algorithm>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Toggle.h"
+#include "resources/BuiltinContent.h"
+#include "sequencer/Kovra.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Entries of a folder, sorted by name, so that packs and samples come in the same order on
+// every machine. `folders` picks folders, else regular files.
+std::vector<fs::path> Listing(const fs::path& folder, bool folders) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kind;
+        if (folders ? it->is_directory(kind) : it->is_regular_file(kind)) out.push_back(it->path());
+    }
+    std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return out;
+}
+
+void MakeFolder(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::exists(p, ec)) fs::create_directories(p, ec);
+    if (ec) engine::Log::Error("Cannot create the folder " + p.string() + ": " + ec.message());
+}
+
+int TypeOfLetter(const std::string& part) {
+    const std::string_view letters = content::kTypeLetters;
+    if (part.size() != 1) return 11;
+    size_t at = letters.find(part[0]);
+    return at == std::string_view::npos ? 11 : static_cast<int>(at);
+}
+
+}  // namespace
+
 std::vector<SampleRef>& Files::TypeList(int t) {
     switch (t) {
         case 0: return kicks;
@@ -18,3 +64,154 @@ std::vector<SampleRef>& Files::TypeList(int t) {
 }
 
 const std::vector<SampleRef>& Files::TypeList(int t) const { return const_cast<Files*>(this)->TypeList(t); }
+
+std::string Files::CleanClipName(std::string name) {
+    for (char& c : name)
+        if (c == ']' || c == '#' || c == ',' || c == '$' || c == ':' || c == '^' || c == '+') c = '-';
+    return name;
+}
+
+void Files::Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::string& file, int packNum) {
+    if (!clip || packNum < 0 || packNum >= static_cast<int>(packs.size())) return;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t k = 0; k <= file.size(); ++k) {
+        if (k == file.size() || file[k] == '_' || file[k] == '.') {
+            parts.push_back(file.substr(start, k - start));
+            start = k + 1;
+        }
+    }
+    clip->SetName(CleanClipName(parts[0]));
+    const int type = parts.size() > 1 ? TypeOfLetter(parts[1]) : 11;
+    auto sample = std::make_shared<Sample>(std::move(clip));
+    if (kv) sample->sprite = kv->TypeIcon(type);
+    TypeList(type).push_back(sample);
+    packs[static_cast<size_t>(packNum)]->samps.push_back(sample);
+}
+
+void Files::Start() { StartRoutine(StartUp()); }
+
+engine::Routine Files::StartUp() {
+    if (loadingScreen) loadingScreen->SetActive(true);
+    MakeFolder(SamplePacksFolder());
+    MakeFolder(SamplePacksFolder() / "User Pack");
+    if (kv && kv->kovraDrop) {
+        kv->kovraDrop->ClearOptions();
+        kv->kovraDrop->AddOption(std::string(content::kBuiltinPacks[0].shown));
+    }
+    packs.insert(packs.begin(), std::make_shared<SamPack>(std::string(content::kBuiltinPacks[0].shown)));
+    packLoads_.insert(packLoads_.begin(), 0);
+    // The loading screen is drawn before anything is decoded.
+    co_await engine::NextFrame{};
+    AddBuiltinClips(resourcesFolder / content::kBuiltinPacks[0].folder, 0);
+    MakeFolder(dataFolder / "Recordings");
+    MakeFolder(dataFolder / "Projects");
+    StartRoutine(FinishStart());
+}
+
+void Files::AddBuiltinClips(const fs::path& folder, int packNum) {
+    for (const fs::path& file : Listing(folder, false)) {
+        engine::ClipLoadResult r = engine::LoadAudioClip(file);
+        if (!r.error.empty() || !r.clip) {
+            engine::Log::Error("Skipped the built-in sample " + file.filename().string() + ": " + r.error);
+            continue;
+        }
+        Sort2Types(std::move(r.clip), file.filename().string(), packNum);
+    }
+}
+
+void Files::Asset2Folder(const std::string& packName) {
+    const int index = static_cast<int>(packs.size());
+    if (kv && kv->kovraDrop) kv->kovraDrop->AddOption(packName);
+    packs.push_back(std::make_shared<SamPack>(packName));
+    packLoads_.push_back(0);
+    AddBuiltinClips(resourcesFolder / packName, index);
+}
+
+engine::Routine Files::FinishStart() {
+    co_await engine::WaitSeconds{1};
+    for (size_t k = 1; k < content::kBuiltinPacks.size(); ++k) Asset2Folder(std::string(content::kBuiltinPacks[k].folder));
+    diArr = Listing(SamplePacksFolder(), true);
+    for (size_t i = 0; i < diArr.size(); ++i) {
+        const int index = static_cast<int>(packs.size());
+        const std::string name = diArr[i].filename().string();
+        if (kv && kv->kovraDrop) kv->kovraDrop->AddOption(name);
+        packs.push_back(std::make_shared<SamPack>(name));
+        packLoads_.push_back(0);
+        LoadClips(static_cast<int>(i), index);
+    }
+    SeedGenreFiles();
+    StartRoutine(FirstDropdownSwitch());
+}
+
+void Files::SeedGenreFiles() {
+    const fs::path genData = dataFolder / "GenData";
+    MakeFolder(genData);
+    for (const fs::path& text : Listing(resourcesFolder / "Genres", false)) {
+        const fs::path target = genData / text.filename();
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;  // trained lines survive restarts
+        auto bytes = engine::ReadWholeFile(text);
+        if (!bytes) {
+            engine::Log::Error("Cannot read the genre text " + text.string());
+            continue;
+        }
+        if (std::string err = engine::WriteFileAtomically(target, *bytes); !err.empty()) engine::Log::Error(err);
+    }
+}
+
+engine::Routine Files::FirstDropdownSwitch() {
+    co_await engine::WaitSeconds{2};
+    if (kv && kv->byPack) kv->byPack->SetIsOn(false);
+    if (loadingScreen) loadingScreen->SetActive(false);
+    if (kv) kv->PlayPause();
+}
+
+void Files::LoadClips(int dirNum, int packNum) {
+    if (dirNum < 0 || dirNum >= static_cast<int>(diArr.size())) return;
+    // Only the files directly in the pack's folder belong to it.
+    for (const fs::path& file : Listing(diArr[static_cast<size_t>(dirNum)], false)) StartRoutine(LoadClip2Pack(file, packNum));
+}
+
+engine::Routine Files::LoadClip2Pack(fs::path file, int packNum) {
+    auto* audio = GetRuntime().Service<engine::AudioEngine>();
+    if (!audio || packNum < 0 || packNum >= static_cast<int>(packs.size())) co_return;
+    const int generation = packLoads_[static_cast<size_t>(packNum)];
+    const std::string url = "file://" + (SamplePacksFolder() / packs[static_cast<size_t>(packNum)]->name / file.filename()).string();
+    std::shared_ptr<engine::AudioLoadRequest> request = audio->RequestClip(url);
+    engine::WaitUntil loaded{[request] { return request->IsDone(); }};
+    co_await loaded;
+    // A refresh of the pack since this load began has started loads of its own.
+    if (packLoads_[static_cast<size_t>(packNum)] != generation) co_return;
+    const std::string name = file.filename().string();
+    if (!request->Error().empty()) {
+        engine::Log::Error("Skipped " + name + ": " + request->Error());
+    } else if (!request->Clip() || request->Clip()->Frames() == 0) {
+        engine::Log::Error("Skipped " + name + ": it holds no sound");
+    } else {
+        Sort2Types(request->Clip(), name, packNum);
+    }
+}
+
+void Files::RefreshSamplesInExistingPacks() {
+    diArr = Listing(SamplePacksFolder(), true);
+    for (size_t i = 0; i < diArr.size(); ++i) {
+        const std::string name = diArr[i].filename().string();
+        for (size_t k = kFirstUserPack; k < packs.size(); ++k) {
+            SamPack& pack = *packs[k];
+            if (pack.name != name) continue;
+            for (const SampleRef& s : pack.samps)
+                for (int t = 0; t < 12; ++t) std::erase(TypeList(t), s);
+            pack.samps.clear();
+            ++packLoads_[k];
+            LoadClips(static_cast<int>(i), static_cast<int>(k));
+            break;
+        }
+    }
+    StartRoutine(DelayedRefresh());
+}
+
+engine::Routine Files::DelayedRefresh() {
+    co_await engine::WaitSeconds{2.4};
+    if (kv) kv->RefreshPack();
+}

@@ -1,13 +1,21 @@
 #pragma once
-// The sample library: the packs in the order of the sequencer's pack chooser, and every sample
-// sorted into one of twelve type lists by its file name.
+// The sample library: the app's storage folders, the sample packs in the order of the
+// sequencer's pack chooser, and every sample sorted into one of twelve type lists by its file
+// name. It also runs the app's start-up: loading screen, packs, genre seeds, then the hand-over
+// to the sequencer playing its empty first pattern.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "sequencer/Sample.h"
+
+namespace engine {
+class AudioClip;
+class Object;
+}  // namespace engine
 
 class Kovra;
 
@@ -16,8 +24,48 @@ public:
     std::vector<std::shared_ptr<SamPack>> packs;
     std::vector<SampleRef> kicks, snares, hats, toms, claps, percs, synths, tones, vocals, cymbals, others, users;
     Kovra* kv = nullptr;
+    // The folders directly under "Sample Packs", as last listed.
+    std::vector<std::filesystem::path> diArr;
+    engine::Object* loadingScreen = nullptr;
+
+    // Where the app keeps its data and where the built-in packs and genre texts are (set when the
+    // screen is assembled).
+    std::filesystem::path dataFolder;
+    std::filesystem::path resourcesFolder;
 
     // The type list of a type index (0 kicks ... 11 users); any index outside 0..10 gives users.
     std::vector<SampleRef>& TypeList(int typeIndex);
     const std::vector<SampleRef>& TypeList(int typeIndex) const;
+
+    // Names the clip after the first part of `file` (split at "_" and "."), sorts it into the
+    // type list that the second part names, and adds it to pack `packNum`.
+    void Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::string& file, int packNum);
+    // Appends a chooser option and a pack of that name, filled from its built-in folder.
+    void Asset2Folder(const std::string& packName);
+    // Starts one load per file of folder diArr[dirNum] into pack packNum, side by side.
+    void LoadClips(int dirNum, int packNum);
+    engine::Routine LoadClip2Pack(std::filesystem::path file, int packNum);
+    // Reloads the user packs from their folders; 2.4 s later the sequencer re-reads its list.
+    void RefreshSamplesInExistingPacks();
+
+    engine::Routine FinishStart();
+    engine::Routine FirstDropdownSwitch();
+    engine::Routine DelayedRefresh();
+
+    // A clip name with the characters that pattern texts use as separators replaced by "-".
+    static std::string CleanClipName(std::string name);
+
+    // The index of the first user pack (the built-in packs come before it).
+    static constexpr int kFirstUserPack = 12;
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine StartUp();
+    void AddBuiltinClips(const std::filesystem::path& folder, int packNum);
+    void SeedGenreFiles();
+    std::filesystem::path SamplePacksFolder() const { return dataFolder / "Sample Packs"; }
+    // Counts the refreshes of each pack, so that loads from before a refresh add nothing.
+    std::vector<int> packLoads_;
 };

@@ -19,10 +19,10 @@ std::string ToDigits(u128 v) {
     if (v == 0) return "0";
     std::string s;
     while (v) {
-        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        s.push_back(static_cast<char>('0' + static_cast<int>(v % 10)));
         v /= 10;
     }
-    return s;
+    return std::string(s.rbegin(), s.rend());
 }
 
 // |value| x 10^exp10 rounded to a whole number, exactly: ties away from zero. Returns nothing
@@ -74,12 +74,17 @@ std::string FormatFixed(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     auto n = ScaledRound(value, decimals);
     if (!n) return FallbackText(value);
-    std::string digits = ToDigits(*n);
-    if (static_cast<int>(digits.size()) <= decimals) digits.insert(0, static_cast<size_t>(decimals) + 1 - digits.size(), '0');
+    const std::string digits = ToDigits(*n);
+    const size_t d = static_cast<size_t>(decimals);
+    // At least one digit before the point: 0.05 has the digits "5".
+    const size_t padding = digits.size() <= d ? d + 1 - digits.size() : 0;
+    const size_t whole = digits.size() + padding - d;
     std::string out;
-    if (value < 0 && *n != 0) out = "-";
-    out += digits.substr(0, digits.size() - static_cast<size_t>(decimals));
-    if (decimals > 0) out += "." + digits.substr(digits.size() - static_cast<size_t>(decimals));
+    if (value < 0 && *n != 0) out.push_back('-');
+    for (size_t k = 0; k < digits.size() + padding; ++k) {
+        if (k == whole) out.push_back('.');
+        out.push_back(k < padding ? '0' : digits[k - padding]);
+    }
     return out;
 }
 
@@ -114,9 +119,13 @@ std::string FormatGeneral(double value) {
         fracPart = digits.substr(static_cast<size_t>(pointAfter));
     }
     while (!fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
-    std::string out = value < 0 ? "-" : "";
-    out += intPart;
-    if (!fracPart.empty()) out += "." + fracPart;
+    std::string out;
+    if (value < 0) out.push_back('-');
+    out.append(intPart);
+    if (!fracPart.empty()) {
+        out.push_back('.');
+        out.append(fracPart);
+    }
     return out;
 }
 

@@ -106,6 +106,8 @@ struct NextFrame {
 };
 
 // Passes at once when the condition already holds, else checks it once a frame.
+// When the condition owns state (a lambda capturing a shared_ptr), await a named WaitUntil
+// rather than a temporary: GCC 12 destroys a temporary awaiter of a co_await expression twice.
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }

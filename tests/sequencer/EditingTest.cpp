@@ -26,7 +26,7 @@ struct EditFixture : AppFixture {
     EditFixture() {
         kick = AddSample(BlockClip("kick", 100, 0.5f), 0);
         AddSample(BlockClip("kick2", 100, 0.5f), 0);
-        kv().byPack->SetIsOn(false);  // the type list of kicks, first sample
+        kv().PackChoiceDropdown(0);  // the type list of kicks, first sample
         gc().undoStack.clear();
     }
     engine::Object& Cell(int i, int j) { return *Resolve("Row " + std::to_string(i) + "/Cell " + std::to_string(j)); }

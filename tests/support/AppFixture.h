@@ -3,6 +3,7 @@
 // memory, and helpers to make test samples and find onsets in the mix.
 
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "app/App.h"
 #include "effects/Effects.h"
+#include "engine/core/Object.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MixCapture.h"
 #include "library/Files.h"
@@ -30,6 +32,28 @@ inline std::filesystem::path FreshDataFolder() {
     return p;
 }
 
+// Resources with the built-in pictures but no sample packs, so that the app's start-up adds no
+// samples of its own to what a test puts into the library.
+inline const std::filesystem::path& BuiltInResources() {
+    static const std::filesystem::path real = [] {
+        const char* r = std::getenv("QUORLAN_RESOURCES_DIR");
+        return std::filesystem::path(r ? r : "");
+    }();
+    return real;
+}
+
+inline void UseResources(bool withPacks) {
+    static const std::filesystem::path picturesOnly = [] {
+        auto f = std::filesystem::path(QS_TEST_BINARY_DIR) / ("pictures-only-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(f);
+        std::filesystem::create_directories(f);
+        if (!BuiltInResources().empty())
+            std::filesystem::create_directory_symlink(BuiltInResources() / "Icons", f / "Icons");
+        return f;
+    }();
+    ::setenv("QUORLAN_RESOURCES_DIR", (withPacks ? BuiltInResources() : picturesOnly).c_str(), 1);
+}
+
 inline AppOptions HeadlessOptions() {
     AppOptions o;
     o.headless = true;
@@ -43,11 +67,18 @@ inline std::shared_ptr<engine::AudioClip> BlockClip(const std::string& name, int
     return engine::AudioClip::FromSamples(name, std::vector<float>(static_cast<size_t>(frames), value), 1, rate);
 }
 
+// The app after its start-up (the loading screen gone), with the transport stopped and the
+// undo history empty.
 class AppFixture {
 public:
-    AppFixture() : app_(HeadlessOptions()), capture_(app_.GetAudio(), 30.0) {
-        app_.RunFrames(2);  // every component has started
+    enum class Packs { None, BuiltIn };
+    explicit AppFixture(Packs packs = Packs::None) : app_(Prepare(packs)), capture_(app_.GetAudio(), 30.0) {
+        for (int frame = 0; frame < 600 && !StartedUp(); ++frame) app_.RunFrames(1);
+        gc().Stop();
+        gc().undoStack.clear();
+        gc().redoStack.clear();
     }
+    bool StartedUp() { return kv().running && files().loadingScreen && !files().loadingScreen->ActiveSelf(); }
 
     App& app() { return app_; }
     Kovra& kv() { return *app_.GetScreen().kv; }
@@ -106,6 +137,10 @@ public:
     }
 
 private:
+    static AppOptions Prepare(Packs packs) {
+        UseResources(packs == Packs::BuiltIn);
+        return HeadlessOptions();
+    }
     App app_;
     engine::MixCapture capture_;
     std::vector<float> mix_;
