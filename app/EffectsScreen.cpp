@@ -70,24 +70,24 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
 
     engine::Object& filters = page("Filters Page");
     fx.distSlider = &ValueSlider(filters, "Distortion", {10, row(0), w, h}, "Distortion", 0, 1, 0, false);
-    fx.lowCutoffSlider = &ValueSlider(filters, "Lowpass Cutoff", {10, row(1), w, h}, "Low-pass Hz", 10, 22000, 20000, false, 0);
-    fx.lowResSlider = &ValueSlider(filters, "Lowpass Resonance", {10, row(2), w, h}, "Low-pass Q", 1, 10, 1, false);
-    fx.highCutoffSlider = &ValueSlider(filters, "Highpass Cutoff", {10, row(3), w, h}, "High-pass Hz", 10, 22000, 10, false, 0);
-    fx.highResSlider = &ValueSlider(filters, "Highpass Resonance", {10, row(4), w, h}, "High-pass Q", 1, 10, 1, false);
+    fx.lowCutoffSlider = &ValueSlider(filters, "Lowpass Cutoff", {10, row(1), w, h}, "LP Hz", 10, 22000, 20000, false, 0);
+    fx.lowResSlider = &ValueSlider(filters, "Lowpass Resonance", {10, row(2), w, h}, "LP Q", 1, 10, 1, false);
+    fx.highCutoffSlider = &ValueSlider(filters, "Highpass Cutoff", {10, row(3), w, h}, "HP Hz", 10, 22000, 10, false, 0);
+    fx.highResSlider = &ValueSlider(filters, "Highpass Resonance", {10, row(4), w, h}, "HP Q", 1, 10, 1, false);
     fx.volumeSlider = &ValueSlider(filters, "Volume", {col2, row(0), w, h}, "Volume dB", -80, 20, 0, false, 1);
     fx.pitchSlider = &ValueSlider(filters, "Pitch", {col2, row(1), w, h}, "Pitch", 0.5f, 2, 1, false);
 
     engine::Object& modulation = page("Modulation Page");
-    fx.flangeWetSlider = &ValueSlider(modulation, "Flange Wet", {10, row(0), w, h}, "Flange wet", 0, 1, 0, false);
-    fx.flangeDrySlider = &ValueSlider(modulation, "Flange Dry", {10, row(1), w, h}, "Flange dry", 0, 1, 1, false);
-    fx.flangeDepthSlider = &ValueSlider(modulation, "Flange Depth", {10, row(2), w, h}, "Flange depth", 0.01f, 1, 0.01f, false);
-    fx.flangeRateSlider = &ValueSlider(modulation, "Flange Rate", {10, row(3), w, h}, "Flange Hz", 0, 20, 0, false);
-    fx.chorusWetSlider = &ValueSlider(modulation, "Chorus Wet", {col2, row(0), w, h}, "Chorus wet", 0, 1, 0, false);
-    fx.chorusDrySlider = &ValueSlider(modulation, "Chorus Dry", {col2, row(1), w, h}, "Chorus dry", 0, 1, 1, false);
-    fx.chorusDepthSlider = &ValueSlider(modulation, "Chorus Depth", {col2, row(2), w, h}, "Chorus depth", 0, 1, 0.03f, false);
-    fx.chorusDelaySlider = &ValueSlider(modulation, "Chorus Delay", {col2, row(3), w, h}, "Chorus ms", 0.1f, 100, 40, false, 1);
-    fx.chorusRateSlider = &ValueSlider(modulation, "Chorus Rate", {col2, row(4), w, h}, "Chorus Hz", 0, 20, 0.8f, false);
-    fx.chorusFbackSlider = &ValueSlider(modulation, "Chorus Feedback", {col2, row(5), w, h}, "Chorus fb", -1, 1, 0.03f, false);
+    fx.flangeWetSlider = &ValueSlider(modulation, "Flange Wet", {10, row(0), w, h}, "Flg wet", 0, 1, 0, false);
+    fx.flangeDrySlider = &ValueSlider(modulation, "Flange Dry", {10, row(1), w, h}, "Flg dry", 0, 1, 1, false);
+    fx.flangeDepthSlider = &ValueSlider(modulation, "Flange Depth", {10, row(2), w, h}, "Flg depth", 0.01f, 1, 0.01f, false);
+    fx.flangeRateSlider = &ValueSlider(modulation, "Flange Rate", {10, row(3), w, h}, "Flg Hz", 0, 20, 0, false);
+    fx.chorusWetSlider = &ValueSlider(modulation, "Chorus Wet", {col2, row(0), w, h}, "Cho wet", 0, 1, 0, false);
+    fx.chorusDrySlider = &ValueSlider(modulation, "Chorus Dry", {col2, row(1), w, h}, "Cho dry", 0, 1, 1, false);
+    fx.chorusDepthSlider = &ValueSlider(modulation, "Chorus Depth", {col2, row(2), w, h}, "Cho depth", 0, 1, 0.03f, false);
+    fx.chorusDelaySlider = &ValueSlider(modulation, "Chorus Delay", {col2, row(3), w, h}, "Cho ms", 0.1f, 100, 40, false, 1);
+    fx.chorusRateSlider = &ValueSlider(modulation, "Chorus Rate", {col2, row(4), w, h}, "Cho Hz", 0, 20, 0.8f, false);
+    fx.chorusFbackSlider = &ValueSlider(modulation, "Chorus Feedback", {col2, row(5), w, h}, "Cho fb", -1, 1, 0.03f, false);
 
     engine::Object& space = page("Echo & Reverb Page");
     fx.echoWetSlider = &ValueSlider(space, "Echo Wet", {10, row(0), w, h}, "Echo wet", 0, 1, 0, false);

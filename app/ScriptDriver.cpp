@@ -15,8 +15,8 @@ struct VerbRule {
 
 const std::map<std::string, VerbRule, std::less<>>& Verbs() {
     static const std::map<std::string, VerbRule, std::less<>> verbs = {
-        {"wait", {1, 1}},       {"frames", {1, 1}},  {"tap", {1, 1}},    {"press", {1, 1}},
-        {"release", {1, 1}},    {"drag", {3, 3}},    {"set", {2, -1}},   {"screenshot", {1, 1}},
+        {"wait", {1, 1}},       {"frames", {1, 1}},  {"tap", {1, -1}},   {"press", {1, -1}},
+        {"release", {1, -1}},   {"drag", {3, -1}},   {"set", {2, -1}},   {"screenshot", {1, 1}},
         {"log", {1, 1}},        {"record", {1, 1}},  {"stoprecord", {0, 0}}, {"quit", {0, 0}},
     };
     return verbs;
@@ -38,6 +38,12 @@ std::vector<std::string> Words(std::string_view s) {
 std::string_view TrimLeft(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     return s;
+}
+
+// An object's name, without the quotes around it if it has them.
+std::string Unquoted(std::string_view s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+    return std::string(s);
 }
 
 // Locale-free number parsing; the whole word must be the number.
@@ -85,10 +91,37 @@ ParsedScript ParseScript(std::string_view text) {
             out.commands.clear();
             return out;
         }
-        if (c.verb == "set") {
-            // The value is everything after the object's name, spaces included.
-            std::string_view v = TrimLeft(after.substr(c.words[0].size()));
-            c.rest = std::string(v);
+        if (c.verb == "tap" || c.verb == "press" || c.verb == "release") {
+            c.object = Unquoted(after);
+        } else if (c.verb == "drag") {
+            // The last two words are the movement; the object is everything before them.
+            std::string_view head = after;
+            for (int k = 0; k < 2; ++k) {
+                while (!head.empty() && head.back() != ' ' && head.back() != '\t') head.remove_suffix(1);
+                while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
+            }
+            c.object = Unquoted(head);
+            c.words = {c.object, c.words[n - 2], c.words[n - 1]};
+        } else if (c.verb == "set") {
+            // A quoted name may hold blanks; the value is everything after the name.
+            size_t end = after.front() == '"' ? after.find('"', 1) : after.find_first_of(" \t");
+            if (after.front() == '"' && end == std::string_view::npos) {
+                out.error = "script line " + std::to_string(lineNo) + ": unclosed quote";
+                out.commands.clear();
+                return out;
+            }
+            if (after.front() == '"') {
+                c.object = std::string(after.substr(1, end - 1));
+                ++end;
+            } else {
+                c.object = std::string(after.substr(0, end));
+            }
+            c.rest = end >= after.size() ? std::string() : std::string(TrimLeft(after.substr(end)));
+            if (c.rest.empty()) {
+                out.error = "script line " + std::to_string(lineNo) + ": set needs an object and a value";
+                out.commands.clear();
+                return out;
+            }
         }
         out.commands.push_back(std::move(c));
     }
@@ -137,8 +170,8 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
     if (v == "record") return host_.StartRecording(c.words[0]);
     if (v == "stoprecord") return host_.StopRecording();
 
-    engine::Object* target = host_.Resolve(c.words[0]);
-    if (!target) return "no object named \"" + c.words[0] + "\"";
+    engine::Object* target = host_.Resolve(c.object);
+    if (!target) return "no object named \"" + c.object + "\"";
     if (v == "tap") return host_.Tap(*target);
     if (v == "press") return host_.Press(*target);
     if (v == "release") return host_.Release(*target);

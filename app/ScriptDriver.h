@@ -3,10 +3,12 @@
 //
 //   wait SECONDS          run frames until the virtual clock has advanced that long
 //   frames N              run N frames
-//   tap OBJECT            press and release on the object (a name, or names joined by "/")
+//   tap OBJECT            press and release on the object (a name, or names joined by "/";
+//                         blanks are part of the name: tap Row 0/Cell 3)
 //   press OBJECT / release OBJECT
 //   drag OBJECT DX DY     drag from the object's centre by DX, DY canvas units
-//   set OBJECT VALUE      change a control as a user would (the value is the rest of the line):
+//   set OBJECT VALUE      change a control as a user would (the value is the rest of the line;
+//                         quote an object whose name has blanks: set "Create Mode" on):
 //                         slider value, toggle on/off, dropdown option text, input text
 //   screenshot FILE.png   write the screen
 //   log FILE              write the log so far
@@ -27,7 +29,8 @@ struct ScriptCommand {
     int line = 0;
     std::string verb;
     std::vector<std::string> words;  // the words after the verb
-    std::string rest;                // everything after the verb (and the object, for set)
+    std::string object;              // the object a command acts on
+    std::string rest;                // everything after the verb (after the object, for set)
 };
 
 struct ParsedScript {

@@ -104,8 +104,8 @@ void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Obj
     kv.arrangeSli = &ValueSlider(bar, "Arrangement", {966, 14, 520, 36}, "Pattern", 0, 0, 0, true, 0);
     kv.arrangeSli->OnValueChanged().AddListener([&kv](float v) { kv.ArrangeSlider(v); });
     kv.glitch = &engine::MakeToggle(bar, "Glitch", {1506, 14, 150, 36}, "Glitch");
-    for (engine::Text* t : bar.GetComponentsInChildren<engine::Text>())
-        if (t->GetObject().Name() == "Label") t->SetColor(kLabel);
+    if (engine::Object* label = kv.glitch->GetObject().FindChild("Label"))
+        if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);
 
     // --- grid ---
     engine::Object& gridPanel = Panel(canvas, "Grid Panel", {20, 470, 1260, 526});
@@ -171,8 +171,9 @@ void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Obj
                                          {tuning::kScaleOptions.begin(), tuning::kScaleOptions.end()});
     kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, y(8) - 4, 270, h}, "Create mode", false);
     kv.loadSoundTog = &engine::MakeToggle(notes, "Load Sound", {304, y(8) - 4, 270, h}, "Load sound");
-    for (engine::Text* t : notes.GetComponentsInChildren<engine::Text>())
-        if (t->GetObject().Name() == "Label") t->SetColor(kLabel);
+    for (engine::Toggle* t : notes.GetComponentsInChildren<engine::Toggle>())
+        if (engine::Object* label = t->GetObject().FindChild("Label"))
+            if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);
 
     BindSlider(*kv.levelSli, kv, &Kovra::SliderLevel, &Kovra::PU_SliderLevel);
     BindSlider(*kv.pitchSli, kv, &Kovra::SliderPitch, &Kovra::PU_SliderPitch);

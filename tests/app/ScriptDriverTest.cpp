@@ -17,6 +17,8 @@ public:
     FakeHost() {
         auto& w = rt.CreateObject("Window");
         rt.CreateObject("Ok", &w);
+        rt.CreateObject("Cell 3", &rt.CreateObject("Row 0"));
+        rt.CreateObject("Create Mode");
     }
     void RunFrames(int count) override { frames += count; }
     double FrameSeconds() const override { return 1.0 / 60; }
@@ -54,13 +56,17 @@ TEST(ScriptDriver, RunsEachCommandInOrder) {
         "drag Ok 10 -20\n"
         "set Ok  Save Project  \n"
         "screenshot shot.png\nlog out.txt\nrecord mix.wav\nstoprecord\n"
+        "tap Row 0/Cell 3\n"
+        "drag Row 0/Cell 3 5 6\n"
+        "set \"Create Mode\" on\n"
         "quit\n"
         "tap Ok\n");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(host.frames, 34);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"tap Ok", "press Ok", "release Ok", "drag Ok 10 -20",
                                                     "set Ok=Save Project", "screenshot shot.png", "log out.txt",
-                                                    "record mix.wav", "stoprecord"}));
+                                                    "record mix.wav", "stoprecord", "tap Cell 3", "drag Cell 3 5 6",
+                                                    "set Create Mode=on"}));
 }
 
 TEST(ScriptDriver, RejectsBadScriptsBeforeRunningAnything) {
@@ -73,6 +79,8 @@ TEST(ScriptDriver, RejectsBadScriptsBeforeRunningAnything) {
              {"tap\n", "script line 1: wrong number of arguments for \"tap\""},
              {"drag Ok 1\n", "script line 1: wrong number of arguments for \"drag\""},
              {"quit now\n", "script line 1: wrong number of arguments for \"quit\""},
+             {"set \"Create Mode on\n", "script line 1: unclosed quote"},
+             {"set \"Create Mode\"\n", "script line 1: set needs an object and a value"},
          }) {
         FakeHost host;
         engine::LogCapture log;
