@@ -13,6 +13,10 @@ endif()
 
 function(qs_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports std::string's operator+ as an overlapping copy at -O3 (a known false alarm).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(QS_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
