@@ -28,16 +28,6 @@ std::string G(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
 int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
 
 }  // namespace
 
@@ -241,7 +231,7 @@ void Kovra::PU_SliderSamp() {
 }
 
 static bool ReadTwoInts(const std::string& arg, int& a, int& b) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 2) return false;
     auto x = engine::ParseInt(f[0]);
     auto y = engine::ParseDecimal(f[1]);
@@ -274,7 +264,7 @@ void Kovra::UR_SliderSamp(const std::string& arg) {
 }
 
 void Kovra::UR_QuickPick(const std::string& arg) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 5) return;
     auto pack = engine::ParseInt(f[0]);
     std::optional<double> v[5];

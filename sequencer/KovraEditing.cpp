@@ -24,16 +24,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(sep, start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
 
 std::string G(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
@@ -183,7 +173,7 @@ void Kovra::CreateOrDeleteNote(int i, int j) {
 }
 
 void Kovra::UR_EditPointerDown(const std::string& arg) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 3) return;
     auto i = engine::ParseInt(f[1]);
     auto j = engine::ParseInt(f[2]);
@@ -192,7 +182,7 @@ void Kovra::UR_EditPointerDown(const std::string& arg) {
 }
 
 void Kovra::UR_LoadSound(const std::string& arg) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 10) return;
     auto pack = engine::ParseInt(f[0]);
     auto tun = engine::ParseInt(f[8]);
@@ -331,7 +321,7 @@ void Kovra::PU_SliderPan() { CommitSlider(panSli, beforePan, "UR_SliderPan", &Ko
 
 void Kovra::ApplySliderText(engine::Slider* s, float& baseline, const std::string& arg) {
     if (!s) return;
-    auto parts = Split(arg, '^');
+    auto parts = engine::SplitText(arg, '^');
     auto v = engine::ParseDecimal(parts.size() >= 2 ? parts[1] : parts[0]);
     if (!v) return;  // a text whose number does not read changes nothing
     s->SetValue(static_cast<float>(*v));
@@ -467,7 +457,7 @@ void Kovra::UR_SelectNone(const std::string& arg) {
         TurnOffSelected(*this);
         return;
     }
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     for (size_t k = 0; k + 1 < f.size(); k += 2) {
         auto i = engine::ParseInt(f[k]);
         auto j = engine::ParseInt(f[k + 1]);
@@ -483,7 +473,7 @@ void Kovra::SelectSteps(int num) {
 }
 
 void Kovra::UR_SelectSteps(const std::string& arg) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 2) return;
     auto s = engine::ParseInt(f[1]);
     if (!s) return;
@@ -491,7 +481,7 @@ void Kovra::UR_SelectSteps(const std::string& arg) {
     for (int i = 0; i < RowCount(); ++i)
         for (int j = *s; RowOn(*this, i) && j >= 0 && j < 16; j += 4) SetCell(i, j, turnOn);
     if (turnOn || f[0].empty()) return;
-    auto cells = Split(f[0], '-');
+    auto cells = engine::SplitText(f[0], '-');
     for (size_t k = 0; k + 1 < cells.size(); k += 2) {
         auto i = engine::ParseInt(cells[k]);
         auto j = engine::ParseInt(cells[k + 1]);
@@ -511,7 +501,7 @@ void Kovra::RowOnOff(int rowIndex) {
 }
 
 void Kovra::UR_RowOnOff(const std::string& arg) {
-    auto f = Split(arg, ',');
+    auto f = engine::SplitText(arg, ',');
     if (f.size() < 2) return;
     auto r = engine::ParseInt(f[1]);
     if (!r || *r < 0 || *r >= RowCount() || !rowSel[static_cast<size_t>(*r)]) return;

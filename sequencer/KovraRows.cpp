@@ -14,16 +14,6 @@ namespace {
 constexpr float kShifts[6] = {0, 0.25f, 1.0f / 3.0f, 0.5f, 2.0f / 3.0f, 0.75f};
 const char* const kShiftLabels[6] = {"", "+1/4", "+1/3", "+1/2", "+2/3", "+3/4"};
 
-std::vector<std::string> SplitComma(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(',', start);
-        out.push_back(s.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return out;
-        start = at + 1;
-    }
-}
 
 }  // namespace
 
@@ -60,7 +50,7 @@ void Kovra::SliderShift(float num) {
 }
 
 void Kovra::UR_SliderShift(const std::string& arg) {
-    auto fields = SplitComma(arg);
+    auto fields = engine::SplitText(arg, ',');
     KV_Pattern* P = CurrentPattern();
     for (int r = 0; r < RowCount(); ++r) {
         if (r < static_cast<int>(fields.size()) && P && r < static_cast<int>(P->shift.size()))
@@ -105,7 +95,7 @@ void Kovra::Mute() {
 }
 
 void Kovra::UR_Mute(const std::string& arg) {
-    for (const std::string& field : SplitComma(arg))
+    for (const std::string& field : engine::SplitText(arg, ','))
         if (auto i = engine::ParseInt(field)) MuteOrUnmuteRow(*i);
 }
 

@@ -11,20 +11,6 @@ namespace {
 using engine::FormatFixed;
 using engine::FormatGeneral;
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    while (true) {
-        size_t at = s.find(sep, start);
-        if (at == std::string_view::npos) {
-            out.push_back(s.substr(start));
-            return out;
-        }
-        out.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::string Quote(std::string_view s) {
     constexpr size_t kMax = 40;
     std::string t(s.substr(0, kMax));
@@ -50,7 +36,7 @@ float SnapRollSpeed(double v) {
 // Reads one note entry; returns false with a reason for a field that is not a number or a step
 // outside the grid.
 bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
-    auto f = Split(text, ':');
+    auto f = engine::SplitText(text, ':');
     if (f.size() < 5) {
         why = "note " + Quote(text) + " has " + std::to_string(f.size()) + " fields";
         return false;
@@ -90,7 +76,7 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
 }
 
 // Reads the groups of a row text (everything after the shift).
-void ReadGroups(const std::vector<std::string_view>& parts, Row& row, std::vector<std::string>& problems) {
+void ReadGroups(const std::vector<std::string>& parts, Row& row, std::vector<std::string>& problems) {
     for (size_t g = 1; g < parts.size(); ++g) {
         std::string_view part = parts[g];
         size_t comma = part.find(',');
@@ -107,7 +93,7 @@ void ReadGroups(const std::vector<std::string_view>& parts, Row& row, std::vecto
         }
         std::string_view notes = part.substr(comma + 1);
         bool ok = true;
-        for (std::string_view entryText : Split(notes, '_')) {
+        for (const std::string& entryText : engine::SplitText(notes, '_')) {
             NoteEntry e;
             std::string why;
             if (!ReadEntry(entryText, e, why)) {
@@ -168,7 +154,7 @@ std::string WritePattern(const std::vector<Row>& rows, float tempo) {
 
 RowRead ReadRow(std::string_view rowText) {
     RowRead out;
-    auto parts = Split(rowText, '#');
+    auto parts = engine::SplitText(rowText, '#');
     auto shift = engine::ParseDecimal(parts[0]);
     if (!shift) {
         out.problems.push_back("row shift " + Quote(parts[0]) + " is not a number");
@@ -183,7 +169,7 @@ RowRead ReadRow(std::string_view rowText) {
 
 PatternRead ReadPattern(std::string_view text, int rowCount) {
     PatternRead out;
-    auto parts = Split(text, ']');
+    auto parts = engine::SplitText(text, ']');
     if (static_cast<int>(parts.size()) != rowCount + 1) {
         out.problems.push_back("pattern text has " + std::to_string(parts.size() - 1) + " rows, expected " +
                                std::to_string(rowCount));

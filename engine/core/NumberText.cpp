@@ -162,4 +162,15 @@ std::optional<int> ParseInt(std::string_view text) {
     return v;
 }
 
+std::vector<std::string> SplitText(std::string_view text, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t at = text.find(separator, start);
+        out.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return out;
+        start = at + 1;
+    }
+}
+
 }  // namespace engine

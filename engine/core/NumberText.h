@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -22,5 +23,8 @@ std::optional<double> ParseDecimal(std::string_view text);
 
 // A whole number: optional "-" and digits only, within the range of int.
 std::optional<int> ParseInt(std::string_view text);
+
+// The pieces of a text between separators; "a,,b" gives "a", "", "b" and "" gives one empty piece.
+std::vector<std::string> SplitText(std::string_view text, char separator);
 
 }  // namespace engine

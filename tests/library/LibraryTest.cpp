@@ -33,14 +33,15 @@ std::map<std::string, std::uintmax_t> Tree(const fs::path& root) {
     return out;
 }
 
-// Runs the app on `data` until its start-up has handed over.
-void StartApp(const fs::path& data) {
+// The app on `data` with the built-in packs, after `seconds` of its start-up.
+std::unique_ptr<App> StartApp(const fs::path& data, double seconds = 4) {
     testing_support::UseResources(true);
     AppOptions o;
     o.headless = true;
     o.dataDir = data;
-    App app(o);
-    app.RunFrames(4 * 60);
+    auto app = std::make_unique<App>(o);
+    app->RunFrames(static_cast<int>(seconds * 60));
+    return app;
 }
 
 }  // namespace
@@ -98,14 +99,9 @@ TEST(Library, BuiltInAndUserPacksFillTheChooserAndSkipBadFiles) {
     fs::resize_file(mine / "cut_s.wav", 44 + 200);
     WriteWav(mine / "void_h.wav", 0);
 
-    testing_support::UseResources(true);
     engine::LogCapture log;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = data;
-    App app(o);
-    app.RunFrames(4 * 60);
-    const Files& files = *app.GetScreen().files;
+    auto app = StartApp(data);
+    const Files& files = *app->GetScreen().files;
 
     ASSERT_EQ(files.packs.size(), 14u);  // 12 built-in, then "My Beats" and "User Pack"
     EXPECT_EQ(files.packs[0]->name, "Default Pack");
@@ -139,11 +135,8 @@ TEST(Library, BuiltInAndUserPacksFillTheChooserAndSkipBadFiles) {
 }
 
 TEST(Library, StartUpRunsInThreeStagesBehindTheLoadingScreen) {
-    testing_support::UseResources(true);
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = testing_support::FreshDataFolder();
-    App app(o);
+    auto started = StartApp(testing_support::FreshDataFolder(), 0);
+    App& app = *started;
     const Files& files = *app.GetScreen().files;
     Kovra& kv = *app.GetScreen().kv;
     app.RunFrames(1);
@@ -175,17 +168,12 @@ TEST(Library, ARefreshDuringLoadsKeepsEverySampleOnce) {
     const fs::path user = data / "Sample Packs" / "User Pack";
     fs::create_directories(user);
     for (const char* n : {"one_k.wav", "two_k.wav", "three_s.wav"}) WriteWav(user / n, 4000);
-    testing_support::UseResources(true);
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = data;
-    App app(o);
-    app.RunFrames(4 * 60);
-    Files& files = *app.GetScreen().files;
+    auto app = StartApp(data);
+    Files& files = *app->GetScreen().files;
     WriteWav(user / "four_k.wav", 4000);
     files.RefreshSamplesInExistingPacks();
     files.RefreshSamplesInExistingPacks();  // again before the first refresh's loads are done
-    app.RunFrames(3 * 60);
+    app->RunFrames(3 * 60);
     std::vector<std::string> names;
     for (const SampleRef& s : files.packs[12]->samps) names.push_back(s->clip->Name());
     EXPECT_EQ(names, (std::vector<std::string>{"four", "one", "three", "two"}));
