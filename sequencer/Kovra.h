@@ -164,6 +164,10 @@ public:
     engine::AudioSource* CopyAsrc(engine::AudioSource* current, engine::AudioSource* newSrc);
     void LoadSoundColorToggle();
     engine::Routine UndoScale(int i, int j);
+    // Flashes cell (i, j) after `delay` seconds.
+    engine::Routine Scale(int i, int j, float delay);
+    // Silences and stops a source 0.01 s from now, then gives it the volume `vol`.
+    engine::Routine ClickFix(engine::AudioSource* src, float vol);
     engine::Routine HandlePatternSwitch();
     // Drops the pending note and roll ends and the running fades; every fade dropped stops its
     // source and gives it back its level, so no note is left silent.

@@ -184,6 +184,23 @@ engine::Routine Kovra::UndoScale(int i, int j) {
         arr[static_cast<size_t>(i)][static_cast<size_t>(j)]->GetObject().transform.localScale = {1, 1, 1};
 }
 
+engine::Routine Kovra::Scale(int i, int j, float delay) {
+    co_await engine::WaitSeconds{delay};
+    if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16 || !arr[static_cast<size_t>(i)][static_cast<size_t>(j)])
+        co_return;
+    arr[static_cast<size_t>(i)][static_cast<size_t>(j)]->GetObject().transform.localScale = {0.8f, 0.8f, 1};
+    StartRoutine(UndoScale(i, j));
+}
+
+engine::Routine Kovra::ClickFix(engine::AudioSource* src, float vol) {
+    engine::Weak<engine::AudioSource> source = src;
+    co_await engine::WaitSeconds{0.01};
+    if (!source) co_return;
+    source->SetVolume(0);
+    source->Stop();
+    source->SetVolume(vol);
+}
+
 engine::Routine Kovra::HandlePatternSwitch() {
     if (!arrangeSli) co_return;
     const int v = static_cast<int>(arrangeSli->Value());
