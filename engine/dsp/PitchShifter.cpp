@@ -66,6 +66,19 @@ kiss_fft_cpx Multiply(kiss_fft_cpx a, kiss_fft_cpx b) { return {a.r * b.r - a.i 
 // Angle into [-pi, pi).
 float WrapAngle(float a) { return a - 2.0f * kPi * std::floor((a + kPi) / (2.0f * kPi)); }
 
+// Sum of a[i] b[i] in double precision, in four interleaved sums (one long chain of
+// additions would wait on each one; n is a multiple of 4).
+double Dot(const float* a, const float* b, int n) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (int i = 0; i < n; i += 4) {
+        s0 += static_cast<double>(a[i]) * b[i];
+        s1 += static_cast<double>(a[i + 1]) * b[i + 1];
+        s2 += static_cast<double>(a[i + 2]) * b[i + 2];
+        s3 += static_cast<double>(a[i + 3]) * b[i + 3];
+    }
+    return (s0 + s1) + (s2 + s3);
+}
+
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
 
 }  // namespace
@@ -185,15 +198,12 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
         Channel& ch = channels_[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& analysed = transforms_->analysed[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& resynthesised = transforms_->resynthesised[static_cast<std::size_t>(c)];
-        double energy = 0, shared = 0;
+        double energy = Dot(ch.input.data(), ch.input.data(), n);
+        double shared = 0;
         if (c == 0) {
-            for (int i = 0; i < n; ++i) energy += static_cast<double>(first[i]) * first[i];
             firstEnergy = energy;
         } else {
-            for (int i = 0; i < n; ++i) {
-                energy += static_cast<double>(ch.input[i]) * ch.input[i];
-                shared += static_cast<double>(ch.input[i]) * first[i];
-            }
+            shared = Dot(ch.input.data(), first.data(), n);
         }
         if (energy == 0.0) {
             // Silence shifts to silence.
