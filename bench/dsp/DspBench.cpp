@@ -106,6 +106,15 @@ BENCHMARK_CAPTURE(BM_StripEveryUnitActive, PannedTones, Input::PannedTones)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// Everything but the pitch shifter (which on the FX channels stays at ratio 1).
+void BM_StripEveryUnitButThePitchShifter(benchmark::State& state) {
+    ChannelStrip strip;
+    ApplyAll(strip);
+    strip.SetParam("autoPitch", 1);
+    RunUnits(state, {&strip});
+}
+BENCHMARK(BM_StripEveryUnitButThePitchShifter)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 void BM_StripNeutral(benchmark::State& state) {
     ChannelStrip strip;
     RunUnits(state, {&strip});
