@@ -10,7 +10,6 @@ public:
     // Room for delays up to `maxDelay` samples (allocates; call from Prepare only).
     void Allocate(int maxDelay);
     void Clear();
-    bool Empty() const { return buffer_.empty(); }
 
     // The sample written `delay` writes ago (1 is the latest), 1 <= delay <= maxDelay.
     float Read(int delay) const { return buffer_[static_cast<unsigned>(write_ - delay) & mask_]; }
@@ -44,13 +43,19 @@ public:
         from_ = to_ = target_ = value;
         progress_ = 0;
         mix_ = 0.0f;
+        pending_ = false;
     }
-    void SetTarget(const T& value) { target_ = value; }
-    const T& Target() const { return target_; }
+    void SetTarget(const T& value) {
+        if (value == target_) return;
+        target_ = value;
+        pending_ = true;
+    }
 
     // Moves one sample on; From, To and Mix then describe this sample.
     void Step() {
         if (progress_ == 0) {
+            if (!pending_) return;
+            pending_ = false;
             if (target_ == from_) return;
             to_ = target_;
         }
@@ -58,6 +63,7 @@ public:
             from_ = to_;
             progress_ = 0;
             mix_ = 0.0f;
+            pending_ = !(target_ == from_);
             return;
         }
         mix_ = static_cast<float>(progress_) / static_cast<float>(length_);
@@ -74,6 +80,7 @@ private:
     int progress_ = 0;
     int length_ = 1;
     float mix_ = 0.0f;
+    bool pending_ = false;  // the target may differ from where the fade stands
 };
 
 // Reads `line` at the delay a crossfading tap gives for this sample.

@@ -17,7 +17,9 @@
 //
 // Each unit is a settings struct (plain floats, neutral by default) and a processor that
 // owns the running state; ProcessorUnit joins the two behind EffectUnit. Every unit passes its
-// input untouched at its neutral settings and moves smoothly when a setting changes.
+// input untouched at its neutral settings and moves smoothly when a setting changes. Process
+// takes any block length and any channel count up to the one prepared (channels beyond it pass
+// untouched); before Prepare a unit passes everything untouched.
 
 #include "engine/dsp/ChannelStrip.h"
 #include "engine/dsp/Chorus.h"

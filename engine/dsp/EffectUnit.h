@@ -28,7 +28,8 @@ public:
 
     // The parameters this unit exposes, by their exact names.
     virtual const std::vector<ParamInfo>& Params() const = 0;
-    // Clamps into the parameter's range; returns false (and changes nothing) for an unknown name.
+    // Clamps into the parameter's range; returns false (and changes nothing) for an unknown name
+    // or a value that is not a number.
     virtual bool SetParam(std::string_view name, float value) = 0;
     // The current (clamped) value, or nothing for an unknown name.
     virtual std::optional<float> GetParam(std::string_view name) const = 0;

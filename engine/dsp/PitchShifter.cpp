@@ -25,8 +25,59 @@ float RoundToPowerOfTwo(float v) {
 }
 float RoundToWhole(float v) { return std::round(v); }
 
+// atan2 to within about 1e-5 radians: an odd polynomial for atan on [0, 1] and the octant
+// symmetries; a phase error that small moves a partial by far less than a cent.
+float FastAtan2(float y, float x) {
+    const float ax = std::fabs(x);
+    const float ay = std::fabs(y);
+    const float big = std::max(ax, ay);
+    if (big == 0.0f) return 0.0f;
+    const float z = std::min(ax, ay) / big;
+    const float z2 = z * z;
+    float a = z * (0.99997726f +
+                   z2 * (-0.33262347f + z2 * (0.19354346f + z2 * (-0.11643287f + z2 * (0.05265332f - 0.01172120f * z2)))));
+    if (ay > ax) a = 0.5f * kPi - a;
+    if (x < 0.0f) a = kPi - a;
+    return y < 0.0f ? -a : a;
+}
+
+// The unit vector at an angle in [-pi, pi], to within a few parts in a million: polynomials
+// on [-pi/2, pi/2] and the reflection about pi/2.
+kiss_fft_cpx FastUnit(float angle) {
+    float x = angle;
+    float cosSign = 1.0f;
+    if (x > 0.5f * kPi) {
+        x = kPi - x;
+        cosSign = -1.0f;
+    } else if (x < -0.5f * kPi) {
+        x = -kPi - x;
+        cosSign = -1.0f;
+    }
+    const float x2 = x * x;
+    const float sine =
+        x * (1.0f + x2 * (-1.0f / 6 + x2 * (1.0f / 120 + x2 * (-1.0f / 5040 + x2 * (1.0f / 362880 - x2 * (1.0f / 39916800))))));
+    const float cosine =
+        1.0f + x2 * (-0.5f + x2 * (1.0f / 24 + x2 * (-1.0f / 720 + x2 * (1.0f / 40320 - x2 * (1.0f / 3628800)))));
+    return kiss_fft_cpx{cosSign * cosine, sine};
+}
+
+kiss_fft_cpx Multiply(kiss_fft_cpx a, kiss_fft_cpx b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
+
 // Angle into [-pi, pi).
 float WrapAngle(float a) { return a - 2.0f * kPi * std::floor((a + kPi) / (2.0f * kPi)); }
+
+// Sum of a[i] b[i] in double precision, in four interleaved sums (one long chain of
+// additions would wait on each one; n is a multiple of 4).
+double Dot(const float* a, const float* b, int n) {
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    for (int i = 0; i < n; i += 4) {
+        s0 += static_cast<double>(a[i]) * b[i];
+        s1 += static_cast<double>(a[i + 1]) * b[i + 1];
+        s2 += static_cast<double>(a[i + 2]) * b[i + 2];
+        s3 += static_cast<double>(a[i + 3]) * b[i + 3];
+    }
+    return (s0 + s1) + (s2 + s3);
+}
 
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
 
@@ -91,6 +142,7 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     hopGain_.assign(n, 0.0f);
     expectedAdvance_.assign(bins, 0.0f);
     frame_.assign(n, 0.0f);
+    shifted_.assign(n, 0.0f);
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
@@ -137,6 +189,55 @@ void PitchShifterProcessor::Restart() {
     unityHold_ = 0;
 }
 
+void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
+    const int n = size_;
+    const std::size_t bins = static_cast<std::size_t>(n / 2 + 1);
+    const std::vector<float>& first = channels_[0].input;
+    double firstEnergy = 0;
+    for (int c = 0; c < used; ++c) {
+        Channel& ch = channels_[static_cast<std::size_t>(c)];
+        std::vector<kiss_fft_cpx>& analysed = transforms_->analysed[static_cast<std::size_t>(c)];
+        std::vector<kiss_fft_cpx>& resynthesised = transforms_->resynthesised[static_cast<std::size_t>(c)];
+        double energy = Dot(ch.input.data(), ch.input.data(), n);
+        double shared = 0;
+        if (c == 0) {
+            firstEnergy = energy;
+        } else {
+            shared = Dot(ch.input.data(), first.data(), n);
+        }
+        if (energy == 0.0) {
+            // Silence shifts to silence.
+            std::fill(frame_.begin(), frame_.begin() + n, 0.0f);
+            std::fill(analysed.begin(), analysed.end(), kiss_fft_cpx{0, 0});
+            std::fill(resynthesised.begin(), resynthesised.end(), kiss_fft_cpx{0, 0});
+        } else if (c > 0 && firstEnergy > 0.0 && energy - shared * shared / firstEnergy <= 1e-10 * energy) {
+            // This channel is the first one times a gain (a panned mono sound, or mono on both
+            // sides); the shifter scales with its input, so the shifted first channel, times
+            // the same gain, is this one shifted, for half the work.
+            const float gain = static_cast<float>(shared / firstEnergy);
+            for (int i = 0; i < n; ++i) frame_[i] = gain * shifted_[i];
+            for (std::size_t k = 0; k < bins; ++k) {
+                const kiss_fft_cpx a = transforms_->analysed[0][k];
+                const kiss_fft_cpx r = transforms_->resynthesised[0][k];
+                analysed[k] = {gain * a.r, gain * a.i};
+                resynthesised[k] = {gain * r.r, gain * r.i};
+            }
+        } else {
+            ShiftFrame(c, ratio);
+            if (c == 0) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
+        }
+        // Overlap-add: the finished hop moves out, the new frame is added under the window.
+        std::copy(ch.output.begin() + hop_, ch.output.begin() + n, ch.output.begin());
+        std::fill(ch.output.begin() + (n - hop_), ch.output.begin() + n, 0.0f);
+        for (int i = 0; i < n; ++i) ch.output[i] += frame_[i] * window_[i];
+    }
+    // Only now, as the channels after the first compare themselves with its input.
+    for (int c = 0; c < used; ++c) {
+        std::vector<float>& input = channels_[static_cast<std::size_t>(c)].input;
+        std::copy(input.begin() + hop_, input.begin() + n, input.begin());
+    }
+}
+
 void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     const int n = size_;
@@ -150,8 +251,9 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     for (int i = 0; i < n; ++i) frame_[i] = ch.input[i] * window_[i];
     kiss_fftr(transforms_->forward[static_cast<std::size_t>(index)].cfg, frame_.data(), spectrum);
 
-    // The partials: local maxima of the power spectrum above a floor 120 dB under the
-    // strongest (below that is rounding noise, not sound).
+    // The partials: bins louder than the two on each side, above a floor 120 dB under the
+    // strongest (below that is rounding noise, not sound). A Hann window's main lobe is four
+    // bins wide, so a partial is one peak and its lobe one region.
     float strongest = 0;
     for (int k = 0; k < bins; ++k) {
         power_[k] = spectrum[k].r * spectrum[k].r + spectrum[k].i * spectrum[k].i;
@@ -159,8 +261,14 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     }
     const float floor = strongest * 1e-12f;
     int peakCount = 0;
-    for (int k = 1; k + 1 < bins; ++k) {
-        if (power_[k] > floor && power_[k] > power_[k - 1] && power_[k] >= power_[k + 1]) peaks_[peakCount++] = k;
+    for (int k = 2; k + 2 < bins; ++k) {
+        const float p = power_[k];
+        // Written without branches: whether a bin is a peak is a coin toss for noise, which
+        // branch prediction handles badly.
+        const bool peak = (p > floor) & (p > power_[k - 1]) & (p >= power_[k + 1]) & (p > power_[k - 2]) &
+                          (p >= power_[k + 2]);
+        peaks_[peakCount] = k;
+        peakCount += peak ? 1 : 0;
     }
 
     std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});
@@ -177,22 +285,30 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
             }
         }
 
-        // True frequency from the phase advance since the last frame, as turns per hop.
-        const float phase = std::atan2(spectrum[peak].i, spectrum[peak].r);
-        const float before = std::atan2(analysed[peak].i, analysed[peak].r);
-        const float deviation = WrapAngle(phase - before - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
+        // True frequency from the phase advance since the last frame (the angle of this
+        // frame's bin times the conjugate of the last one's), as turns per hop.
+        const kiss_fft_cpx x = spectrum[peak];
+        const kiss_fft_cpx was = analysed[peak];
+        const float moved = FastAtan2(x.i * was.r - x.r * was.i, x.r * was.r + x.i * was.i);
+        const float deviation = WrapAngle(moved - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
         const double advance = ratio * (peak * hopTurnsPerBin + deviation);
 
         // Its new bin, and the phase there: the phase this bin was given last frame, moved on
-        // by the new frequency.
+        // by the new frequency. The region is turned from the peak's phase to that one.
         const int target = static_cast<int>(std::lround(peak * ratio));
         if (target < bins) {
             const kiss_fft_cpx last = resynthesised[target];
-            const float lastPhase = (last.r == 0.0f && last.i == 0.0f) ? 0.0f : std::atan2(last.i, last.r);
+            const float lastPower = last.r * last.r + last.i * last.i;
+            const float lastScale = lastPower > 0.0f ? 1.0f / std::sqrt(lastPower) : 0.0f;
+            const kiss_fft_cpx lastUnit =
+                lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
             const float turn = static_cast<float>(advance - std::floor(advance));
-            const float rotation = lastPhase + 2.0f * kPi * turn - phase;
-            const float c = std::cos(rotation);
-            const float s = std::sin(rotation);
+            const float peakScale = 1.0f / std::sqrt(power_[peak]);
+            const kiss_fft_cpx peakBack{x.r * peakScale, -x.i * peakScale};
+            const kiss_fft_cpx rotation =
+                Multiply(Multiply(lastUnit, FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn))), peakBack);
+            const float c = rotation.r;
+            const float s = rotation.i;
             const int move = target - peak;
             for (int k = std::max(lo, -move); k <= hi && k + move < bins; ++k) {
                 const kiss_fft_cpx x = spectrum[k];
@@ -206,12 +322,6 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     std::copy(spectrum, spectrum + bins, analysed);
     std::copy(shifted, shifted + bins, resynthesised);
     kiss_fftri(transforms_->inverse[static_cast<std::size_t>(index)].cfg, shifted, frame_.data());
-
-    // Overlap-add: the finished hop moves out, the new frame is added under the window.
-    std::copy(ch.output.begin() + hop_, ch.output.begin() + n, ch.output.begin());
-    std::fill(ch.output.begin() + (n - hop_), ch.output.begin() + n, 0.0f);
-    for (int i = 0; i < n; ++i) ch.output[i] += frame_[i] * window_[i];
-    std::copy(ch.input.begin() + hop_, ch.input.begin() + n, ch.input.begin());
 }
 
 void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, int frames, int channels) {
@@ -264,7 +374,7 @@ void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, in
         }
         for (int c = 0; c < used; ++c) channels_[c].input[filled_] = frame[c];
         if (++filled_ == size_) {
-            for (int c = 0; c < used; ++c) ShiftFrame(c, ratio_);
+            ShiftFrames(used, ratio_);
             filled_ = size_ - hop_;
             read_ = 0;
         }

@@ -59,6 +59,9 @@ private:
 
     void Configure(int size, int overlap);
     void Restart();
+    // One hop: every channel's frame shifted and added to its output.
+    void ShiftFrames(int used, float ratio);
+    // The shifted frame of one channel, into frame_ (before the synthesis window).
     void ShiftFrame(int channel, float ratio);
 
     double sampleRate_ = 44100;
@@ -75,6 +78,7 @@ private:
     std::vector<float> expectedAdvance_;
     // Scratch for one frame.
     std::vector<float> frame_;
+    std::vector<float> shifted_;  // the first channel's shifted frame, for channels that follow it
     std::vector<float> power_;
     std::vector<int> peaks_;
 

@@ -54,7 +54,6 @@ public:
     }
 
     float Value() const { return value_; }
-    float Target() const { return target_; }
     bool Settled() const { return remaining_ == 0; }
     // Settled on exactly `value`.
     bool At(float value) const { return remaining_ == 0 && value_ == value; }

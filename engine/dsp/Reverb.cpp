@@ -69,7 +69,54 @@ float LateNormal(const ReverbSettings& s) {
     return kLateLevel * static_cast<float>(std::sqrt(ReverbProcessor::kLines * (1.0 - g * g)));
 }
 
+// y = H x for the 8 x 8 Hadamard matrix (entries +-1), in three rounds of sums and differences.
+void Hadamard(const float* x, float* y) {
+    const float a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
+    const float a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+    const float b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
+    const float b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
+    y[0] = b0 + b4;
+    y[1] = b1 + b5;
+    y[2] = b2 + b6;
+    y[3] = b3 + b7;
+    y[4] = b0 - b4;
+    y[5] = b1 - b5;
+    y[6] = b2 - b6;
+    y[7] = b3 - b7;
+}
+
 }  // namespace
+
+void ReverbProcessor::Damping::Set(int line, const BiquadCoefficients& k) {
+    const std::size_t l = static_cast<std::size_t>(line);
+    b0[l] = static_cast<float>(k.b0);
+    b1[l] = static_cast<float>(k.b1);
+    b2[l] = static_cast<float>(k.b2);
+    a1[l] = static_cast<float>(k.a1);
+    a2[l] = static_cast<float>(k.a2);
+}
+
+void ReverbProcessor::Damping::Clear() {
+    x1.fill(0.0f);
+    x2.fill(0.0f);
+    y1.fill(0.0f);
+    y2.fill(0.0f);
+}
+
+void ReverbProcessor::Damping::Run(const float* in, float* out) {
+    for (int l = 0; l < kLines; ++l) {
+        const float x = in[l];
+        float y = b0[l] * x + b1[l] * x1[l] + b2[l] * x2[l] - a1[l] * y1[l] - a2[l] * y2[l];
+        // Everything that circulates in the tail passes here, so this keeps it all out of the
+        // subnormal range.
+        y = std::fabs(y) < 1e-20f ? 0.0f : y;
+        x2[l] = x1[l];
+        x1[l] = x;
+        y2[l] = y1[l];
+        y1[l] = y;
+        out[l] = y;
+    }
+}
 
 std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
     static constexpr ParamField<ReverbSettings> fields[] = {
@@ -128,7 +175,7 @@ void ReverbProcessor::ClearState() {
     preDelay_.Clear();
     for (DelayLine& d : diffusers_) d.Clear();
     for (DelayLine& l : lines_) l.Clear();
-    for (Damping& d : damping_) d.state = BiquadState{};
+    damping_.Clear();
     roomHFState_ = roomLFState_ = BiquadState{};
 }
 
@@ -162,7 +209,7 @@ void ReverbProcessor::ApplyShape(const Shape& s, bool jump) {
         k.b0 *= gLow;
         k.b1 *= gLow;
         k.b2 *= gLow;
-        damping_[i].shelf = k;
+        damping_.Set(i, k);
     }
 
     Reflections taps;
@@ -238,6 +285,13 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
         ApplyShape(shape, false);
     }
 
+    // Whole line lengths for the block, unless a change of room is still gliding them.
+    bool gliding = false;
+    int lengths[kLines];
+    for (int l = 0; l < kLines; ++l) {
+        gliding = gliding || !lineLength_[l].Settled();
+        lengths[l] = static_cast<int>(lineLength_[l].Value());
+    }
     const float inScale = 1.0f / static_cast<float>(used);
     const float mixScale = 1.0f / std::sqrt(static_cast<float>(kLines));
     for (int i = 0; i < frames; ++i) {
@@ -281,30 +335,25 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
         }
 
         // The tail: read, damp, mix (a scaled Hadamard matrix: lossless), feed back.
-        float out[kLines];
-        for (int l = 0; l < kLines; ++l) {
-            Ramp& length = lineLength_[l];
-            const float raw = length.Settled() ? lines_[l].Read(static_cast<int>(length.Value()))
-                                               : lines_[l].ReadFraction(length.Next());
-            out[l] = damping_[l].state.Run(damping_[l].shelf, raw);
-        }
-        float mix[kLines];
-        std::copy(out, out + kLines, mix);
-        for (int span = 1; span < kLines; span <<= 1) {
-            for (int j = 0; j < kLines; j += 2 * span) {
-                for (int k = j; k < j + span; ++k) {
-                    const float a = mix[k];
-                    const float b = mix[k + span];
-                    mix[k] = a + b;
-                    mix[k + span] = a - b;
-                }
+        float raw[kLines];
+        if (gliding) {
+            for (int l = 0; l < kLines; ++l) {
+                Ramp& length = lineLength_[l];
+                raw[l] = length.Settled() ? lines_[l].Read(static_cast<int>(length.Value()))
+                                          : lines_[l].ReadFraction(length.Next());
             }
+        } else {
+            for (int l = 0; l < kLines; ++l) raw[l] = lines_[l].Read(lengths[l]);
         }
+        float out[kLines];
+        damping_.Run(raw, out);
+        float mix[kLines];
+        Hadamard(out, mix);
         // The sides are read where the lines are fed, so the tail starts as soon as the
         // sound enters it, not one line length later.
         float tail[2] = {0, 0};
         for (int l = 0; l < kLines; ++l) {
-            const float feed = FlushDenormal(mixScale * (mix[l] + kInSign[l] * in));
+            const float feed = mixScale * (mix[l] + kInSign[l] * in);
             lines_[l].Write(feed);
             tail[0] += kOutSign[0][l] * feed;
             tail[1] += kOutSign[1][l] * feed;

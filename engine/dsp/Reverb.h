@@ -64,11 +64,16 @@ private:
         float hfReference = 0, lfReference = 0, diffusion = 0, density = 0;
         friend bool operator==(const Shape&, const Shape&) = default;
     };
-    // One tail line's loss per pass: a gain for the low end and a high shelf that takes the
-    // highs down further (or less far, for ratios above 1).
+    // Each tail line's loss per pass: a gain for the low end and a high shelf that takes the
+    // highs down further (or less far, for ratios above 1). Single precision is enough for a
+    // shelf this far from 0 Hz; the lines are laid side by side so that the eight filters run
+    // as vector operations. Direct form I (past inputs and outputs as the state) takes a jump
+    // of its coefficients, at a change of room, without a thump.
     struct Damping {
-        BiquadCoefficients shelf;
-        BiquadState state;
+        std::array<float, kLines> b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
+        void Set(int line, const BiquadCoefficients& k);
+        void Clear();
+        void Run(const float* in, float* out);
     };
 
     void ApplyShape(const Shape& shape, bool jump);
@@ -87,7 +92,7 @@ private:
     Ramp diffusion_;
     std::array<DelayLine, kLines> lines_;
     std::array<Ramp, kLines> lineLength_;
-    std::array<Damping, kLines> damping_{};
+    Damping damping_;
 
     // Room filter on the way in; each shelf is left out at 0 mB.
     BiquadCoefficients roomHF_, roomLF_;

@@ -108,6 +108,27 @@ TEST(PitchShifter, StereoChannelsAreShiftedAlikeAndMonoWorksInAStereoUnit) {
     EXPECT_EQ(mono, Channel(stereo, 2, 0));
 }
 
+TEST(PitchShifter, APannedMonoSoundComesOutShiftedAsEachSideWouldBeAlone) {
+    // Both sides carry the same sound at different gains; the stereo unit shifts one side and
+    // scales it for the other, which must sound exactly like shifting each side on its own.
+    const std::vector<float> tone = Sine(330, 44100);
+    std::vector<float> left = tone, right = tone, stereo(2 * tone.size());
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        left[i] *= 0.7f;
+        right[i] *= 0.4f;
+        stereo[2 * i] = left[i];
+        stereo[2 * i + 1] = right[i];
+    }
+    const std::vector<float> shifted = Shift(stereo, 1.3f, 2048, 4, 2);
+    const std::vector<float> leftAlone = Shift(left, 1.3f, 2048, 4, 1);
+    const std::vector<float> rightAlone = Shift(right, 1.3f, 2048, 4, 1);
+    const std::vector<float> l = Channel(shifted, 2, 0), r = Channel(shifted, 2, 1);
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        ASSERT_NEAR(l[i], leftAlone[i], 1e-5f) << i;
+        ASSERT_NEAR(r[i], rightAlone[i], 1e-5f) << i;
+    }
+}
+
 TEST(PitchShifter, BackAtRatioOneItStepsOutAndPassesTheInputUntouched) {
     PitchShifter shifter;
     shifter.SetParam("autoPitch", 1.5f);
