@@ -32,7 +32,7 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
                             const std::string& label, float min, float max, float value, bool whole,
                             int decimals = 2);
 
-void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
+void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen);
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
 
 }  // namespace screen

@@ -6,7 +6,6 @@
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "effects/Effects.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
@@ -68,8 +67,7 @@ void BindSlider(engine::Slider& s, Kovra& kv, void (Kovra::*change)(float), void
 
 }  // namespace
 
-void BuildSequencer(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& s) {
-    (void)audio;
+void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     engine::Object& kovraObject = rt.CreateObject("Kovra");
     Kovra& kv = kovraObject.AddComponent<Kovra>();
     s.kv = &kv;

@@ -363,5 +363,4 @@ private:
     std::string EndPendingNotes(PendingNotes& pending, const std::string& now);
     PendingNotes pendingTuning_, pendingChooser_;
     std::string sampPressPattern_;
-    bool applyingSliderText_ = false;
 };

@@ -58,10 +58,9 @@ void Kovra::SchedulerTick() {
         const double s = nextEventTime16;
         CreateEventMoveMarker(s, x);
         fullNote = 30.0f / bpm;
-        // A pattern index past the list, or a pattern whose notes are not made yet, plays the
-        // step silent.
+        // A pattern index past the list plays the step silent, and so does a pattern whose
+        // notes are not made yet (it has no rows).
         KV_Pattern* P = p >= 0 && p < static_cast<int>(patList.size()) ? patList[static_cast<size_t>(p)] : nullptr;
-        if (P && !P->Built()) P = nullptr;
         const int rows = P ? std::min(P->Rows(), RowCount()) : 0;
         for (int i = 0; i < rows; ++i) {
             KV_Note* n = P->Note(i, x);

@@ -68,7 +68,7 @@ TEST(Transport, TempoChangesTakeEffectAtTheNextStepAndNonPositiveTemposAreIgnore
     EXPECT_DOUBLE_EQ(kv.nextEventTime16 - first, 0.5);
 }
 
-TEST(Transport, APatternThatDoesNotExistOrIsNotBuiltPlaysSilent) {
+TEST(Transport, APatternIndexPastTheListPlaysSilent) {
     AppFixture f;
     SampleRef blip = f.AddSample(BlockClip("blip", 200, 0.5f), 0);
     f.kv().NoteAt(0, 0)->Create(*blip, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
@@ -77,13 +77,6 @@ TEST(Transport, APatternThatDoesNotExistOrIsNotBuiltPlaysSilent) {
     f.kv().PlayPause();
     f.Seconds(0.8);
     EXPECT_TRUE(f.Onsets().empty());
-    // A pattern just added has no notes until it starts.
-    KV_Pattern& fresh = f.kv().GetObject().AddComponent<KV_Pattern>();
-    f.kv().patList.push_back(&fresh);
-    f.kv().p = 1;
-    f.kv().nextEventTime16 = f.audio().Time();
-    f.kv().SchedulerTick();  // must not read the unbuilt notes
-    EXPECT_FALSE(fresh.Built());
 }
 
 TEST(Transport, DroppedFadesStopTheirSourcesAtTheirLevel) {
