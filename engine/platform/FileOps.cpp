@@ -234,12 +234,19 @@ FileResult Delete(const fs::path& path) {
     return {};
 }
 
+// What a copy and a move check first: the source is there, the target is not, and a folder does
+// not go inside itself.
+FileResult CheckTransfer(const std::string& verb, const fs::path& from, const fs::path& to, struct stat& st) {
+    if (lstat(from.c_str(), &st) != 0) return Fail("Cannot " + verb, from, errno);
+    if (Exists(to)) return Fail("Cannot " + verb + " to", to, EEXIST);
+    if (S_ISDIR(st.st_mode) && InsideOf(to, from))
+        return Fail("Cannot " + verb, from, "a folder cannot go inside itself");
+    return {};
+}
+
 FileResult Copy(const fs::path& from, const fs::path& to) {
     struct stat st;
-    if (lstat(from.c_str(), &st) != 0) return Fail("Cannot copy", from, errno);
-    if (Exists(to)) return Fail("Cannot copy to", to, EEXIST);
-    if (S_ISDIR(st.st_mode) && InsideOf(to, from))
-        return Fail("Cannot copy", from, "a folder cannot go inside itself");
+    if (auto r = CheckTransfer("copy", from, to, st); !r) return r;
     bool created = false;
     FileResult r = CopyTree(from, to, created);
     if (!r && created) Delete(to);  // take back the part copy; it is ours alone
@@ -248,10 +255,7 @@ FileResult Copy(const fs::path& from, const fs::path& to) {
 
 FileResult Move(const fs::path& from, const fs::path& to) {
     struct stat st;
-    if (lstat(from.c_str(), &st) != 0) return Fail("Cannot move", from, errno);
-    if (Exists(to)) return Fail("Cannot move to", to, EEXIST);
-    if (S_ISDIR(st.st_mode) && InsideOf(to, from))
-        return Fail("Cannot move", from, "a folder cannot go inside itself");
+    if (auto r = CheckTransfer("move", from, to, st); !r) return r;
     // A plain rename replaces an existing target silently; this one refuses instead.
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
     int err = errno;
