@@ -201,6 +201,18 @@ TEST_F(TempTree, CopyOfAFolderCopiesEverythingAndLinksAsLinks) {
     EXPECT_FALSE(fs::exists(root / "two.wav"));
 }
 
+TEST_F(TempTree, AFailedCopyLeavesNoPartCopyBehind) {
+    Write(root / "Pack" / "a.wav", "a");
+    Write(root / "Pack" / "deep" / "b.wav", "b");
+    ASSERT_EQ(mkfifo((root / "Pack" / "zz-pipe").c_str(), 0600), 0);  // copied last, and refused
+
+    const FileResult r = engine::CopyEntry(root / "Pack", root / "Copy");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("zz-pipe"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "Copy"));
+    EXPECT_EQ(Read(root / "Pack" / "deep" / "b.wav"), "b");
+}
+
 TEST_F(TempTree, DeleteRemovesALinkAndNeverItsTarget) {
     Write(root / "target" / "keep.wav", "keep");
     Write(root / "file.wav", "keep too");
