@@ -116,7 +116,8 @@ void NetworkRequest::Finish() {
 
 void NetworkRequest::Begin(const std::string& url, std::chrono::milliseconds limit,
                            std::size_t byteLimit, bool headersOnly) {
-    if (url.empty()) return;  // stays finished: unreachable
+    // Stays finished, unreachable. A zero limit would mean no limit at all to libcurl.
+    if (url.empty() || limit <= std::chrono::milliseconds::zero()) return;
     InitCurlOnce();
     state_->done = false;
     worker_ = std::thread([state = state_, url, limit, byteLimit, headersOnly] {

@@ -27,7 +27,8 @@ struct SharedItem {
 void SetShareOnDesktop(bool desktop);
 bool ShareOnDesktop();
 
-// Records the request and, on the desktop, reveals the file and copies its path.
+// Records the request and, on the desktop, reveals the file and copies its path (the clipboard
+// belongs to the main thread, so call it from there).
 SharedItem Share(const ShareRequest& request);
 
 // Every request shared since the start (or the last clear), oldest first.

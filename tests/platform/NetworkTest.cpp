@@ -137,18 +137,21 @@ TEST(Network, EveryFailureIsPlainlyUnreachable) {
     LoopbackServer missing(HttpAnswer("404 Not Found", "no such page"));
     LoopbackServer large(HttpAnswer("200 OK", std::string(2000, 'y')));
     LoopbackServer toFile(HttpAnswer("302 Found", "", "Location: file:///etc/passwd\r\n"));
+    LoopbackServer silent("", /*silent=*/true);
     const std::string closed = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
     struct Case {
         const char* what;
         std::string url;
+        std::chrono::milliseconds limit = 5s;
     };
     for (const auto& c : {Case{"unset URL", ""}, Case{"nothing listens", closed},
                           Case{"HTTP error", missing.Url("/gone")}, Case{"too large", large.Url("/big")},
                           Case{"not a web address", "file:///etc/passwd"},
                           Case{"redirect away from the web", toFile.Url("/")},
-                          Case{"not a URL", "::::"}}) {
+                          Case{"not a URL", "::::"},
+                          Case{"no time at all (not \"no limit\")", silent.Url("/"), 0ms}}) {
         SCOPED_TRACE(c.what);
-        const auto result = engine::NetworkRequest::Download(c.url, 5s, 1000).Wait();
+        const auto result = engine::NetworkRequest::Download(c.url, c.limit, 1000).Wait();
         EXPECT_FALSE(result.reachable);
         EXPECT_EQ(result.bytes, 0u);
         EXPECT_TRUE(result.body.empty());
