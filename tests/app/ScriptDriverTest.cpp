@@ -34,6 +34,10 @@ public:
     std::string WriteLog(const std::string& f) override { return Note("log " + f); }
     std::string StartRecording(const std::string& f) override { return Note("record " + f); }
     std::string StopRecording() override { return Note("stoprecord"); }
+    std::string Key(const std::string& k) override { return Note("key " + k); }
+    std::string Type(const std::string& t) override { return Note("type " + t); }
+    std::string Pinch(engine::Object& o, float f) override { return Note("pinch " + o.Name() + " " + std::to_string(f)); }
+    void Seed(unsigned long long n) override { Note("seed " + std::to_string(n)); }
 
 private:
     std::string Note(std::string s) {
