@@ -112,7 +112,7 @@ ParsedScript ParseScript(std::string_view text) {
             while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
             c.object = Unquoted(head);
             c.words = {c.object, c.words[n - 1]};
-        } else if (c.verb == "wait" && n > 1) {
+        } else if (c.verb == "wait" && (n > 1 || c.words[0] == "until")) {
             // wait until OBJECT, wait SECONDS until OBJECT
             bool limited = c.words[0] != "until";
             if (n < (limited ? 3 : 2) || c.words[limited ? 1 : 0] != "until") {
