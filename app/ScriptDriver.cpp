@@ -17,7 +17,7 @@ struct VerbRule {
 
 const std::map<std::string, VerbRule, std::less<>>& Verbs() {
     static const std::map<std::string, VerbRule, std::less<>> verbs = {
-        {"wait", {1, -1}},       {"frames", {1, 1}},  {"tap", {1, -1}},   {"press", {1, -1}},
+        {"wait", {1, -1}},      {"frames", {1, 1}},  {"tap", {1, -1}},   {"press", {1, -1}},
         {"release", {1, -1}},   {"drag", {3, -1}},   {"set", {2, -1}},   {"screenshot", {1, 1}},
         {"log", {1, 1}},        {"record", {1, 1}},  {"stoprecord", {0, 0}}, {"quit", {0, 0}},
         {"key", {1, 1}},        {"type", {1, -1}},   {"pinch", {2, -1}}, {"seed", {1, 1}},
