@@ -94,8 +94,8 @@ void Text::SetDisplayOverride(std::string text) {
 }
 
 std::string Text::Fit(Renderer& renderer, const TextRequest& request, Vec2 area, bool& clip) const {
+    // The whole text does not fit.
     clip = false;
-    if (overflow_ == TextOverflow::Overflow || Fits(renderer.MeasureText(request), area)) return request.text;
     bool plain = !request.richText || StripColorMarkup(request.text) == request.text;
     if (overflow_ == TextOverflow::Clip || !plain) {
         clip = true;
@@ -172,9 +172,14 @@ void Text::Draw(UiPainter& painter) {
         cachedRequest_.fontSize != fontUnits || cachedRequest_.wrapWidth != wrapUnits || !(cachedRequest_.color == color) ||
         !(cachedArea_ == area)) {
         TextRequest request{shown, fontUnits, color, richText_, wrapUnits, Horizontal(alignment_)};
-        request.text = Fit(renderer, request, area, cachedClip_);
+        image = renderer.LayoutText(request);
+        cachedClip_ = false;
+        // Laid out whole first: most texts fit, and then that image is the one drawn.
+        if (image && overflow_ != TextOverflow::Overflow && !Fits(image->Size(), area)) {
+            request.text = Fit(renderer, request, area, cachedClip_);
+            if (request.text != shown) image = renderer.LayoutText(request);
+        }
         cachedRequest_ = std::move(request);
-        image = renderer.LayoutText(cachedRequest_);
         cached_ = image;
         cachedRenderer_ = renderer.Id();
         cachedScale_ = renderer.Scale();

@@ -54,7 +54,8 @@ public:
     void Draw(UiPainter& painter) override;
 
 private:
-    // The shown text made to fit the area (canvas units), and whether it must be clipped.
+    // The request's text, which overflows the area (canvas units), shortened to fit it, or
+    // whole with `clip` set when it must be clipped instead.
     std::string Fit(Renderer& renderer, const TextRequest& request, Vec2 area, bool& clip) const;
 
     std::string text_;
