@@ -366,7 +366,7 @@ TEST(AudioSource, ASilentStreamPlaysSilenceAndAdvancesTime) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamples) {
+TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamplesFromTheNextUpdate) {
     Stage stage(100);
     auto clip = AudioClip::Create("buffer", 1000, 1, kRate);
     auto& source = stage.Source(clip);
@@ -375,7 +375,27 @@ TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamples) {
     EXPECT_TRUE(Silent(stage.Render(1000)));
     const std::vector<float> values(1000, 0.75f);
     ASSERT_TRUE(clip->SetData(values, 0));
+    // The write went into a copy; the voice still reads the block it holds.
+    EXPECT_TRUE(Silent(stage.Render(1000)));
+    EXPECT_EQ(clip->Data(), values);
+    stage.engine.Update();
     EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.75f));
+    // A second write after the hand-over copies again and leaves the playing block alone.
+    ASSERT_TRUE(clip->SetData(std::vector<float>(1000, 0.25f), 0));
+    EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.75f));
+    stage.engine.Update();
+    EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.25f));
+}
+
+TEST(AudioSource, AOneShotOfAClipWrittenWhileItPlaysTakesTheNewSamples) {
+    Stage stage(100);
+    auto clip = AudioClip::Create("buffer", 10'000, 1, kRate);
+    auto& source = stage.Source(Constant(10));
+    source.PlayOneShot(clip);
+    EXPECT_TRUE(Silent(stage.Render(100)));
+    ASSERT_TRUE(clip->SetData(std::vector<float>(10'000, 0.5f), 0));
+    stage.engine.Update();
+    EXPECT_EQ(stage.Render(100), std::vector<float>(200, 0.5f));
 }
 
 TEST(AudioSource, WithoutAnEngineLogsAndStaysSilent) {

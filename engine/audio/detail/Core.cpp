@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFile.h"
@@ -53,6 +53,22 @@ inline CubicWeights WeightsAt(float t) {
 }
 inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
     return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
+}
+
+// FetchFrame for a live block, which is read only through atomic loads.
+inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t frames, std::int64_t index, bool loop,
+                           float& l, float& r) {
+    if (index < 0 || index >= frames) {
+        if (!loop) {
+            l = r = 0.0f;
+            return;
+        }
+        index %= frames;
+        if (index < 0) index += frames;
+    }
+    const auto at = static_cast<std::size_t>(index * channels);
+    l = s.Load(at);
+    r = channels > 1 ? s.Load(at + 1) : l;
 }
 
 void CopyFrames(const float* s, int channels, std::int64_t first, int count, float* out) {
@@ -154,6 +170,18 @@ void Core::Retire(std::shared_ptr<const void> object, std::uint64_t seq) {
     retired_.push_back({seq, std::move(object)});
 }
 
+void Core::HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& handed, const AudioClip* clip,
+                       int oneShot) {
+    if (!clip || clip->SharedSamples() == handed) return;
+    Command c;
+    c.op = Op::SetSamples;
+    c.slot = slot;
+    c.samples = clip->SharedSamples().get();
+    c.index = oneShot;
+    auto old = std::exchange(handed, clip->SharedSamples());
+    Retire(std::move(old), Send(c));
+}
+
 void Core::AddSource(AudioSource* source) { sources_.push_back(source); }
 
 void Core::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
@@ -170,11 +198,14 @@ void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float 
     c.op = Op::PlayOneShot;
     c.slot = &slot;
     c.clip = clip.get();
+    c.samples = clip->SharedSamples().get();
     c.index = pick;
     c.value = volumeScale;
     auto old = std::move(oneShotClips_[pick]);
+    auto oldSamples = std::exchange(oneShotSamples_[static_cast<std::size_t>(pick)], clip->SharedSamples());
     const std::uint64_t seq = Send(c);
     Retire(std::move(old), seq);
+    Retire(std::move(oldSamples), seq);
     oneShotClips_[pick] = std::move(clip);
     oneShotSeq_[pick] = seq;
 }
@@ -250,10 +281,16 @@ void Core::Update() {
     while (!retired_.empty() && retired_.front().seq <= acked) retired_.pop_front();
 
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
-        if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i])
+        if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i]) {
             oneShotClips_[i].reset();
+            oneShotSamples_[static_cast<std::size_t>(i)].reset();
+        }
 
     for (AudioSource* s : sources_) s->SyncEnabled(s->IsActiveAndEnabled());
+    // Clips written since the last Update have new sample blocks: hand them to their voices.
+    for (AudioSource* s : sources_) s->SyncSamples();
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
+        if (oneShotClips_[i]) HandSamples(nullptr, oneShotSamples_[static_cast<std::size_t>(i)], oneShotClips_[i].get(), i);
 
     // A request completes no earlier than the second Update after it was made, so always in a
     // later frame than the one that made it, wherever in that frame it was made.
@@ -350,9 +387,13 @@ void Core::Apply(const Command& c) {
     SourceSlot* s = c.slot;
     switch (c.op) {
         case Op::SetGraph: live_ = c.graph; return;
+        case Op::SetSamples:
+            (c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice).samples = c.samples;
+            return;
         case Op::PlayOneShot: {
             Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
             v.clip = c.clip;
+            v.samples = c.samples;
             v.owner = s;
             v.volumeScale = static_cast<float>(c.value);
             v.sounding = true;
@@ -378,6 +419,7 @@ void Core::Apply(const Command& c) {
         case Op::SetClip:
             StopVoice(v);
             v.clip = c.clip;
+            v.samples = c.samples;
             break;
         case Op::SetVolume: s->volume = static_cast<float>(c.value); break;
         case Op::SetPan: s->pan = static_cast<float>(c.value); break;
@@ -475,10 +517,6 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
-    // The clip's samples stay locked while this voice reads them; a write from the main thread
-    // waits at most for this one voice's block.
-    std::unique_lock<std::mutex> lock;
-    if (v.clip && !v.clip->IsSilentStream()) lock = std::unique_lock<std::mutex>(v.clip->Lock());
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -556,11 +594,13 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
         std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);
         return frames;
     }
-    const bool silent = clip->IsSilentStream();
-    const float* s = silent ? nullptr : clip->SamplesLocked();
+    const ClipSamples* block = v.samples;
+    const bool silent = clip->IsSilentStream() || !block;
+    const bool live = !silent && block->Live();
+    const float* s = silent || live ? nullptr : block->Values();
     const int ch = clip->Channels();
 
-    if (step == 1.0 && v.position == std::floor(v.position)) {
+    if (step == 1.0 && v.position == std::floor(v.position) && !live) {
         // The same rate as the output: the samples themselves, read in place when they are
         // stereo and in one run, else copied.
         auto i = static_cast<std::int64_t>(v.position);
@@ -608,6 +648,17 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
         float* f = o + static_cast<std::size_t>(got) * kCh;
         if (silent) {
             f[0] = f[1] = 0.0f;
+        } else if (live) {
+            // A block being captured into: every read is an atomic load.
+            const auto i = static_cast<std::int64_t>(pos);
+            float l0, r0, l1, r1, l2, r2, l3, r3;
+            FetchLiveFrame(*block, ch, n, i - 1, loop, l0, r0);
+            FetchLiveFrame(*block, ch, n, i, loop, l1, r1);
+            FetchLiveFrame(*block, ch, n, i + 1, loop, l2, r2);
+            FetchLiveFrame(*block, ch, n, i + 2, loop, l3, r3);
+            const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
+            f[0] = Weigh(w, l0, l1, l2, l3);
+            f[1] = Weigh(w, r0, r1, r2, r3);
         } else if (pos >= 1.0 && pos < length - 3.0) {
             // A run whose windows stay a whole sample away from the clip's end.
             const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
