@@ -1,6 +1,8 @@
 // Mixers and groups: routing, effect chains and named parameters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AudioTestKit.h"
 #include "engine/core/Log.h"
 
@@ -49,16 +51,16 @@ TEST(AudioMixer, UnitsArePreparedForTheEngineAndRunInChainOrder) {
     EXPECT_EQ(first.preparedRate, 48'000);
     EXPECT_EQ(first.preparedFrames, engine::AudioEngine::kMaxBlockFrames);
     EXPECT_EQ(first.preparedChannels, 2);
-    mixer.SetFloat("aoffset", 0.25f);
+    mixer.SetFloat("aoffset", 0.125f);
     mixer.SetFloat("bgain", 2.0f);
-    auto& source = stage.Source(Constant(1000, 0.5f));
+    auto& source = stage.Source(Constant(1000, 0.25f));
     source.SetOutputGroup(&mixer.Master());
     source.Play();
     const auto out = stage.Render(100);
-    EXPECT_EQ(out[0], (0.5f + 0.25f) * 2.0f);  // offset first, then gain
+    EXPECT_EQ(out[0], (0.25f + 0.125f) * 2.0f);  // offset first, then gain
     EXPECT_TRUE(mixer.Master().RemoveEffect(first));
     EXPECT_FALSE(mixer.Master().RemoveEffect(first));
-    EXPECT_EQ(stage.Render(1)[0], 0.5f * 2.0f);
+    EXPECT_EQ(stage.Render(1)[0], 0.25f * 2.0f);
     stage.engine.Update();
 }
 
@@ -116,4 +118,58 @@ TEST(AudioMixer, GroupPitchIsClamped) {
     EXPECT_EQ(g.Pitch(), 10.0f);
     g.SetPitch(std::nanf(""));
     EXPECT_EQ(g.Pitch(), 10.0f);
+}
+
+// The safety limiter on the master output.
+
+TEST(MasterLimiter, LeavesQuietMaterialBitExactAndBendsOnlyWhatIsLouder) {
+    struct Case {
+        float in;
+        bool exact;
+    };
+    const Case cases[] = {{0.0f, true},   {0.25f, true}, {-0.5f, true},  {0.89125f, true}, {-0.89125f, true},
+                          {0.9f, false},  {1.0f, false}, {-1.5f, false}, {8.0f, false},     {-40.0f, false}};
+    for (const Case& c : cases) {
+        Stage stage(64);
+        stage.Source(Constant(256, c.in, 2)).Play();
+        const auto out = stage.Render(256);
+        for (float v : out) {
+            if (c.exact) {
+                ASSERT_EQ(v, c.in) << c.in;
+            } else {
+                ASSERT_LE(std::fabs(v), 1.0f) << c.in;
+                ASSERT_GT(std::fabs(v), 0.89125f) << c.in;  // louder still reads louder
+                ASSERT_EQ(std::signbit(v), std::signbit(c.in)) << c.in;
+            }
+        }
+    }
+}
+
+TEST(MasterLimiter, ADenseBeatNeverPassesFullScaleAndRecordingsTakeTheLimitedMix) {
+    Stage stage(256);
+    engine::MixCapture capture(stage.engine);
+    capture.Start();
+    // Kick, snare, hat and a clap, each peaking at -1 dBFS, all hitting together sixteen times a
+    // second, on sine bodies that line up their peaks now and then.
+    const float peak = 0.89125f;
+    std::vector<engine::AudioSource*> rows;
+    for (int r = 0; r < 4; ++r) {
+        auto clip = Sine(2205, 20 + 7 * r, 2);
+        std::vector<float> body = clip->Data();
+        for (float& v : body) v *= peak;
+        rows.push_back(&stage.Source(engine::AudioClip::FromSamples("hit", body, 2, kRate), "Row" + std::to_string(r)));
+    }
+    std::vector<float> out;
+    for (int step = 0; step < 64; ++step) {
+        for (auto* row : rows) row->PlayOneShot(row->Clip());
+        const auto block = stage.Render(kRate / 16);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    float loudest = 0;
+    for (float v : out) loudest = std::max(loudest, std::fabs(v));
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, peak);  // the rows did add up past the knee
+    std::vector<float> recorded;
+    capture.Drain(recorded);
+    EXPECT_EQ(recorded, out);
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/Limiter.h"
 #include "engine/audio/detail/Loader.h"
 #include "engine/dsp/EffectUnit.h"
 
@@ -273,6 +274,8 @@ std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url) {
     return request;
 }
 
+void Core::WaitForLoads() { loader_->WaitIdle(); }
+
 void Core::Update() {
     ++updates_;
     FlushOverflow();
@@ -325,6 +328,8 @@ void Core::Render(float* out, int frames) {
         RenderBlock(out + static_cast<std::size_t>(done) * kCh, n);
         done += n;
     }
+    // What the device plays, and what recordings and exports capture, is the limited mix.
+    LimitMaster(out, static_cast<std::size_t>(frames) * kCh);
     const std::span<const float> mix(out, static_cast<std::size_t>(frames) * kCh);
     for (const AudioEngine::MixHook* hook : live_->hooks) (*hook)(mix, kCh);
     for (Voice* v = activeHead_; v; v = v->next)

@@ -172,7 +172,10 @@ public:
     int AddHook(AudioEngine::MixHook hook);
     void RemoveHook(int id);
     std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    void WaitForLoads();
     void Update();
+    // Commands not yet on the queue plus objects waiting for the audio thread's acknowledgement.
+    std::size_t Backlog() const { return overflow_.size() + retired_.size(); }
 
     // Audio thread.
     void Render(float* out, int frames);
