@@ -173,3 +173,31 @@ TEST(MasterLimiter, ADenseBeatNeverPassesFullScaleAndRecordingsTakeTheLimitedMix
     capture.Drain(recorded);
     EXPECT_EQ(recorded, out);
 }
+
+TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
+    // Voices are mixed several at a time; the sum must still be each voice's own output added up,
+    // whatever their count, gains, pans, rates and groups.
+    auto render = [](int only) {
+        Stage stage(300);
+        auto& mixer = stage.engine.CreateMixer("Rows");
+        auto& row = mixer.CreateGroup("Row");
+        for (int i = 0; i < 11; ++i) {
+            auto& s = stage.Source(Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07), "V" + std::to_string(i));
+            s.SetLoop(true);
+            s.SetVolume(0.3f + 0.06f * static_cast<float>(i));
+            s.SetPan(-1.0f + 0.2f * static_cast<float>(i));
+            if (i % 4 == 3) s.SetPitch(1.0f + 0.1f * static_cast<float>(i));
+            if (i % 3 == 0) s.SetOutputGroup(&row);
+            if (only < 0 || only == i) s.Play();
+        }
+        return stage.Render(2000);
+    };
+    const auto together = render(-1);
+    std::vector<double> sum(together.size(), 0.0);
+    for (int i = 0; i < 11; ++i) {
+        const auto alone = render(i);
+        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
+    }
+    for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << k;
+    EXPECT_FALSE(Silent(together));
+}

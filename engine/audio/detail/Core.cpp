@@ -142,8 +142,8 @@ Core::Core(AudioEngine& engine, int rate)
       graph_(std::make_unique<Graph>()),
       loader_(std::make_unique<Loader>()),
       queue_(kQueueCapacity),
-      scratch_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh),
       tap_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh) {
+    for (auto& buffer : scratch_) buffer.assign(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh, 0.0f);
     live_ = graph_.get();
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i) oneShots_[i].oneShotIndex = i;
 }
@@ -504,6 +504,7 @@ void Core::RenderBlock(float* out, int frames) {
         else
             Publish(*v.owner);
     }
+    FlushBatch();
 
     for (const auto& e : order) {
         float* buffer = e.node->buffer.data();
@@ -522,6 +523,8 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
+    // The batch holds voices for one buffer only.
+    if (batchCount_ > 0 && dst != batchDst_) FlushBatch();
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -541,7 +544,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         const float* samples = nullptr;
         const int got = want > 0 ? Produce(v, p, want, &samples) : 0;
         Mix(v, p, samples, got, dst + static_cast<std::size_t>(at) * kCh,
-            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
+            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr, at == 0 && got == frames);
         at += got;
         if (got < want || v.finished) {
             // The clip ran out; a pending restart may still come in this block.
@@ -587,7 +590,7 @@ void CubicRun(const float* s, int channels, double& pos, double step, int count,
 
 int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
     const AudioClip* clip = v.clip;
-    float* o = scratch_.data();
+    float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
     *produced = o;
     v.finished = false;
     if (!clip || clip->Frames() == 0) return 0;
@@ -701,7 +704,12 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
     return got;
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap) {
+void Core::FlushBatch() {
+    if (batchCount_ > 0) MixVoices(batch_.data(), batchCount_, batchFrames_, batchDst_);
+    batchCount_ = 0;
+}
+
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
     // Balance pan: the far side fades out, the near side stays at full level.
     const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
     const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
@@ -717,6 +725,13 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         v.glideLeft = kGlideFrames;
         v.stepL = (targetL - v.gainL) / kGlideFrames;
         v.stepR = (targetR - v.gainR) / kGlideFrames;
+    }
+    if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
+        batch_[static_cast<std::size_t>(batchCount_++)] = {s, v.gainL, v.gainR};
+        batchDst_ = dst;
+        batchFrames_ = frames;
+        if (batchCount_ == kMixBatch) FlushBatch();
+        return;
     }
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/detail/MixKernel.h"
 #include "engine/audio/detail/Queue.h"
 
 namespace engine {
@@ -194,7 +195,11 @@ private:
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
     int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
-    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap);
+    // Mixes a segment of a voice into dst. A voice that fills the whole block at a steady gain
+    // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
+    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
+             bool wholeBlock);
+    void FlushBatch();
 
     AudioEngine& engine_;
     const int rate_;
@@ -237,7 +242,12 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
-    std::vector<float> scratch_;  // one voice's produced frames
+    // Produced frames: one buffer per batch place; a voice produces into the next free one.
+    std::array<std::vector<float>, kMixBatch> scratch_;
+    std::array<MixInput, kMixBatch> batch_{};
+    int batchCount_ = 0;
+    int batchFrames_ = 0;
+    float* batchDst_ = nullptr;
     std::vector<float> tap_;      // one voice's output for its OutputRing
 };
 
