@@ -25,17 +25,22 @@ int ClampToBlock(std::int64_t frameInBlock, int from, int frames) {
     return static_cast<int>(std::clamp<std::int64_t>(frameInBlock, from, frames));
 }
 
-// Reads one frame (two channels) of a clip; `index` may lie outside the clip at the edges of an
-// interpolation window: a looping clip wraps, a one-time clip reads silence there.
+// Where frame `index` of an interpolation window is read; the index may lie outside the clip at
+// the window's edges: a looping clip wraps, a one-time clip reads silence there (-1).
+inline std::int64_t WindowFrame(std::int64_t frames, std::int64_t index, bool loop) {
+    if (index >= 0 && index < frames) return index;
+    if (!loop) return -1;
+    index %= frames;
+    return index < 0 ? index + frames : index;
+}
+
+// Reads one frame (two channels) of a clip at an index of an interpolation window.
 inline void FetchFrame(const float* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
                        float& r) {
-    if (index < 0 || index >= frames) {
-        if (!loop) {
-            l = r = 0.0f;
-            return;
-        }
-        index %= frames;
-        if (index < 0) index += frames;
+    index = WindowFrame(frames, index, loop);
+    if (index < 0) {
+        l = r = 0.0f;
+        return;
     }
     const float* f = s + index * channels;
     l = f[0];
@@ -59,13 +64,10 @@ inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3
 // FetchFrame for a live block, which is read only through atomic loads.
 inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t frames, std::int64_t index, bool loop,
                            float& l, float& r) {
-    if (index < 0 || index >= frames) {
-        if (!loop) {
-            l = r = 0.0f;
-            return;
-        }
-        index %= frames;
-        if (index < 0) index += frames;
+    index = WindowFrame(frames, index, loop);
+    if (index < 0) {
+        l = r = 0.0f;
+        return;
     }
     const auto at = static_cast<std::size_t>(index * channels);
     l = s.Load(at);
