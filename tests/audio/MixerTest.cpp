@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "AudioTestKit.h"
+#include "engine/audio/detail/MixKernel.h"
 #include "engine/core/Log.h"
 
 using namespace audiotest;
@@ -200,4 +202,39 @@ TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
     }
     for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << k;
     EXPECT_FALSE(Silent(together));
+}
+
+TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (int count = 1; count <= engine::audio_detail::kMixBatch; ++count) {
+        for (int frames : {1, 3, 4, 5, 257, engine::AudioEngine::kMaxBlockFrames}) {
+            const auto values = static_cast<std::size_t>(frames) * 2;
+            std::vector<std::vector<float>> samples(static_cast<std::size_t>(count), std::vector<float>(values));
+            std::vector<engine::audio_detail::MixInput> inputs;
+            for (auto& s : samples) {
+                for (float& v : s) v = d(rng);
+                inputs.push_back({s.data(), d(rng), d(rng)});
+            }
+            std::vector<float> start(values);
+            for (float& v : start) v = d(rng);
+            auto baseline = start, avx2 = start;
+            const bool both = engine::audio_detail::MixVoicesVariants(inputs.data(), count, frames, baseline.data(),
+                                                                      avx2.data());
+            auto chosen = start;
+            engine::audio_detail::MixVoices(inputs.data(), count, frames, chosen.data());
+            for (std::size_t k = 0; k < values; ++k) {
+                double expected = start[k];
+                for (const auto& in : inputs) expected += static_cast<double>(in.samples[k]) * (k % 2 ? in.gainR : in.gainL);
+                ASSERT_NEAR(baseline[k], expected, 1e-6) << count << " voices, " << frames << " frames, value " << k;
+                if (both) {
+                    ASSERT_NEAR(avx2[k], baseline[k], 1e-6) << count << " voices, " << frames << " frames";
+                }
+                ASSERT_TRUE(chosen[k] == baseline[k] || (both && chosen[k] == avx2[k]));
+                if (count == 1) {
+                    ASSERT_EQ(baseline[k], start[k] + inputs[0].samples[k] * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
+                }
+            }
+        }
+    }
 }

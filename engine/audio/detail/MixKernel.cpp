@@ -1,5 +1,11 @@
 #include "engine/audio/detail/MixKernel.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QS_MIX_AVX2 1
+#else
+#define QS_MIX_AVX2 0
+#endif
+
 namespace engine::audio_detail {
 
 namespace {
@@ -36,18 +42,53 @@ template <int N>
     }
 }
 
-}  // namespace
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
+[[gnu::always_inline]] inline void MixAny(const MixInput* inputs, int count, int frames, float* dst) {
     switch (count) {
         case 1: MixSome<1>(inputs, frames, dst); break;
         case 2: MixSome<2>(inputs, frames, dst); break;
         case 3: MixSome<3>(inputs, frames, dst); break;
         default: MixSome<kMixBatch>(inputs, frames, dst); break;
     }
+}
+
+void MixVoicesBaseline(const MixInput* inputs, int count, int frames, float* dst) {
+    MixAny(inputs, count, frames, dst);
+}
+
+#if QS_MIX_AVX2
+// The same loop compiled for AVX2. Chosen by a plain check at first use rather than by an ifunc
+// resolver, which runs before the sanitizers' runtimes are up.
+[[gnu::target("avx2")]] void MixVoicesAvx2(const MixInput* inputs, int count, int frames, float* dst) {
+    MixAny(inputs, count, frames, dst);
+}
+#endif
+
+using MixFunction = void (*)(const MixInput*, int, int, float*);
+
+MixFunction Choose() {
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) return &MixVoicesAvx2;
+#endif
+    return &MixVoicesBaseline;
+}
+
+}  // namespace
+
+void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
+    static const MixFunction chosen = Choose();
+    chosen(inputs, count, frames, dst);
+}
+
+bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2) {
+    MixVoicesBaseline(inputs, count, frames, baseline);
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        MixVoicesAvx2(inputs, count, frames, avx2);
+        return true;
+    }
+#endif
+    (void)avx2;
+    return false;
 }
 
 }  // namespace engine::audio_detail
