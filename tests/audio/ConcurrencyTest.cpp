@@ -5,7 +5,6 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "AudioTestKit.h"
@@ -34,11 +33,9 @@ TEST(Concurrency, MainThreadChangesWhileAnotherThreadRenders) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         std::vector<float> out(128 * 2);
-        // A sound card's thread waits between buffers; a thread that never did would only starve the
-        // main thread of the clips' locks.
         while (!stop.load(std::memory_order_relaxed)) {
             stage.device.Render(128, out);
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::yield();
         }
     });
 
