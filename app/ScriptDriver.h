@@ -10,9 +10,12 @@
 //   set OBJECT VALUE      change a control as a user would (the value is the rest of the line;
 //                         quote an object whose name has blanks: set "Create Mode" on):
 //                         slider value, toggle on/off, dropdown option text, input text
-//   screenshot FILE.png   write the screen
+//   screenshot FILE.png   write the screen as a PNG picture (another file ending is refused)
 //   log FILE              write the log so far
-//   record FILE.wav       start writing the final audio mix ... stoprecord
+//   record FILE.wav       start writing the final audio mix ... stoprecord; the file is created
+//                         at once (a missing or unwritable folder fails here), a recording still
+//                         running when the script ends or quits is finished then, and frames lost
+//                         on the way make it fail
 //   quit
 // Blank lines and lines starting with "#" are skipped. An unknown command stops the run before
 // anything runs; an unknown object stops it when reached. Both give a non-zero exit.
@@ -69,4 +72,5 @@ public:
 private:
     std::string Execute(const ScriptCommand& c, bool& quit);
     ScriptHost& host_;
+    bool recording_ = false;  // a `record` succeeded and no `stoprecord` has followed
 };
