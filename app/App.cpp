@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
+#include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
@@ -33,6 +34,16 @@ std::string NumberText(float v) {
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// Empty when SDL's video driver shows windows on a screen, else the message that says why not.
+std::string UsableDisplayError() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1)
+        return "Cannot start the display: no usable display was found (video driver \"" + name +
+               "\"); set DISPLAY or WAYLAND_DISPLAY, or run with --headless --script FILE";
+    return {};
+}
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -45,6 +56,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
+    // Longer samples are refused with a log line rather than loaded into memory.
+    // The key may hold a whole or a decimal number of seconds.
+    const engine::Settings& settings = engine::Settings::Shared();
+    const float fallback = static_cast<float>(settings.GetInt("maxSampleSeconds", static_cast<int>(engine::kDefaultMaxSampleSeconds)));
+    engine::SetMaxSampleSeconds(settings.GetFloat("maxSampleSeconds", fallback));
     engine::KeepDisplayAwake(true);
     audio_ = std::make_unique<AppAudio>(runtime_, options_);
     Assemble();
@@ -100,7 +116,15 @@ int App::RunHeadless() {
 
 int App::RunWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error(std::string("Cannot start the display: ") + SDL_GetError());
+        engine::Log::Error(std::string("Cannot start the display: ") + SDL_GetError() +
+                           "; without a display, run with --headless --script FILE");
+        return 1;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: the window would be
+    // invisible and the loop would spin for ever.
+    if (std::string error = UsableDisplayError(); !error.empty()) {
+        engine::Log::Error(error);
+        SDL_Quit();
         return 1;
     }
     engine::KeepDisplayAwake(true);
