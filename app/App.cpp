@@ -110,6 +110,11 @@ int App::RunHeadless() {
         engine::Log::Error("Cannot read the script " + options_.script->string());
         return 2;
     }
+    // A screen without its font draws no text at all; screenshots of it would pass for good ones.
+    if (!renderer_ || !renderer_->HasFont()) {
+        engine::Log::Error("Cannot draw text: the font is missing from " + engine::ResourcesFolder().string());
+        return 1;
+    }
     ScriptDriver driver(*this);
     return driver.RunText(*text);
 }
@@ -132,6 +137,12 @@ int App::RunWindow() {
     renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", 1280, 720, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
+        SDL_Quit();
+        return 1;
+    }
+    if (!renderer_->HasFont()) {
+        engine::Log::Error("Cannot draw text: the font is missing from " + engine::ResourcesFolder().string());
+        renderer_.reset();
         SDL_Quit();
         return 1;
     }

@@ -99,3 +99,17 @@ TEST(AppRun, WithoutAUsableDisplayTheWindowModeSaysSoAndFails) {
         EXPECT_NE(out.find("--headless"), std::string::npos) << out;
     }
 }
+
+TEST(AppRun, AMissingFontIsAnErrorNotAScreenWithoutText) {
+    const fs::path dir = Fresh("no-font");
+    fs::create_directories(dir / "resources");
+    std::ofstream(dir / "run.txt") << "frames 2\n";
+    std::string out;
+    EXPECT_EQ(RunApp("--headless --data " + (dir / "data").string() + " --script " + (dir / "run.txt").string(), out,
+                     "QUORLAN_RESOURCES_DIR=" + (dir / "resources").string() + " "),
+              1);
+    EXPECT_NE(out.find("Cannot open the font " + (dir / "resources" / "Fonts" / "DejaVuSans.ttf").string()),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Cannot draw text"), std::string::npos) << out;
+}
