@@ -43,24 +43,6 @@ std::string SyncFolder(const std::filesystem::path& folder) {
 
 TempFileBeside::~TempFileBeside() { Discard(); }
 
-TempFileBeside::TempFileBeside(TempFileBeside&& other) noexcept
-    : fd_(other.fd_), target_(std::move(other.target_)), temp_(std::move(other.temp_)) {
-    other.fd_ = -1;
-    other.temp_.clear();
-}
-
-TempFileBeside& TempFileBeside::operator=(TempFileBeside&& other) noexcept {
-    if (this != &other) {
-        Discard();
-        fd_ = other.fd_;
-        target_ = std::move(other.target_);
-        temp_ = std::move(other.temp_);
-        other.fd_ = -1;
-        other.temp_.clear();
-    }
-    return *this;
-}
-
 std::string TempFileBeside::Create(const std::filesystem::path& target) {
     Discard();
     target_ = target;

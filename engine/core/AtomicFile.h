@@ -26,8 +26,6 @@ class TempFileBeside {
 public:
     TempFileBeside() = default;
     ~TempFileBeside();
-    TempFileBeside(TempFileBeside&& other) noexcept;
-    TempFileBeside& operator=(TempFileBeside&& other) noexcept;
     TempFileBeside(const TempFileBeside&) = delete;
     TempFileBeside& operator=(const TempFileBeside&) = delete;
 
