@@ -62,8 +62,8 @@ std::atomic<double> maxSampleSeconds{kDefaultMaxSampleSeconds};
 
 std::string SecondsText(double seconds) {
     const auto whole = static_cast<long long>(std::floor(seconds));
-    if (whole % 60 == 0 && whole >= 60) return std::to_string(whole / 60) + " minutes";
-    return std::to_string(whole) + " seconds";
+    if (whole % 60 == 0 && whole >= 60) return std::to_string(whole / 60) + (whole == 60 ? " minute" : " minutes");
+    return std::to_string(whole) + (whole == 1 ? " second" : " seconds");
 }
 
 // NaN and infinities become silence; returns how many there were.

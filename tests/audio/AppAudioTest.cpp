@@ -8,6 +8,8 @@
 
 #include "app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -165,4 +167,27 @@ TEST(AppAudio, ARecordingStillRunningAtTheScriptsEndIsWritten) {
         ASSERT_TRUE(loaded.clip) << loaded.error;
         EXPECT_EQ(loaded.clip->Frames(), 22'050);
     }
+}
+
+TEST(AppAudio, AUserSampleLongerThanTheSettingIsSkippedWithOneLogLine) {
+    const fs::path dir = Scratch("long-sample");
+    const fs::path pack = dir / "data" / "Sample Packs" / "Mine";
+    fs::create_directories(pack);
+    ASSERT_EQ(engine::WriteWavFile(pack / "long_k.wav", std::vector<float>(8000 * 3), 1, 8000, engine::WavFormat::Pcm16), "");
+    ASSERT_EQ(engine::WriteWavFile(pack / "short_k.wav", std::vector<float>(8000), 1, 8000, engine::WavFormat::Pcm16), "");
+    engine::Settings(dir / "data" / "settings.txt").SetInt("maxSampleSeconds", 2);
+    engine::LogCapture log;
+    {
+        App app(Headless(dir));
+        app.RunFrames(60 * 5);  // past the start-up sequence that loads the user packs
+    }
+    engine::SetMaxSampleSeconds(engine::kDefaultMaxSampleSeconds);
+    int refusals = 0, shortOnes = 0;
+    for (const auto& line : log.Lines()) {
+        refusals += line.text.find("long_k.wav") != std::string::npos;
+        shortOnes += line.text.find("short_k.wav") != std::string::npos;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(shortOnes, 0);
+    EXPECT_TRUE(log.ContainsPart("longer than the limit of 2 seconds"));
 }
