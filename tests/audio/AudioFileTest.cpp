@@ -90,7 +90,11 @@ TEST(WavStreamWriter, ChunksMakeTheSameFileAsOneWrite) {
     }
     EXPECT_FALSE(fs::exists(dir / "chunks.wav"));  // in place only when finished
     ASSERT_EQ(writer.Finish(), "");
-    EXPECT_EQ(ReadWholeFile(dir / "chunks.wav").value(), ReadWholeFile(dir / "whole.wav").value());
+    // Compared by their samples: a float file's peak chunk holds the time it was written.
+    auto chunks = LoadAudioClip(dir / "chunks.wav"), whole = LoadAudioClip(dir / "whole.wav");
+    ASSERT_TRUE(chunks.clip && whole.clip) << chunks.error << whole.error;
+    EXPECT_EQ(chunks.clip->Data(), whole.clip->Data());
+    EXPECT_EQ(chunks.clip->Data(), all);
     EXPECT_EQ(testkit::Names(dir), (std::set<std::string>{"chunks.wav", "whole.wav"}));
 }
 
