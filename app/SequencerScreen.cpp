@@ -24,7 +24,7 @@
 #include "sequencer/Kovra.h"
 #include "sequencer/Tuning.h"
 #include "shell/GlobalControls.h"
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 
 namespace screen {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "resources/BuiltinContent.h"
-#include "sequencer/Kovra.h"
+#include "library/SequencerLink.h"
 
 namespace fs = std::filesystem;
 

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "sequencer/Sample.h"
+#include "library/Sample.h"
 
 namespace engine {
 class AudioClip;
 class Object;
 }  // namespace engine
 
-class Kovra;
+class SequencerLink;
 
 class Files : public engine::Component {
 public:
     std::vector<std::shared_ptr<SamPack>> packs;
     std::vector<SampleRef> kicks, snares, hats, toms, claps, percs, synths, tones, vocals, cymbals, others, users;
-    Kovra* kv = nullptr;
+    SequencerLink* kv = nullptr;
     // The folders directly under "Sample Packs", as last listed.
     std::vector<std::filesystem::path> diArr;
     engine::Object* loadingScreen = nullptr;

@@ -17,7 +17,7 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "shell/GlobalControls.h"
-#include "shell/WindowController.h"
+#include "workspace/AppControls.h"
+#include "workspace/WindowController.h"
 
 namespace {
 

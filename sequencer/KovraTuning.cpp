@@ -8,7 +8,7 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/Kovra.h"
 #include "sequencer/Tuning.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 

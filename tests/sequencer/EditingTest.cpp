@@ -12,7 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 #include "support/AppFixture.h"
 
 using testing_support::AppFixture;

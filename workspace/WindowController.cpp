@@ -1,10 +1,10 @@
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 

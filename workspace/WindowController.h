@@ -13,11 +13,11 @@ class Text;
 class Toggle;
 }  // namespace engine
 
-class GlobalControls;
+class AppControls;
 
 class WindowController : public engine::Component {
 public:
-    GlobalControls* gc = nullptr;
+    AppControls* gc = nullptr;
     bool active = false;
     bool moving = false;
     engine::Object* hide = nullptr;
