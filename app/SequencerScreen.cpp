@@ -22,6 +22,7 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
+#include "sequencer/PatternText.h"
 #include "sequencer/Tuning.h"
 #include "shell/GlobalControls.h"
 #include "workspace/WindowController.h"
@@ -146,9 +147,11 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
     kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
     kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
-    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", -0.1f, 0.1f, 0, false, 3);
+    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", pattern_text::kNudgeMin,
+                                pattern_text::kNudgeMax, 0, false, 3);
     kv.rollSli = &ValueSlider(notes, "Roll", {16, y(4), w, h}, "Roll", 1, 8, 1, true, 0);
-    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", 1, 25, 25, true, 0);
+    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", pattern_text::kLengthMin,
+                                 pattern_text::kLengthMax, 25, true, 0);
     if (engine::Object* handle = kv.pitchSli->HandleRect()) {
         engine::Text& t = engine::MakeText(*handle, "Pitch Handle Text", {-20, 0, 68, 27}, "0", 12, engine::Color::Black());
         t.GetObject().rect.Stretch();
@@ -298,8 +301,8 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     Label(tools, "Hint", {16, 64, 628, 44}, "Create mode: a tap adds or removes a note", 22);
     engine::Button& clearAll = engine::MakeButton(tools, "Clear All", {16, 10, 200, 48}, "Clear all");
     clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
-    kv.createModeTog->OnUserChange().AddListener([&kv, &toolsWindow](bool) {
-        toolsWindow.WorkAreaButton();
+    kv.createModeTog->OnUserChange().AddListener([&kv](bool) {
+        kv.ShowCreateTools();
         kv.SelectNoneForCreateMode();
     });
 

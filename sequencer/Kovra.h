@@ -280,6 +280,8 @@ public:
     void SwapNotes(int i1, int j1, int i2, int j2);
     void SelectNoneForCreateMode();
     void UR_CreateMode(const std::string& arg);
+    // Slides the create-mode tools in or out to match the create-mode toggle.
+    void ShowCreateTools();
     void UR_SelectNoneForCreateMode(const std::string& arg);
     void Extend();
     void ExtendSlider(float val);

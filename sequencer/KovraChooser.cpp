@@ -167,13 +167,16 @@ void Kovra::QuickPick() {
 }
 
 void Kovra::SetSample(KV_Note& note) {
+    // The chooser's switches below may put other samples on the selection; the note's own clip
+    // is taken first.
+    const std::shared_ptr<engine::AudioClip> clip = note.Source().Clip();
     if (byPack) byPack->SetIsOn(false);
     const int t = SampleTypeIndex(note.sprite ? note.sprite->Name() : std::string());
     if (kovraDrop) kovraDrop->SetValue(t);
     if (!f || !sampSli) return;
     const auto& list = f->TypeList(t);
     for (size_t k = 0; k < list.size(); ++k)
-        if (list[k] && list[k]->clip == note.Source().Clip()) sampSli->SetValue(static_cast<float>(k));
+        if (list[k] && list[k]->clip == clip) sampSli->SetValue(static_cast<float>(k));
 }
 
 void Kovra::RefreshPack() {

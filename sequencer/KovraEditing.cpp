@@ -113,6 +113,12 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         const std::string before = LoadSoundText();
         const std::string notesBefore = Pattern2String();
         const bool packsBefore = byPack && byPack->IsOn();
+        // The controls' change handlers edit the selected notes, and the tap has just selected this
+        // one: it leaves the selection while its settings go into the controls, so that it never
+        // changes itself.
+        KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        const bool cellOn = CellOn(i, j);
+        if (cellOn) cell->tog->SetIsOnWithoutNotify(false);
         SetValue(nudgeSli, n->nudge);
         SetValue(panSli, n->Source().Pan());
         SetValue(tuningDrop, n->tuning);
@@ -129,6 +135,7 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
             SetValue(pitchSli, rate > 0 ? static_cast<float>(std::log(rate) / kLnSemitone) : 0.0f);
         ShowSampleButton(n->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
                          n->Source().Clip() ? n->Source().Clip()->Name() : std::string());
+        if (cellOn) cell->tog->SetIsOnWithoutNotify(true);
         const std::string after = LoadSoundText();
         const std::string notesAfter = Pattern2String();
         const bool packsAfter = byPack && byPack->IsOn();
@@ -542,7 +549,13 @@ void Kovra::SelectNoneForCreateMode() {
 }
 
 void Kovra::UR_CreateMode(const std::string&) {
-    if (editTools4CreateMode) editTools4CreateMode->WorkAreaButton();
+    // Undo and redo each flip the create-mode toggle once, and the tools follow it.
+    if (createModeTog) createModeTog->SetIsOn(!createModeTog->IsOn());
+    ShowCreateTools();
+}
+
+void Kovra::ShowCreateTools() {
+    if (editTools4CreateMode) editTools4CreateMode->OpenOrClose(CreateMode());
 }
 
 void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {

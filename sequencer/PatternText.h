@@ -18,6 +18,12 @@
 
 namespace pattern_text {
 
+// The note controls' ranges, which a text's nudge (seconds), length (steps; 25 rings out) and row
+// shift (a fraction of a step, the shift slider's largest) are held to.
+inline constexpr float kNudgeMin = -0.1f, kNudgeMax = 0.1f;
+inline constexpr float kLengthMin = 1, kLengthMax = 25;
+inline constexpr float kShiftMin = 0, kShiftMax = 0.75f;
+
 struct NoteEntry {
     int step = 0;
     float nudge = 0;
@@ -55,6 +61,8 @@ struct Pattern {
 std::string WriteEntry(const NoteEntry& e);
 std::string WriteRow(const Row& row);
 std::string WritePattern(const std::vector<Row>& rows, float tempo);
+// The whole tempo that a pattern string written with `tempo` carries (100.6 gives 101).
+float WholeTempo(float tempo);
 
 // --- reading ---------------------------------------------------------------------------------
 struct PatternRead {

@@ -54,6 +54,13 @@ void WindowController::WorkAreaButton() {
     }
 }
 
+void WindowController::OpenOrClose(bool open) {
+    if (active == open) return;
+    moving = true;
+    active = open;
+    StartAnimation(open);
+}
+
 void WindowController::Move2Front() {
     GetObject().SetSiblingIndex(99);
     if (gc) gc->activeWindow = GetObject().Name();

@@ -35,6 +35,9 @@ public:
 
     void DockButton();
     void WorkAreaButton();
+    // Opens or closes the window to follow a state (a toggle's), also during a slide: the slide
+    // turns round, where WorkAreaButton would ignore the call.
+    void OpenOrClose(bool open);
     void Move2Front();
     void Hide();
     void Show();

@@ -122,6 +122,15 @@ TEST(PatternText, MalformedTextsAreRejectedOrLoseOnlyTheBadGroup) {
              {"0#k$Kick]0]0]0]0]0]120", true, 0, "has no notes"},
              {"0#k$Kick,1:0:0:1:1:1:1:25:0:0:0_]0]0]0]0]0]120", true, 0, "has 1 fields"},
              {"0#bad$Kick,x#" + good.substr(2) + "]0]0]0]0]0]120", true, 1, "group \"bad$Kick\" skipped"},
+             // Numbers beyond a float's range are refused, never converted.
+             {"0#k$Kick,1:0:0:1:" + std::string(60, '9') + "]0]0]0]0]0]120", true, 0, "field 4 is out of range"},
+             {std::string(60, '9') + "]0]0]0]0]0]120", false, 0, "row shift"},
+             {good + "]0]0]0]0]0]" + std::string(60, '9'), true, 1, "tempo"},
+             // Values no control could make are held to the controls' ranges, and the log says so.
+             {"0#k$Kick,1:1000000:0:1:1]0]0]0]0]0]120", true, 1, "nudge 1000000 is outside -0.1 to 0.1; set to 0.1"},
+             {"0#k$Kick,1:0:0:1:1:1:1:-5:0:0:0]0]0]0]0]0]120", true, 1, "length -5 is outside 1 to 25; set to 1"},
+             {"0#k$Kick,1:0:0:1:1:1:1:999:0:0:0]0]0]0]0]0]120", true, 1, "length 999 is outside 1 to 25; set to 25"},
+             {"1000000]0]0]0]0]0]120", true, 0, "row shift 1000000 is outside 0 to 0.75; set to 0.75"},
          }) {
         PatternRead r = ReadPattern(c.text, 6);
         EXPECT_EQ(r.pattern.has_value(), c.accepted) << c.text;
