@@ -66,6 +66,9 @@ private:
     void AddBuiltinClips(const std::filesystem::path& folder, int packNum);
     void SeedGenreFiles();
     std::filesystem::path SamplePacksFolder() const { return dataFolder / "Sample Packs"; }
+    // `name`, or with the first free suffix "-2", "-3" ... when a sample of that type and name
+    // is already loaded.
+    std::string UniqueName(const std::string& name, int type, const std::string& file) const;
     // Counts the refreshes of each pack, so that loads from before a refresh add nothing.
     std::vector<int> packLoads_;
 };
