@@ -453,6 +453,16 @@ TEST(Editing, ASampleChangeOnSelectedNotesIsUndoneWithTheNotes) {
     EXPECT_EQ(f.kv().NoteAt(1, 2)->Source().Clip()->Name(), "kick2");
 }
 
+TEST(Editing, UndoOfSelectStepsSkipsACellThatIsGone) {
+    EditFixture f;
+    f.kv().NoteAt(1, 2)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    KV_Tog* cell = f.kv().arr[1][2];
+    f.kv().arr[1][2] = nullptr;
+    f.kv().UR_SelectSteps("1-2,2");  // the before text of a select-steps entry that made the note
+    f.kv().arr[1][2] = cell;
+    EXPECT_FALSE(f.kv().NoteAt(1, 2)->active);
+}
+
 TEST(Editing, QuickPickNeverGoesBelowAFifthOfTheLevel) {
     EditFixture f;
     for (int k = 0; k < 40; ++k) {
