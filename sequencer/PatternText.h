@@ -18,11 +18,12 @@
 
 namespace pattern_text {
 
-// The note controls' ranges, which a text's nudge (seconds), length (steps; 25 rings out) and row
-// shift (a fraction of a step, the shift slider's largest) are held to.
+// The note controls' ranges, which a text's nudge (seconds) and length (steps; 25 rings out) are
+// held to. A row shift is a fraction of a step; one above 0.98 plays as a half (the row label
+// rule), so a text's shift is held to 0 to 1.
 inline constexpr float kNudgeMin = -0.1f, kNudgeMax = 0.1f;
 inline constexpr float kLengthMin = 1, kLengthMax = 25;
-inline constexpr float kShiftMin = 0, kShiftMax = 0.75f;
+inline constexpr float kShiftMin = 0, kShiftMax = 1;
 
 struct NoteEntry {
     int step = 0;
