@@ -78,11 +78,7 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.rollSourcesObject = &rt.CreateObject("Roll Sources");
     kv.tempNote = &rt.CreateObject("Temp Note").AddComponent<KV_Note>();
 
-    const char* typeNames[12] = {"Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal", "Cymbal", "Other", "User"};
-    std::shared_ptr<engine::Picture>* icons[12] = {&kv.kickImg,  &kv.snareImg, &kv.hatImg,   &kv.tomImg,
-                                                   &kv.clapImg,  &kv.percImg,  &kv.synthImg, &kv.toneImg,
-                                                   &kv.vocalImg, &kv.cymbalImg, &kv.otherImg, &kv.userImg};
-    for (int t = 0; t < 12; ++t) *icons[t] = LoadIcon(typeNames[t]);
+    for (int t = 0; t < 12; ++t) kv.SetTypeIcon(t, LoadIcon(std::string(kSampleTypes[static_cast<size_t>(t)])));
     kv.errorImg = LoadIcon("Error");
 
     // --- transport bar ---

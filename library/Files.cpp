@@ -82,7 +82,7 @@ std::string Files::UniqueName(const std::string& name, int type, const std::stri
     int k = 2;
     while (taken(name + "-" + std::to_string(k))) ++k;
     const std::string unique = name + "-" + std::to_string(k);
-    engine::Log::Info("The sample " + file + " is loaded as \"" + unique + "\": a " + kSampleTypes[static_cast<size_t>(type)] +
+    engine::Log::Info("The sample " + file + " is loaded as \"" + unique + "\": a " + std::string(kSampleTypes[static_cast<size_t>(type)]) +
                       " named \"" + name + "\" is already loaded");
     return unique;
 }

@@ -323,6 +323,8 @@ public:
     void UR_QuickPick(const std::string& arg);
     // The type icon of a type index (0 Kick ... 11 User).
     std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const override;
+    // Sets the icon field of a type index (kickImg ... userImg).
+    void SetTypeIcon(int typeIndex, std::shared_ptr<engine::Picture> icon);
 
 protected:
     void Start() override;
