@@ -15,6 +15,12 @@ function(qs_check_link_order)
   endforeach()
 
   set(problems "")
+  # Every component library needs its place in the table, or nothing would check it.
+  foreach(lib ${QS_ALL_LIBRARIES})
+    if(TARGET ${lib} AND lib MATCHES "^qs_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST order)
+      list(APPEND problems "${lib} has no row `${CMAKE_MATCH_1}/` in the README's layout table")
+    endif()
+  endforeach()
   set(below "")
   foreach(folder ${order})
     # Links: engine libraries, third-party targets and components already passed.
