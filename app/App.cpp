@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "app/Screen.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
@@ -22,24 +22,12 @@ namespace {
 constexpr int kHeadlessFps = 60;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
-// Locale-free; the whole text must be the number.
+// A slider's or scroll bar's value: a plain decimal.
 bool ParseFloat(const std::string& text, double& out) {
-    const char* b = text.data();
-    const char* e = b + text.size();
-    auto r = std::from_chars(b, e, out, std::chars_format::general);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
-}
-
-std::string NumberText(float v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
-std::string NumberText(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    auto v = engine::ParseDecimal(text);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
+    return true;
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -306,7 +294,7 @@ std::string App::TouchPoint(engine::Object& target, engine::Vec2& point) {
     auto at = engine::UiInput::ScreenCenterOf(target);
     if (!at) return "cannot tell where " + Quoted(target.Name()) + " is on the screen";
     if (at->x < 0 || at->y < 0 || at->x > engine::kCanvasWidth || at->y > engine::kCanvasHeight)
-        return Quoted(target.Name()) + " is off the screen (at " + NumberText(at->x) + ", " + NumberText(at->y) + ")";
+        return Quoted(target.Name()) + " is off the screen (at " + engine::FormatGeneral(at->x) + ", " + engine::FormatGeneral(at->y) + ")";
     point = *at;
     // A finger lands on whatever is on top there; say so when that is something else.
     engine::Object* hit = input_->HitTest(point).object;
@@ -367,7 +355,7 @@ std::string App::Set(engine::Object& target, const std::string& value) {
     if (!target.ActiveInHierarchy()) return name + " is not shown";
     auto rangeCheck = [&](double v, double lo, double hi) -> std::string {
         if (v < lo || v > hi)
-            return name + " takes values from " + NumberText(lo) + " to " + NumberText(hi) + ", got " + value;
+            return name + " takes values from " + engine::FormatGeneral(lo) + " to " + engine::FormatGeneral(hi) + ", got " + value;
         return {};
     };
     if (auto* slider = target.GetComponent<engine::Slider>()) {

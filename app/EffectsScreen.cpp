@@ -16,6 +16,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "shell/GlobalControls.h"
 
 namespace screen {
 namespace {

@@ -1,12 +1,13 @@
 #include "app/Options.h"
 
 std::string UsageText() {
-    return "usage: quorlan-sorvane [--data DIR] [--headless --script FILE] [--mic FILE.wav]\n"
+    return "usage: quorlan-sorvane [--data DIR] [--headless --script FILE] [--mic FILE.wav] [--verbose]\n"
            "  --data DIR       keep the app's data in DIR (default: $QUORLAN_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/quorlan-sorvane)\n"
            "  --headless       run without a window or sound card, on the virtual clock\n"
            "  --script FILE    drive the headless screen with the commands in FILE\n"
            "  --mic FILE.wav   in headless runs, the microphone plays this file\n"
+           "  --verbose        show every log line in the terminal, not only the errors\n"
            "  --help           show this text\n";
 }
 
@@ -23,6 +24,8 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
         };
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--data") {

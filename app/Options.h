@@ -12,6 +12,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> micFeed;  // a WAV file the headless microphone plays
     bool showHelp = false;
+    bool verbose = false;  // the terminal shows every log line, not only the errors
 };
 
 // Parses the arguments after the program name. On a bad flag or a missing value it returns

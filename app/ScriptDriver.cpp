@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Keys.h"
+#include "engine/core/NumberText.h"
 
 namespace {
 
@@ -50,12 +51,11 @@ std::string Unquoted(std::string_view s) {
     return std::string(s);
 }
 
-// Locale-free number parsing; the whole word must be the number.
+// The whole word must be the number.
 bool ParseNumber(const std::string& word, double& out) {
-    const char* b = word.data();
-    const char* e = b + word.size();
-    auto r = std::from_chars(b, e, out, std::chars_format::fixed);
-    return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+    auto v = engine::ParseDecimal(word);
+    if (v) out = *v;
+    return v.has_value();
 }
 
 bool HasPngSuffix(std::string_view file) {
@@ -65,12 +65,17 @@ bool HasPngSuffix(std::string_view file) {
     return tail == ".png";
 }
 
+// The longest run a script may ask for in one command, in frames.
+constexpr double kMaxFrames = 1e8;
+
 std::string Where(const ScriptCommand& c) { return "script line " + std::to_string(c.line) + ": "; }
 
 }  // namespace
 
 ParsedScript ParseScript(std::string_view text) {
     ParsedScript out;
+    // Editors may start a UTF-8 file with a byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -201,13 +206,14 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
     if (v == "wait") {
         double s = 0;
         if (!ParseNumber(c.words[0], s) || s < 0) return "wait needs a number of seconds, got \"" + c.words[0] + "\"";
-        int frames = static_cast<int>(std::llround(s / host_.FrameSeconds()));
-        host_.RunFrames(frames);
+        const double frames = std::round(s / host_.FrameSeconds());
+        if (!(frames <= kMaxFrames)) return "wait is at most " + engine::FormatGeneral(kMaxFrames * host_.FrameSeconds()) + " seconds, got \"" + c.words[0] + "\"";
+        host_.RunFrames(static_cast<int>(frames));
         return {};
     }
     if (v == "frames") {
         double n = 0;
-        if (!ParseNumber(c.words[0], n) || n < 0 || n != std::floor(n) || n > 1e8)
+        if (!ParseNumber(c.words[0], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
             return "frames needs a whole number, got \"" + c.words[0] + "\"";
         host_.RunFrames(static_cast<int>(n));
         return {};

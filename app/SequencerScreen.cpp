@@ -22,9 +22,10 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
+#include "sequencer/PatternText.h"
 #include "sequencer/Tuning.h"
 #include "shell/GlobalControls.h"
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 
 namespace screen {
 namespace {
@@ -65,26 +66,8 @@ void BindSlider(engine::Slider& s, Kovra& kv, void (Kovra::*change)(float), void
     s.OnRelease().AddListener([&kv, release](float) { (kv.*release)(); });
 }
 
-}  // namespace
-
-void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
-    engine::Object& kovraObject = rt.CreateObject("Kovra");
-    Kovra& kv = kovraObject.AddComponent<Kovra>();
-    s.kv = &kv;
-    kv.gc = s.gc;
-    kv.fx = s.fx;
-    kv.f = s.files;
-    kv.rollSourcesObject = &rt.CreateObject("Roll Sources");
-    kv.tempNote = &rt.CreateObject("Temp Note").AddComponent<KV_Note>();
-
-    const char* typeNames[12] = {"Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal", "Cymbal", "Other", "User"};
-    std::shared_ptr<engine::Picture>* icons[12] = {&kv.kickImg,  &kv.snareImg, &kv.hatImg,   &kv.tomImg,
-                                                   &kv.clapImg,  &kv.percImg,  &kv.synthImg, &kv.toneImg,
-                                                   &kv.vocalImg, &kv.cymbalImg, &kv.otherImg, &kv.userImg};
-    for (int t = 0; t < 12; ++t) *icons[t] = LoadIcon(typeNames[t]);
-    kv.errorImg = LoadIcon("Error");
-
-    // --- transport bar ---
+// The transport bar: play, play choice, tempo, undo and redo, the arrangement slider, glitch.
+void BuildTransport(engine::Object& canvas, Screen& s, Kovra& kv) {
     engine::Object& bar = Panel(canvas, "Transport", {20, 1006, 1880, 64});
     s.gc->playSprite = LoadIcon("Play");
     s.gc->pauseSprite = LoadIcon("Pause");
@@ -104,8 +87,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.glitch = &engine::MakeToggle(bar, "Glitch", {1506, 14, 150, 36}, "Glitch");
     if (engine::Object* label = kv.glitch->GetObject().FindChild("Label"))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);
+}
 
-    // --- grid ---
+// The grid: row selectors and labels, six rows of sixteen cells, the step marker, scrolling.
+void BuildGrid(engine::Runtime& rt, engine::Object& canvas, Kovra& kv) {
     engine::Object& gridPanel = Panel(canvas, "Grid Panel", {20, 470, 1260, 526});
     engine::Image& view = engine::MakeImage(gridPanel, "Grid View", {0, 0, 1260, 484}, {0, 0, 0, 0});
     kv.scrollView = &view.GetObject();
@@ -137,8 +122,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.extendedButton = &extend.GetObject();
     kv.extendedImage = extend.GetObject().FindChild("Text");
     extend.OnClick().AddListener([&kv] { kv.Extend(); });
+}
 
-    // --- note controls ---
+// The note controls: the sliders, roll speeds, tuning and scale, create mode and load sound.
+void BuildNoteControls(engine::Object& canvas, Kovra& kv) {
     engine::Object& notes = Panel(canvas, "Note Controls", {1300, 470, 600, 526});
     Label(notes, "Title", {16, 480, 300, 36}, "Note", 28);
     const float w = 568, h = 34;
@@ -146,9 +133,11 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
     kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
     kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
-    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", -0.1f, 0.1f, 0, false, 3);
+    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", pattern_text::kNudgeMin,
+                                pattern_text::kNudgeMax, 0, false, 3);
     kv.rollSli = &ValueSlider(notes, "Roll", {16, y(4), w, h}, "Roll", 1, 8, 1, true, 0);
-    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", 1, 25, 25, true, 0);
+    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", pattern_text::kLengthMin,
+                                 pattern_text::kLengthMax, 25, true, 0);
     if (engine::Object* handle = kv.pitchSli->HandleRect()) {
         engine::Text& t = engine::MakeText(*handle, "Pitch Handle Text", {-20, 0, 68, 27}, "0", 12, engine::Color::Black());
         t.GetObject().rect.Stretch();
@@ -173,6 +162,11 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
         if (engine::Object* label = t->GetObject().FindChild("Label"))
             if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);
 
+}
+
+// The note controls' handlers: each slider's change and release, the exclusive roll speeds and the
+// tuning menus' cascades and commits.
+void BindNoteControls(Kovra& kv) {
     BindSlider(*kv.levelSli, kv, &Kovra::SliderLevel, &Kovra::PU_SliderLevel);
     BindSlider(*kv.pitchSli, kv, &Kovra::SliderPitch, &Kovra::PU_SliderPitch);
     BindSlider(*kv.panSli, kv, &Kovra::SliderPan, &Kovra::PU_SliderPan);
@@ -203,8 +197,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
         d->OnUserChanging().AddListener([&kv](int) { kv.BeforeUserTuningChange(); });
         d->OnUserChange().AddListener([&kv](int) { kv.PU_TuningDropDown(); });
     }
+}
 
-    // --- sample chooser ---
+// The sample chooser: by pack or type, the list, the slider and arrows, quick pick, the sample button.
+void BuildSampleChooser(engine::Object& canvas, Kovra& kv) {
     engine::Object& chooser = Panel(canvas, "Sample Chooser", {20, 300, 980, 150});
     Label(chooser, "Title", {16, 106, 200, 36}, "Sample", 28);
     kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 60, 170, 36}, "By pack", true);
@@ -243,8 +239,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     next.OnClick().AddListener([&kv] { kv.NextSample(); });
     quick.OnClick().AddListener([&kv] { kv.QuickPick(); });
     sampleButtonComp.OnClick().AddListener([&kv] { kv.PlaySample(); });
+}
 
-    // --- rows ---
+// The row tools: mute, solo and row shift.
+void BuildRowTools(engine::Object& canvas, Kovra& kv) {
     engine::Object& rows = Panel(canvas, "Row Tools", {20, 20, 310, 270});
     Label(rows, "Title", {16, 226, 200, 36}, "Rows", 28);
     engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 166, 134, 48}, "Mute");
@@ -256,8 +254,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     muteButton.OnClick().AddListener([&kv] { kv.Mute(); });
     soloButton.OnClick().AddListener([&kv] { kv.Solo(); });
     kv.shiftSli->OnValueChanged().AddListener([&kv](float v) { kv.SliderShift(v); });
+}
 
-    // --- selection tools ---
+// The selection tools, one button each.
+void BuildSelectionTools(engine::Object& canvas, Kovra& kv) {
     engine::Object& select = Panel(canvas, "Selection Tools", {340, 150, 660, 140});
     struct Tool {
         const char* name;
@@ -285,8 +285,10 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
             if (auto* label = b.GetObject().FindChild("Text")->GetComponent<engine::Text>()) label->SetFontSize(20);
         b.OnClick().AddListener([&kv, run = selectTools[k].run] { run(kv); });
     }
+}
 
-    // --- the create-mode tools: shown while create mode is on ---
+// The create-mode tools, a work-area window shown while create mode is on.
+void BuildCreateTools(engine::Runtime& rt, engine::Object& canvas, Screen& s, Kovra& kv) {
     engine::Object& toolsArea = rt.CreateObject("Create Tools Area", &canvas);
     engine::PlaceAt(toolsArea, {340, 20, 660, 120});
     engine::Object& showPose = rt.CreateObject("Create Tools Show", &toolsArea);
@@ -302,16 +304,44 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     Label(tools, "Hint", {16, 64, 628, 44}, "Create mode: a tap adds or removes a note", 22);
     engine::Button& clearAll = engine::MakeButton(tools, "Clear All", {16, 10, 200, 48}, "Clear all");
     clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
-    kv.createModeTog->OnUserChange().AddListener([&kv, &toolsWindow](bool) {
-        toolsWindow.WorkAreaButton();
+    kv.createModeTog->OnUserChange().AddListener([&kv](bool) {
+        kv.ShowCreateTools();
         kv.SelectNoneForCreateMode();
     });
+}
 
-    // The busy overlay.
+// The busy overlay.
+void BuildOverlay(engine::Object& canvas, Kovra& kv) {
     engine::Object& overlay = Panel(canvas, "Overlay", {0, 0, 1920, 1080}, {0, 0, 0, 0.75f});
     Label(overlay, "Overlay Text", {200, 440, 1520, 200}, "", 36).SetAlignment(engine::TextAnchor::MiddleCenter);
     overlay.SetActive(false);
     kv.overlay = &overlay;
+}
+
+}  // namespace
+
+void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
+    engine::Object& kovraObject = rt.CreateObject("Kovra");
+    Kovra& kv = kovraObject.AddComponent<Kovra>();
+    s.kv = &kv;
+    kv.gc = s.gc;
+    kv.fx = s.fx;
+    kv.f = s.files;
+    kv.rollSourcesObject = &rt.CreateObject("Roll Sources");
+    kv.tempNote = &rt.CreateObject("Temp Note").AddComponent<KV_Note>();
+
+    for (int t = 0; t < 12; ++t) kv.SetTypeIcon(t, LoadIcon(std::string(kSampleTypes[static_cast<size_t>(t)])));
+    kv.errorImg = LoadIcon("Error");
+
+    BuildTransport(canvas, s, kv);
+    BuildGrid(rt, canvas, kv);
+    BuildNoteControls(canvas, kv);
+    BindNoteControls(kv);
+    BuildSampleChooser(canvas, kv);
+    BuildRowTools(canvas, kv);
+    BuildSelectionTools(canvas, kv);
+    BuildCreateTools(rt, canvas, s, kv);
+    BuildOverlay(canvas, kv);
 }
 
 }  // namespace screen

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/App.h"
+#include "engine/core/Log.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,6 +19,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorlan-sorvane: no script file at %s\n", options->script->c_str());
         return 2;
     }
-    App app(std::move(*options));
-    return app.Run();
+    // The terminal shows the errors (every line with --verbose); the log that scripts write and
+    // tests read keeps every line.
+    const bool verbose = options->verbose;
+    engine::Log::SetEcho(false);
+    const int terminal = engine::Log::AddSink([verbose](const engine::LogLine& line) {
+        if (line.level == engine::LogLevel::Error) std::fprintf(stderr, "error: %s\n", line.text.c_str());
+        else if (verbose) std::fprintf(stderr, "%s\n", line.text.c_str());
+    });
+    int status = 0;
+    {
+        App app(std::move(*options));
+        status = app.Run();
+    }
+    engine::Log::RemoveSink(terminal);
+    return status;
 }

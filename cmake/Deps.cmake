@@ -7,7 +7,6 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_image REQUIRED CONFIG)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
 find_package(kissfft CONFIG REQUIRED COMPONENTS SHARED float)
-find_package(CURL REQUIRED)
 
 if(QS_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -42,7 +42,7 @@ endmacro()
 
 # Every library of ours that exists, lowest layer first (for the app and the tests).
 set(QS_ALL_LIBRARIES engine_core engine_platform engine_dsp engine_audio engine_render engine_ui
-    qs_shell qs_sequencer qs_library qs_effects qs_recording qs_timeline)
+    qs_workspace qs_library qs_effects qs_recording qs_sequencer qs_timeline qs_shell)
 
 # qs_tool(<name> SOURCES ... LIBS ...): a generator program that the build runs. It is always
 # built optimised and without sanitizers, so that it runs fast in every configuration; it links

@@ -19,11 +19,11 @@ class Slider;
 }  // namespace engine
 
 class FxChannel;
-class GlobalControls;
+class AppControls;
 
 class Effects : public engine::Component {
 public:
-    GlobalControls* gc = nullptr;
+    AppControls* gc = nullptr;
     std::vector<engine::Object*> pages;
     int i = 0;
     std::vector<engine::AudioMixerGroup*> audioMixers;  // one per sequencer row

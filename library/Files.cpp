@@ -12,7 +12,7 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "resources/BuiltinContent.h"
-#include "sequencer/Kovra.h"
+#include "library/SequencerLink.h"
 
 namespace fs = std::filesystem;
 
@@ -71,6 +71,22 @@ std::string Files::CleanClipName(std::string name) {
     return name;
 }
 
+std::string Files::UniqueName(const std::string& name, int type, const std::string& file) const {
+    // Notes find their sample by clip name and type, so two samples with both equal would share
+    // their notes: a later one (a user's file named like a built-in sample) gets a suffix.
+    const std::vector<SampleRef>& list = TypeList(type);
+    auto taken = [&](const std::string& n) {
+        return std::any_of(list.begin(), list.end(), [&](const SampleRef& s) { return s && s->clip && s->clip->Name() == n; });
+    };
+    if (!taken(name)) return name;
+    int k = 2;
+    while (taken(name + "-" + std::to_string(k))) ++k;
+    const std::string unique = name + "-" + std::to_string(k);
+    engine::Log::Info("The sample " + file + " is loaded as \"" + unique + "\": a " + std::string(kSampleTypes[static_cast<size_t>(type)]) +
+                      " named \"" + name + "\" is already loaded");
+    return unique;
+}
+
 void Files::Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::string& file, int packNum) {
     if (!clip || packNum < 0 || packNum >= static_cast<int>(packs.size())) return;
     std::vector<std::string> parts;
@@ -81,8 +97,8 @@ void Files::Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::strin
             start = k + 1;
         }
     }
-    clip->SetName(CleanClipName(parts[0]));
     const int type = parts.size() > 1 ? TypeOfLetter(parts[1]) : 11;
+    clip->SetName(UniqueName(CleanClipName(parts[0]), type, file));
     auto sample = std::make_shared<Sample>(std::move(clip));
     if (kv) sample->sprite = kv->TypeIcon(type);
     TypeList(type).push_back(sample);

@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "sequencer/Sample.h"
+#include "library/Sample.h"
 
 namespace engine {
 class AudioClip;
 class Object;
 }  // namespace engine
 
-class Kovra;
+class SequencerLink;
 
 class Files : public engine::Component {
 public:
     std::vector<std::shared_ptr<SamPack>> packs;
     std::vector<SampleRef> kicks, snares, hats, toms, claps, percs, synths, tones, vocals, cymbals, others, users;
-    Kovra* kv = nullptr;
+    SequencerLink* kv = nullptr;
     // The folders directly under "Sample Packs", as last listed.
     std::vector<std::filesystem::path> diArr;
     engine::Object* loadingScreen = nullptr;
@@ -66,6 +66,9 @@ private:
     void AddBuiltinClips(const std::filesystem::path& folder, int packNum);
     void SeedGenreFiles();
     std::filesystem::path SamplePacksFolder() const { return dataFolder / "Sample Packs"; }
+    // `name`, or with the first free suffix "-2", "-3" ... when a sample of that type and name
+    // is already loaded.
+    std::string UniqueName(const std::string& name, int type, const std::string& file) const;
     // Counts the refreshes of each pack, so that loads from before a refresh add nothing.
     std::vector<int> packLoads_;
 };

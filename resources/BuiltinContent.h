@@ -39,11 +39,39 @@ inline constexpr std::array<BuiltinPack, 12> kBuiltinPacks{{
     {"Rave Kit", "Rave Kit"},
 }};
 
-// The sample types in chooser order, as their icons are named; the eleven file-name letters
-// stand in the same order ("User" has none).
-inline constexpr std::array<std::string_view, 12> kSampleTypes{
-    "Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal", "Cymbal", "Other", "User"};
-inline constexpr std::string_view kTypeLetters = "kshtcpnevyo";
+// The twelve sample types in chooser order: a type's index is its place here.
+struct SampleType {
+    std::string_view name;    // its icon's name and its name in pattern texts
+    std::string_view option;  // the chooser's option for its list
+    char letter;              // the letter after "_" in a sample file's name ("User" has none)
+};
+inline constexpr std::array<SampleType, 12> kSampleTypeTable{{
+    {"Kick", "Kicks", 'k'},
+    {"Snare", "Snares", 's'},
+    {"Hat", "Hats", 'h'},
+    {"Tom", "Toms", 't'},
+    {"Clap", "Claps", 'c'},
+    {"Perc", "Percs", 'p'},
+    {"Synth", "Synths", 'n'},
+    {"Tone", "Tones", 'e'},
+    {"Vocal", "Vocals", 'v'},
+    {"Cymbal", "Cymbals", 'y'},
+    {"Other", "Others", 'o'},
+    {"User", "User's", 0},
+}};
+
+// The type names alone, and the eleven file-name letters, in the table's order.
+inline constexpr std::array<std::string_view, 12> kSampleTypes = [] {
+    std::array<std::string_view, 12> names{};
+    for (size_t t = 0; t < names.size(); ++t) names[t] = kSampleTypeTable[t].name;
+    return names;
+}();
+inline constexpr std::array<char, 11> kTypeLetterChars = [] {
+    std::array<char, 11> letters{};
+    for (size_t t = 0; t < letters.size(); ++t) letters[t] = kSampleTypeTable[t].letter;
+    return letters;
+}();
+inline constexpr std::string_view kTypeLetters{kTypeLetterChars.data(), kTypeLetterChars.size()};
 
 // The genres with a seed text, in the genre chooser's order.
 inline constexpr std::array<std::string_view, 13> kGenres{

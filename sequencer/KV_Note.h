@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "sequencer/Sample.h"
+#include "library/Sample.h"
 
 namespace engine {
 class AudioSource;

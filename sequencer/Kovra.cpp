@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 

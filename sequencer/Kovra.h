@@ -20,8 +20,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "sequencer/KV_Records.h"
-#include "sequencer/Sample.h"
-#include "shell/UndoRedo.h"
+#include "library/Sample.h"
+#include "library/SequencerLink.h"
+#include "workspace/UndoRedo.h"
 
 namespace engine {
 class AudioSource;
@@ -38,19 +39,19 @@ class Toggle;
 
 class Effects;
 class Files;
-class GlobalControls;
+class AppControls;
 class KV_Note;
 class KV_Pattern;
 class KV_Tog;
 class WindowController;
 
-class Kovra : public engine::Component {
+class Kovra : public engine::Component, public SequencerLink {
 public:
     Kovra();
 
     // --- wiring (set when the screen is assembled) ---
     Files* f = nullptr;
-    GlobalControls* gc = nullptr;
+    AppControls* gc = nullptr;
     Effects* fx = nullptr;
     WindowController* editTools4CreateMode = nullptr;
     engine::Object* overlay = nullptr;
@@ -118,8 +119,8 @@ public:
     engine::Slider* sampSli = nullptr;
     engine::AudioSource* sampSrc = nullptr;
     engine::Object* sampButton = nullptr;
-    engine::Toggle* byPack = nullptr;
-    engine::Dropdown* kovraDrop = nullptr;
+    // byPack and kovraDrop: the by-pack toggle and the chooser dropdown (declared in SequencerLink,
+    // since the library fills and switches them).
     bool firstTimeDrop = false;
     std::shared_ptr<engine::Picture> kickImg, snareImg, hatImg, tomImg, clapImg, percImg, synthImg, toneImg, vocalImg,
         cymbalImg, otherImg, userImg;
@@ -144,7 +145,7 @@ public:
     int genType = 0;
 
     // === transport (Kovra.cpp) ===
-    void PlayPause();
+    void PlayPause() override;
     void Stop();
     void PlayOn();
     // Takes effect from the next scheduled step; a tempo of 0 or below is ignored.
@@ -279,6 +280,8 @@ public:
     void SwapNotes(int i1, int j1, int i2, int j2);
     void SelectNoneForCreateMode();
     void UR_CreateMode(const std::string& arg);
+    // Slides the create-mode tools in or out to match the create-mode toggle.
+    void ShowCreateTools();
     void UR_SelectNoneForCreateMode(const std::string& arg);
     void Extend();
     void ExtendSlider(float val);
@@ -308,7 +311,7 @@ public:
     void PreviousSample();
     void QuickPick();
     void SetSample(KV_Note& note);
-    void RefreshPack();
+    void RefreshPack() override;
     void PU_byPackOrType();
     engine::Routine PU_ByPackOrTypeHelper();
     void PU_PackChoiceDropDown();
@@ -319,7 +322,9 @@ public:
     void UR_SliderSamp(const std::string& arg);
     void UR_QuickPick(const std::string& arg);
     // The type icon of a type index (0 Kick ... 11 User).
-    std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const;
+    std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const override;
+    // Sets the icon field of a type index (kickImg ... userImg).
+    void SetTypeIcon(int typeIndex, std::shared_ptr<engine::Picture> icon);
 
 protected:
     void Start() override;

@@ -17,12 +17,14 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
-const char* const kTypeOptions[12] = {"Kicks", "Snares", "Hats",  "Toms",    "Claps",  "Percs",
-                                      "Synths", "Tones", "Vocals", "Cymbals", "Others", "User's"};
+// The icon field of each sample type, in the type table's order.
+constexpr std::shared_ptr<engine::Picture> Kovra::*kTypeIconFields[12] = {
+    &Kovra::kickImg,  &Kovra::snareImg, &Kovra::hatImg,   &Kovra::tomImg,    &Kovra::clapImg,  &Kovra::percImg,
+    &Kovra::synthImg, &Kovra::toneImg,  &Kovra::vocalImg, &Kovra::cymbalImg, &Kovra::otherImg, &Kovra::userImg};
 
 std::string G(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
@@ -31,11 +33,10 @@ int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 
 }  // namespace
 
-std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const {
-    const std::shared_ptr<engine::Picture>* icons[12] = {&kickImg,  &snareImg, &hatImg,   &tomImg,
-                                                         &clapImg,  &percImg,  &synthImg, &toneImg,
-                                                         &vocalImg, &cymbalImg, &otherImg, &userImg};
-    return t >= 0 && t < 12 ? *icons[t] : userImg;
+std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const { return t >= 0 && t < 12 ? this->*kTypeIconFields[t] : userImg; }
+
+void Kovra::SetTypeIcon(int t, std::shared_ptr<engine::Picture> icon) {
+    if (t >= 0 && t < 12) this->*kTypeIconFields[t] = std::move(icon);
 }
 
 void Kovra::ByPackOrType(int xOn) {
@@ -47,7 +48,7 @@ void Kovra::ByPackOrType(int xOn) {
         if (f)
             for (auto& pack : f->packs) kovraDrop->AddOption(pack ? pack->name : std::string());
     } else {
-        for (const char* t : kTypeOptions) kovraDrop->AddOption(t);
+        for (const content::SampleType& t : content::kSampleTypeTable) kovraDrop->AddOption(std::string(t.option));
     }
     kovraDrop->RefreshShownValue();
     firstTimeDrop = remembered;
@@ -167,13 +168,16 @@ void Kovra::QuickPick() {
 }
 
 void Kovra::SetSample(KV_Note& note) {
+    // The chooser's switches below may put other samples on the selection; the note's own clip
+    // is taken first.
+    const std::shared_ptr<engine::AudioClip> clip = note.Source().Clip();
     if (byPack) byPack->SetIsOn(false);
     const int t = SampleTypeIndex(note.sprite ? note.sprite->Name() : std::string());
     if (kovraDrop) kovraDrop->SetValue(t);
     if (!f || !sampSli) return;
     const auto& list = f->TypeList(t);
     for (size_t k = 0; k < list.size(); ++k)
-        if (list[k] && list[k]->clip == note.Source().Clip()) sampSli->SetValue(static_cast<float>(k));
+        if (list[k] && list[k]->clip == clip) sampSli->SetValue(static_cast<float>(k));
 }
 
 void Kovra::RefreshPack() {

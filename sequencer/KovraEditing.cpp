@@ -19,8 +19,9 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "shell/GlobalControls.h"
-#include "shell/WindowController.h"
+#include "sequencer/Tuning.h"
+#include "workspace/AppControls.h"
+#include "workspace/WindowController.h"
 
 namespace {
 
@@ -34,9 +35,6 @@ void SetValue(engine::Slider* s, float v) {
 void SetValue(engine::Dropdown* d, int v) {
     if (d) d->SetValue(v);
 }
-
-// ln 1.05946: a playback rate in steps of the app's semitone.
-constexpr double kLnSemitone = 0.057759386;
 
 }  // namespace
 
@@ -113,6 +111,12 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         const std::string before = LoadSoundText();
         const std::string notesBefore = Pattern2String();
         const bool packsBefore = byPack && byPack->IsOn();
+        // The controls' change handlers edit the selected notes, and the tap has just selected this
+        // one: it leaves the selection while its settings go into the controls, so that it never
+        // changes itself.
+        KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
+        const bool cellOn = CellOn(i, j);
+        if (cellOn) cell->tog->SetIsOnWithoutNotify(false);
         SetValue(nudgeSli, n->nudge);
         SetValue(panSli, n->Source().Pan());
         SetValue(tuningDrop, n->tuning);
@@ -126,9 +130,10 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         if (n->tuning != 0 || n->scale != 0 || std::trunc(n->pitchSli) != 0)
             SetValue(pitchSli, n->pitchSli);
         else
-            SetValue(pitchSli, rate > 0 ? static_cast<float>(std::log(rate) / kLnSemitone) : 0.0f);
+            SetValue(pitchSli, rate > 0 ? static_cast<float>(std::log(rate) / std::log(tuning::kSemitone)) : 0.0f);
         ShowSampleButton(n->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
                          n->Source().Clip() ? n->Source().Clip()->Name() : std::string());
+        if (cellOn) cell->tog->SetIsOnWithoutNotify(true);
         const std::string after = LoadSoundText();
         const std::string notesAfter = Pattern2String();
         const bool packsAfter = byPack && byPack->IsOn();
@@ -231,20 +236,12 @@ void Kovra::SliderLevel(float input) {
 
 void Kovra::SliderPitch(float num) {
     if (UserMoves(pitchSli)) TakeDragSnapshot();
-    const float val = CheckScales(num);
     const std::string tuningText = tuningDrop ? tuningDrop->OptionText(tuningDrop->Value()) : std::string();
-    float rate;
-    std::string handle;
-    if (tuningText == "Equal Tuning (default)") {
-        rate = static_cast<float>(std::pow(1.05946, static_cast<double>(val)));
-        handle = G(val);
-    } else if (tuningText == "Just Tuning") {
-        rate = GetJustPitch(val);
-        handle = G(val);
-    } else {
-        handle = engine::FormatFixed(num, 1);
-        rate = static_cast<float>(std::pow(1.05946, static_cast<double>(num)));
-    }
+    const std::string scaleText = scaleDrop ? scaleDrop->OptionText(scaleDrop->Value()) : std::string();
+    // The tuning rule of GetCorrectPitch, without its cut to whole semitones.
+    const float rate = tuning::RateFor(tuningText, scaleText, num, false);
+    const std::string handle =
+        tuningText == tuning::kTuningOptions[tuning::kPreciseTuning] ? engine::FormatFixed(num, 1) : G(CheckScales(num));
     if (pitchHandleText) pitchHandleText->SetText(handle);
     if (sampButton)
         if (auto* img = sampButton->GetComponent<engine::Image>())
@@ -488,7 +485,8 @@ void Kovra::UR_SelectSteps(const std::string& arg) {
         if (!i || !j) continue;
         if (KV_Note* n = NoteAt(*i, *j)) {
             n->Delete();
-            arr[static_cast<size_t>(*i)][static_cast<size_t>(*j)]->Reset();
+            if (*i < static_cast<int>(arr.size()))
+                if (KV_Tog* cell = arr[static_cast<size_t>(*i)][static_cast<size_t>(*j)]) cell->Reset();
         }
     }
 }
@@ -542,7 +540,13 @@ void Kovra::SelectNoneForCreateMode() {
 }
 
 void Kovra::UR_CreateMode(const std::string&) {
-    if (editTools4CreateMode) editTools4CreateMode->WorkAreaButton();
+    // Undo and redo each flip the create-mode toggle once, and the tools follow it.
+    if (createModeTog) createModeTog->SetIsOn(!createModeTog->IsOn());
+    ShowCreateTools();
+}
+
+void Kovra::ShowCreateTools() {
+    if (editTools4CreateMode) editTools4CreateMode->OpenOrClose(CreateMode());
 }
 
 void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {

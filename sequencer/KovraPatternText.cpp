@@ -17,7 +17,7 @@
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
 #include "sequencer/PatternText.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
@@ -135,7 +135,10 @@ void Kovra::String2Pattern(const std::string& input) {
         return;
     }
     Clear();
-    if (read.pattern->tempo && tempoSli) tempoSli->SetValue(*read.pattern->tempo);
+    // Pattern strings carry a whole tempo. One that equals the slider's tempo written as a whole
+    // number was taken from it, so the slider keeps its fraction; any other tempo is applied.
+    if (read.pattern->tempo && tempoSli && *read.pattern->tempo != pattern_text::WholeTempo(tempoSli->Value()))
+        tempoSli->SetValue(*read.pattern->tempo);
     KV_Pattern* P = CurrentPattern();
     if (!P) return;
     for (int i = 0; i < RowCount() && i < P->Rows(); ++i) LoadRow(*this, *P, i, read.pattern->rows[static_cast<size_t>(i)]);

@@ -8,7 +8,7 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/Kovra.h"
 #include "sequencer/Tuning.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
@@ -35,11 +35,8 @@ void Kovra::TuningDropdown(int xIndex) {
             KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr;
             if (!n) continue;
             n->tuning = xIndex;
-            float rate;
-            if (text == tuning::kTuningOptions[1]) rate = GetJustPitch(CheckScalesPerNote(n->scale, n->pitchSli));
-            else if (text == tuning::kTuningOptions[tuning::kPreciseTuning]) rate = tuning::EqualRate(n->pitchSli);
-            else rate = tuning::EqualRate(CheckScalesPerNote(n->scale, n->pitchSli));
-            n->Source().SetPitch(rate);
+            const std::string scaleText = scaleDrop ? scaleDrop->OptionText(n->scale) : std::string();
+            n->Source().SetPitch(tuning::RateFor(text, scaleText, n->pitchSli, false));
         }
     if (xIndex == tuning::kPreciseTuning) {
         if (scaleDrop) scaleDrop->SetValue(0);

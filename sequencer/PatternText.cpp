@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/NumberText.h"
 
@@ -33,9 +34,22 @@ float SnapRollSpeed(double v) {
     return best;
 }
 
+// A number that a float holds; anything larger would be converted with undefined behaviour.
+bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+// Holds a value to a note control's range; a value outside it is noted among the problems, since
+// the control could never have made it (a nudge of a million seconds never sounds).
+float HoldTo(double v, float lo, float hi, const char* what, std::vector<std::string>& problems) {
+    if (v >= lo && v <= hi) return static_cast<float>(v);
+    const float held = v < lo ? lo : hi;
+    problems.push_back(std::string(what) + " " + engine::FormatGeneral(v) + " is outside " + engine::FormatGeneral(lo) +
+                       " to " + engine::FormatGeneral(hi) + "; set to " + engine::FormatGeneral(held));
+    return held;
+}
+
 // Reads one note entry; returns false with a reason for a field that is not a number or a step
-// outside the grid.
-bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
+// outside the grid. Values held to their controls' ranges are noted in `problems`.
+bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why, std::vector<std::string>& problems) {
     auto f = engine::SplitText(text, ':');
     if (f.size() < 5) {
         why = "note " + Quote(text) + " has " + std::to_string(f.size()) + " fields";
@@ -48,6 +62,10 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
             why = "note " + Quote(text) + ": field " + std::to_string(k) + " is not a number";
             return false;
         }
+        if (!FitsFloat(*n)) {
+            why = "note " + Quote(text) + ": field " + std::to_string(k) + " is out of range";
+            return false;
+        }
         v[k] = *n;
     }
     if (v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 15) {
@@ -57,7 +75,7 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
     e = NoteEntry{};
     e.fields = static_cast<int>(f.size());
     e.step = static_cast<int>(v[0]);
-    e.nudge = static_cast<float>(v[1]);
+    e.nudge = HoldTo(v[1], kNudgeMin, kNudgeMax, "nudge", problems);
     e.pan = static_cast<float>(std::clamp(v[2], -1.0, 1.0));
     e.level = static_cast<float>(std::clamp(v[3], 0.0, 1.0));
     // A rate of zero or below would stop or reverse playback; keep it audible.
@@ -65,7 +83,7 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why) {
     if (e.fields >= 8) {
         e.roll = static_cast<float>(std::clamp(v[5], 1.0, 1000.0));
         e.rollSpeed = SnapRollSpeed(v[6]);
-        e.length = static_cast<float>(std::clamp(v[7], -1e6, 1e6));
+        e.length = HoldTo(v[7], kLengthMin, kLengthMax, "length", problems);
     }
     if (e.fields >= 11) {
         e.tuning = static_cast<int>(std::clamp(std::trunc(v[8]), 0.0, 2.0));
@@ -96,7 +114,7 @@ void ReadGroups(const std::vector<std::string>& parts, Row& row, std::vector<std
         for (const std::string& entryText : engine::SplitText(notes, '_')) {
             NoteEntry e;
             std::string why;
-            if (!ReadEntry(entryText, e, why)) {
+            if (!ReadEntry(entryText, e, why, problems)) {
                 problems.push_back(why + "; group " + Quote(group.key) + " skipped");
                 ok = false;
                 break;
@@ -152,16 +170,20 @@ std::string WritePattern(const std::vector<Row>& rows, float tempo) {
     return s;
 }
 
+float WholeTempo(float tempo) {
+    return static_cast<float>(engine::ParseDecimal(FormatFixed(tempo, 0)).value_or(tempo));
+}
+
 RowRead ReadRow(std::string_view rowText) {
     RowRead out;
     auto parts = engine::SplitText(rowText, '#');
     auto shift = engine::ParseDecimal(parts[0]);
-    if (!shift) {
-        out.problems.push_back("row shift " + Quote(parts[0]) + " is not a number");
+    if (!shift || !FitsFloat(*shift)) {
+        out.problems.push_back("row shift " + Quote(parts[0]) + (shift ? " is out of range" : " is not a number"));
         return out;
     }
     Row row;
-    row.shift = static_cast<float>(std::clamp(*shift, -1e6, 1e6));
+    row.shift = HoldTo(*shift, kShiftMin, kShiftMax, "row shift", out.problems);
     ReadGroups(parts, row, out.problems);
     out.row = std::move(row);
     return out;
@@ -182,8 +204,10 @@ PatternRead ReadPattern(std::string_view text, int rowCount) {
         if (!r.row) return out;  // a row without a readable shift breaks the frame
         p.rows.push_back(std::move(*r.row));
     }
-    if (auto t = engine::ParseDecimal(parts.back())) {
+    if (auto t = engine::ParseDecimal(parts.back()); t && FitsFloat(*t)) {
         p.tempo = static_cast<float>(*t);
+    } else if (t) {
+        out.problems.push_back("tempo " + Quote(parts.back()) + " is out of range; the tempo is left alone");
     } else {
         out.problems.push_back("tempo " + Quote(parts.back()) + " is not a number; the tempo is left alone");
     }

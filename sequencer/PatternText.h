@@ -18,6 +18,13 @@
 
 namespace pattern_text {
 
+// The note controls' ranges, which a text's nudge (seconds) and length (steps; 25 rings out) are
+// held to. A row shift is a fraction of a step; one above 0.98 plays as a half (the row label
+// rule), so a text's shift is held to 0 to 1.
+inline constexpr float kNudgeMin = -0.1f, kNudgeMax = 0.1f;
+inline constexpr float kLengthMin = 1, kLengthMax = 25;
+inline constexpr float kShiftMin = 0, kShiftMax = 1;
+
 struct NoteEntry {
     int step = 0;
     float nudge = 0;
@@ -55,6 +62,8 @@ struct Pattern {
 std::string WriteEntry(const NoteEntry& e);
 std::string WriteRow(const Row& row);
 std::string WritePattern(const std::vector<Row>& rows, float tempo);
+// The whole tempo that a pattern string written with `tempo` carries (100.6 gives 101).
+float WholeTempo(float tempo);
 
 // --- reading ---------------------------------------------------------------------------------
 struct PatternRead {

@@ -21,6 +21,7 @@ TEST(Options, ParsesFlagsAndRefusesBadOnes) {
              {{"--headless", "--data", "/tmp/x", "--script", "s.txt"}, true, ""},
              {{}, true, ""},
              {{"--bogus"}, false, "unknown option: --bogus"},
+             {{"--verbose"}, true, ""},
              {{"--data"}, false, "--data needs a value"},
              {{"--script", "s.txt"}, false, "--script needs --headless"},
          }) {
@@ -62,6 +63,23 @@ fs::path Fresh(const std::string& name) {
 }
 
 }  // namespace
+
+TEST(AppRun, TheTerminalShowsErrorsOnlyUnlessVerboseAndTheLogKeepsEveryLine) {
+    fs::path dir = Fresh("verbose");
+    // An edit and its undo: the history logs "UNDO --> ..." as an information line.
+    std::ofstream(dir / "undo.txt") << "wait 4\nset \"Create Mode\" on\nwait 0.6\ntap Undo\nlog " << (dir / "log.txt").string()
+                                    << "\ntap Nowhere\n";
+    std::string out;
+    std::string run = "--headless --data " + (dir / "data").string() + " --script " + (dir / "undo.txt").string();
+    EXPECT_EQ(RunApp(run, out), 1);
+    EXPECT_EQ(out.find("UNDO --> "), std::string::npos) << out;
+    EXPECT_NE(out.find("error: script line 6: no object named \"Nowhere\""), std::string::npos) << out;
+    std::ifstream in(dir / "log.txt");
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(log.find("UNDO --> "), std::string::npos) << log;
+    EXPECT_EQ(RunApp(run + " --verbose", out), 1);
+    EXPECT_NE(out.find("UNDO --> "), std::string::npos) << out;
+}
 
 TEST(AppRun, ABadFlagOrAMissingScriptExitsWithAMessage) {
     std::string out;

@@ -94,6 +94,12 @@ TEST(ScriptDriver, RejectsBadScriptsBeforeRunningAnything) {
     }
 }
 
+TEST(ScriptDriver, SkipsAByteOrderMarkAtTheStart) {
+    FakeHost host;
+    EXPECT_EQ(ScriptDriver(host).RunText("\xEF\xBB\xBFwait 1\nframes 2\n"), 0);
+    EXPECT_EQ(host.frames, 62);
+}
+
 TEST(ScriptDriver, StopsAtAnUnknownObjectOrABadNumber) {
     struct Case {
         std::string text;
@@ -105,6 +111,10 @@ TEST(ScriptDriver, StopsAtAnUnknownObjectOrABadNumber) {
              {"wait soon\n", "script line 1: wait needs a number of seconds, got \"soon\"", 0},
              {"wait 1e3\n", "script line 1: wait needs a number of seconds, got \"1e3\"", 0},
              {"frames 2.5\n", "script line 1: frames needs a whole number, got \"2.5\"", 0},
+             // Longer than a run may be: refused, never wrapped round to no frames at all.
+             {"wait 40000000\n", "script line 1: wait is at most 1666667 seconds, got \"40000000\"", 0},
+             {"frames 2\nwait " + std::string(400, '9') + "\n", "script line 2: wait needs a number of seconds, got \"" + std::string(400, '9') + "\"", 2},
+             {"frames 100000001\n", "script line 1: frames needs a whole number, got \"100000001\"", 0},
              {"drag Ok x 1\n", "script line 1: drag needs two numbers, got \"x\" \"1\"", 0},
          }) {
         FakeHost host;

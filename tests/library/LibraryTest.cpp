@@ -11,7 +11,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "resources/BuiltinContent.h"
+#include "sequencer/KV_Note.h"
 #include "support/AppFixture.h"
+#include "workspace/AppControls.h"
 
 namespace fs = std::filesystem;
 using testing_support::AppFixture;
@@ -73,8 +75,8 @@ TEST(Library, FileNamesPickTheTypeAndTheName) {
     const std::vector<Case> cases = {
         {"kick01_k.wav", 0, "kick01"},  {"snare.wav", 11, "snare"},      {"bass_drum_k.wav", 11, "bass"},
         {"clap_C.wav", 11, "clap"},     {"kick_k_extra.wav", 0, "kick"}, {"kick_K.wav", 11, "kick"},
-        {"kick", 11, "kick"},           {"ride_y.wav", 9, "ride"},       {"a#b$c_k.wav", 0, "a-b-c"},
-        {"x]y,z:w^v+u_o.wav", 10, "x-y-z-w-v-u"},
+        {"kick", 11, "kick-2"},  // a second user sample "kick": its key stays unique
+        {"ride_y.wav", 9, "ride"},       {"a#b$c_k.wav", 0, "a-b-c"},   {"x]y,z:w^v+u_o.wav", 10, "x-y-z-w-v-u"},
     };
     const int pack = static_cast<int>(f.files().packs.size()) - 1;
     for (const Case& c : cases) {
@@ -132,6 +134,37 @@ TEST(Library, BuiltInAndUserPacksFillTheChooserAndSkipBadFiles) {
         for (auto& s : files.TypeList(t)) ++inTypes[s.get()];
     EXPECT_EQ(inPacks, inTypes);
     for (auto& [s, n] : inPacks) EXPECT_EQ(n, 1);
+}
+
+TEST(Library, AUserSampleNamedLikeABuiltInOneGetsAKeyOfItsOwn) {
+    const fs::path data = testing_support::FreshDataFolder();
+    const fs::path user = data / "Sample Packs" / "User Pack";
+    fs::create_directories(user);
+    WriteWav(user / "BoomKick_k.wav", 300);
+    WriteWav(user / "BoomKick_s.wav", 300);  // another type: a key of its own already
+    engine::LogCapture log;
+    auto app = StartApp(data);
+    Kovra& kv = *app->GetScreen().kv;
+    const Files& files = *app->GetScreen().files;
+    const SampleRef builtin = kv.GetSample("BoomKick$Kick");
+    ASSERT_TRUE(builtin && builtin->clip);
+    EXPECT_TRUE(std::any_of(files.packs[0]->samps.begin(), files.packs[0]->samps.end(),
+                            [&](const SampleRef& s) { return s == builtin; }));
+    const SampleRef mine = kv.GetSample("BoomKick-2$Kick");
+    ASSERT_TRUE(mine && mine->clip);
+    EXPECT_EQ(mine->clip->Frames(), 300);
+    EXPECT_EQ(kv.GetSample("BoomKick$Snare")->clip->Frames(), 300);
+    EXPECT_TRUE(log.ContainsPart("is loaded as \"BoomKick-2\""));
+
+    // A built-in BoomKick note keeps its sound through an unrelated undo.
+    KV_Note* n = kv.NoteAt(0, 0);
+    n->Create(*builtin, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    const std::string before = kv.Pattern2String();
+    kv.NoteAt(1, 1)->Create(*mine, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    kv.gc->UndoPush({"Kovra::String2Pattern", [&kv](const std::string& t) { kv.String2Pattern(t); }}, before,
+                    kv.Pattern2String());
+    kv.gc->Undo();
+    EXPECT_EQ(kv.NoteAt(0, 0)->Source().Clip(), builtin->clip);
 }
 
 TEST(Library, StartUpRunsInThreeStagesBehindTheLoadingScreen) {

@@ -12,7 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 #include "support/AppFixture.h"
 
 using testing_support::AppFixture;
@@ -152,6 +152,56 @@ TEST(Editing, LoadSoundCopiesANoteIntoTheControls) {
     EXPECT_EQ(f.kv().LoadSoundText(), controlsBefore);
     EXPECT_EQ(f.kv().samp, f.kick);
     EXPECT_EQ(f.kv().nudgeSli->Value(), 0.02f);  // the nudge is not part of the text
+}
+
+TEST(Editing, LoadSoundNeverChangesTheNoteItLoadsFrom) {
+    EditFixture f;
+    // The chooser shows another type list at its second sample; the note holds the first kick.
+    f.AddSample(BlockClip("other1", 100, 0.5f), 10);
+    f.AddSample(BlockClip("other2", 100, 0.5f), 10);
+    f.Set("Sample List", "Others");
+    f.Set("Sample Slider", "1");
+    KV_Note* n = f.kv().NoteAt(2, 5);
+    n->Create(*f.kick, 0.6f, 0.25f, 1.122f, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    f.kv().arr[2][5]->Set(engine::Color::White(), f.kick->sprite);
+    const std::string pattern = f.kv().Pattern2String();
+    f.Set("Load Sound", "on");
+    f.TapCell(2, 5);
+    EXPECT_EQ(n->Source().Clip(), f.kick->clip);
+    EXPECT_EQ(f.kv().Pattern2String(), pattern);
+    EXPECT_EQ(f.kv().samp, f.kick);  // the chooser lands on the note's own sample
+    EXPECT_EQ(f.kv().kovraDrop->Value(), 0);
+    EXPECT_EQ(f.kv().sampSli->Value(), 0);
+}
+
+TEST(Editing, UndoKeepsAFractionalTempo) {
+    EditFixture f;
+    f.Set("Tempo", "100.6");
+    f.CreateMode();
+    for (int j : {0, 1, 2, 3}) f.TapCell(0, j);
+    f.TapCell(1, 0);
+    f.gc().Undo();
+    EXPECT_EQ(f.kv().tempoSli->Value(), 100.6f);
+    // Another tempo in a text is still applied as it stands.
+    for (const auto& [tempoText, tempo] : std::vector<std::pair<std::string, float>>{{"100", 100}, {"90", 90}}) {
+        f.kv().tempoSli->SetValue(100.6f);
+        f.kv().String2Pattern("0]0]0]0]0]0]" + tempoText);
+        EXPECT_EQ(f.kv().tempoSli->Value(), tempo) << tempoText;
+    }
+    f.kv().tempoSli->SetValue(100.6f);
+    f.gc().Undo();
+    f.gc().Redo();
+    ASSERT_EQ(f.kv().tempoSli->Value(), 100.6f);
+    f.StartRecording();
+    f.kv().PlayPause();
+    const double s0 = f.kv().nextEventTime16;
+    f.Seconds(1.5);
+    auto onsets = f.Onsets();
+    ASSERT_GE(onsets.size(), 4u);
+    // One step at 100.6 bpm is 30/100.6 s, 13,151 samples (at 101 bpm it would be 13,099).
+    const std::int64_t first = f.audio().FrameAt(s0);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(static_cast<double>(onsets[static_cast<size_t>(k)] - first), k * 13'151.1, 1.0) << k;
 }
 
 TEST(Editing, LoadSoundOnAnEmptyCellOnlyEndsTheMode) {
@@ -311,7 +361,7 @@ TEST(Editing, DeleteEmptiesSelectedCellsOfEveryRowAndSelectNoneRestores) {
     EXPECT_TRUE(f.Selected(5, 15));
 }
 
-TEST(Editing, CreateModeShowsItsToolsAndUndoTogglesThemWithoutTheToggle) {
+TEST(Editing, CreateModeShowsItsToolsAndUndoFlipsTheToggleWithThem) {
     EditFixture f;
     WindowController* tools = f.kv().editTools4CreateMode;
     f.EditMode();
@@ -328,9 +378,37 @@ TEST(Editing, CreateModeShowsItsToolsAndUndoTogglesThemWithoutTheToggle) {
     EXPECT_FALSE(tools->active);
     EXPECT_EQ(f.gc().undoStack.back().func.name, "Kovra::UR_CreateMode");
     f.Seconds(0.5);
-    f.gc().Undo();
+    f.gc().Undo();  // back in create mode: the toggle and its tools together
+    EXPECT_TRUE(f.kv().createModeTog->IsOn());
     EXPECT_TRUE(tools->active);
-    EXPECT_FALSE(f.kv().createModeTog->IsOn());  // the toggle stays where the user put it
+    f.gc().Undo();  // back in edit mode with the cell selected again
+    EXPECT_FALSE(f.kv().createModeTog->IsOn());
+    EXPECT_FALSE(tools->active);
+    EXPECT_TRUE(f.Selected(2, 2));
+    f.gc().Redo();
+    EXPECT_TRUE(f.kv().createModeTog->IsOn());
+    EXPECT_TRUE(tools->active);
+}
+
+TEST(Editing, TheCreateToolsFollowTheToggleHoweverQuickTheFlips) {
+    EditFixture f;
+    WindowController* tools = f.kv().editTools4CreateMode;
+    engine::Object& window = tools->GetObject();
+    auto shownAt = [&](engine::Object* pose) { return (window.WorldPivot() - pose->WorldPivot()).Length() < 1e-3f; };
+    // On and off within one frame, then on and off again a frame apart, mid-slide.
+    for (const char* flips : {"10", "1010", "101"}) {
+        for (const char* c = flips; *c; ++c) {
+            f.Set("Create Mode", *c == '1' ? "on" : "off");
+            f.Frames(1);
+        }
+        f.Seconds(0.8);
+        const bool on = f.kv().createModeTog->IsOn();
+        EXPECT_EQ(tools->active, on) << flips;
+        EXPECT_TRUE(shownAt(on ? tools->show : tools->hide)) << flips;
+        f.Set("Create Mode", "off");
+        f.Seconds(0.8);
+        EXPECT_TRUE(shownAt(tools->hide)) << flips;
+    }
 }
 
 TEST(Editing, ChooserListsTypesAndPacksAndStepsThroughSamples) {
@@ -373,6 +451,16 @@ TEST(Editing, ASampleChangeOnSelectedNotesIsUndoneWithTheNotes) {
     EXPECT_EQ(f.kv().Pattern2String(), withKick);
     f.gc().Redo();
     EXPECT_EQ(f.kv().NoteAt(1, 2)->Source().Clip()->Name(), "kick2");
+}
+
+TEST(Editing, UndoOfSelectStepsSkipsACellThatIsGone) {
+    EditFixture f;
+    f.kv().NoteAt(1, 2)->Create(*f.kick, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    KV_Tog* cell = f.kv().arr[1][2];
+    f.kv().arr[1][2] = nullptr;
+    f.kv().UR_SelectSteps("1-2,2");  // the before text of a select-steps entry that made the note
+    f.kv().arr[1][2] = cell;
+    EXPECT_FALSE(f.kv().NoteAt(1, 2)->active);
 }
 
 TEST(Editing, QuickPickNeverGoesBelowAFifthOfTheLevel) {

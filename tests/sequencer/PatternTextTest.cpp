@@ -62,7 +62,7 @@ TEST(PatternText, WrittenTextsReadBackToTheSameText) {
         "0]0]0]0]0]0]120",
         std::string(kExampleRow) + "]0]0]0]0]0]120",
         // shifted, rolled, tuned and long notes on several rows
-        "0.3333333#a$Tone,2:0.010:0.250:0.500:1.335:3:2.0:30:1:4:5.000]0.75]0.5#b$User,15:-0.020:1.000:0.100:0.500:"
+        "0.3333333#a$Tone,2:0.010:0.250:0.500:1.335:3:2.0:25:1:4:5.000]0.75]0.5#b$User,15:-0.020:1.000:0.100:0.500:"
         "8:1.0:1:2:0:-2.500]0]0.6666667#c$Hat,0:0.000:0.000:1.000:1.000:1:1.0:25:0:0:0.000_1:0.000:0.000:1.000:"
         "1.000:1:1.0:25:0:0:0.000]0#d$Kick,7:0.000:0.000:1.000:2.000:1:1.0:24:0:0:12.000]87",
     };
@@ -122,6 +122,15 @@ TEST(PatternText, MalformedTextsAreRejectedOrLoseOnlyTheBadGroup) {
              {"0#k$Kick]0]0]0]0]0]120", true, 0, "has no notes"},
              {"0#k$Kick,1:0:0:1:1:1:1:25:0:0:0_]0]0]0]0]0]120", true, 0, "has 1 fields"},
              {"0#bad$Kick,x#" + good.substr(2) + "]0]0]0]0]0]120", true, 1, "group \"bad$Kick\" skipped"},
+             // Numbers beyond a float's range are refused, never converted.
+             {"0#k$Kick,1:0:0:1:" + std::string(60, '9') + "]0]0]0]0]0]120", true, 0, "field 4 is out of range"},
+             {std::string(60, '9') + "]0]0]0]0]0]120", false, 0, "row shift"},
+             {good + "]0]0]0]0]0]" + std::string(60, '9'), true, 1, "tempo"},
+             // Values no control could make are held to the controls' ranges, and the log says so.
+             {"0#k$Kick,1:1000000:0:1:1]0]0]0]0]0]120", true, 1, "nudge 1000000 is outside -0.1 to 0.1; set to 0.1"},
+             {"0#k$Kick,1:0:0:1:1:1:1:-5:0:0:0]0]0]0]0]0]120", true, 1, "length -5 is outside 1 to 25; set to 1"},
+             {"0#k$Kick,1:0:0:1:1:1:1:999:0:0:0]0]0]0]0]0]120", true, 1, "length 999 is outside 1 to 25; set to 25"},
+             {"1000000]0]0]0]0]0]120", true, 0, "row shift 1000000 is outside 0 to 1; set to 1"},
          }) {
         PatternRead r = ReadPattern(c.text, 6);
         EXPECT_EQ(r.pattern.has_value(), c.accepted) << c.text;

@@ -40,6 +40,35 @@ TEST(TuningGrid, PreciseTuningDropsTheScaleAndAScaleDropsPreciseTuning) {
     EXPECT_EQ(kv.pitchHandleText->FontSize(), 12);
 }
 
+TEST(TuningGrid, ThePitchSliderPlaysTheIntervalsOfEachTuning) {
+    struct Case {
+        int tuning, scale;
+        float slider, rate;
+    };
+    AppFixture f;
+    SampleRef s = f.AddSample(BlockClip("t", 10, 0.5f), 7);
+    Kovra& kv = f.kv();
+    KV_Note* n = kv.NoteAt(0, 0);
+    n->Create(*s, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    kv.arr[0][0]->tog->SetIsOn(true);
+    // The app's semitone is 1.05946: twelve equal steps give 1.99993 (not quite an octave), seven
+    // give a fifth of 1.4983; just tuning's fifth is 3/2.
+    for (const Case& c : std::vector<Case>{{0, 0, 12, 1.99993f},
+                                           {0, 0, 7, 1.49828f},
+                                           {0, 0, -12, 0.500018f},
+                                           {1, 0, 7, 1.5f},
+                                           {0, 1, 4, 1.49828f},  // Major: the fourth degree up is a fifth
+                                           {2, 0, 0.5f, 1.02930f}}) {
+        kv.tuningDrop->SetValue(c.tuning);
+        kv.scaleDrop->SetValue(c.scale);
+        kv.pitchSli->SetValue(0);
+        kv.pitchSli->SetValue(c.slider);
+        EXPECT_NEAR(n->Source().Pitch(), c.rate, 1e-5) << c.tuning << " " << c.scale << " " << c.slider;
+        EXPECT_NEAR(kv.sampSrc->Pitch(), c.rate, 1e-5) << c.tuning << " " << c.scale << " " << c.slider;
+        EXPECT_NEAR(kv.GetCorrectPitch(c.slider), c.rate, 1e-5) << c.tuning << " " << c.scale << " " << c.slider;
+    }
+}
+
 TEST(TuningGrid, JustTuningRepitchesEachSelectedNoteByItsOwnScale) {
     AppFixture f;
     SampleRef s = f.AddSample(BlockClip("t", 10, 0.5f), 7);

@@ -1,10 +1,10 @@
-#include "shell/WindowController.h"
+#include "workspace/WindowController.h"
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
@@ -52,6 +52,13 @@ void WindowController::WorkAreaButton() {
         active = true;
         StartAnimation(true);
     }
+}
+
+void WindowController::OpenOrClose(bool open) {
+    if (active == open) return;
+    moving = true;
+    active = open;
+    StartAnimation(open);
 }
 
 void WindowController::Move2Front() {

@@ -13,11 +13,11 @@ class Text;
 class Toggle;
 }  // namespace engine
 
-class GlobalControls;
+class AppControls;
 
 class WindowController : public engine::Component {
 public:
-    GlobalControls* gc = nullptr;
+    AppControls* gc = nullptr;
     bool active = false;
     bool moving = false;
     engine::Object* hide = nullptr;
@@ -35,6 +35,9 @@ public:
 
     void DockButton();
     void WorkAreaButton();
+    // Opens or closes the window to follow a state (a toggle's), also during a slide: the slide
+    // turns round, where WorkAreaButton would ignore the call.
+    void OpenOrClose(bool open);
     void Move2Front();
     void Hide();
     void Show();

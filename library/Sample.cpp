@@ -1,4 +1,4 @@
-#include "sequencer/Sample.h"
+#include "library/Sample.h"
 
 int SampleTypeIndex(const std::string& typeName) {
     for (int t = 0; t < 11; ++t)

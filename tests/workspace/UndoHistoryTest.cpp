@@ -3,13 +3,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "shell/GlobalControls.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
+// The history on its own, without a transport to drive.
+struct History : AppControls {
+    void Play() override {}
+    void Stop(bool) override {}
+};
+
 struct Fixture {
     engine::Runtime rt;
-    GlobalControls& gc = rt.CreateObject("GlobalControls").AddComponent<GlobalControls>();
+    History& gc = rt.CreateObject("GlobalControls").AddComponent<History>();
     std::vector<std::string> calls;  // "A(text)" for every operation run
 
     UndoRedo::Function Op(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "resources/BuiltinContent.h"
+
 namespace engine {
 class AudioClip;
 class Picture;
@@ -30,9 +32,9 @@ struct SamPack {
     std::vector<SampleRef> samps;
 };
 
-// The sample types in chooser order; a type's index is its place here.
-inline const std::vector<std::string> kSampleTypes = {"Kick",  "Snare", "Hat",   "Tom",    "Clap",  "Perc",
-                                                      "Synth", "Tone",  "Vocal", "Cymbal", "Other", "User"};
+// The sample types in chooser order; a type's index is its place here (the built-in content's
+// table).
+using content::kSampleTypes;
 
 // The type index of a type name: "Kick" to "Other" give 0 to 10, any other name 11 ("User").
 int SampleTypeIndex(const std::string& typeName);

@@ -1,0 +1,34 @@
+#pragma once
+// What the components below the application controller see of it: the global undo history, the
+// transport (play and stop), whether the transport plays and the name of the front work-area
+// window. The controller itself (`GlobalControls`) sits above every component it drives, so the
+// sequencer, the effects rack and the work-area windows reach it through this class, which the
+// screen points at the one controller.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "workspace/UndoRedo.h"
+
+class AppControls : public engine::Component {
+public:
+    // The object name of the work-area window in front, or "none".
+    std::string activeWindow = "none";
+    // Whether the transport plays, as the play/pause button shows it.
+    bool isPlaying = true;
+
+    // The history: the latest entry on top (the back of each list).
+    std::vector<UndoRedo> undoStack;
+    std::vector<UndoRedo> redoStack;
+
+    // Records one committed edit; a new edit always ends the redo chain.
+    void UndoPush(UndoRedo::Function f, std::string before, std::string after);
+    void Undo();
+    void Redo();
+
+    // The transport button: toggles the sequencer, and its picture shows which way it went.
+    virtual void Play() = 0;
+    // Stops the sequencer and shows the play picture; the flag changes nothing.
+    virtual void Stop(bool calledFromScript = false) = 0;
+};
