@@ -1,11 +1,17 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiCopies.h"
 
 namespace engine {
 
 void Canvas::SetMode(RenderMode mode) {
     mode_ = mode;
+    FitToScreen();
+}
+
+void Canvas::Awake() {
+    RegisterUiCopiers();
     FitToScreen();
 }
 

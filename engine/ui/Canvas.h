@@ -33,7 +33,7 @@ public:
     void FitToScreen();
 
 protected:
-    void Awake() override { FitToScreen(); }
+    void Awake() override;
 
 private:
     RenderMode mode_;

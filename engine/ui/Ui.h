@@ -11,6 +11,7 @@
 //   UiInput                the input service: injection, hit testing, polling, selection
 //   DrawScreen             one frame of the whole screen
 //   Controls               ready-made widgets
+//   RegisterUiCopiers      copies of UI components for CopyObject (templates)
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,5 +30,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCopies.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiInput.h"
