@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/ImageSize.h"
 #include "engine/render/TextureGpu.h"
 
 namespace engine {
@@ -35,6 +36,17 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string& error) {
+    // The header first: a picture too large to hold is refused before a byte of it is decoded.
+    auto size = ReadImageSize(file, error);
+    if (!size) {
+        error = "cannot read the picture: " + error;  // the error names the file
+        return nullptr;
+    }
+    if (std::int64_t{size->width} * size->height > kMaxLoadPixels) {
+        error = "the picture " + file.string() + " is too large to load (" + std::to_string(size->width) + " x " +
+                std::to_string(size->height) + " pixels)";
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
         error = "cannot read the picture " + file.string() + ": " + IMG_GetError();
