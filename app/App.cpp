@@ -16,6 +16,7 @@
 
 namespace {
 constexpr int kHeadlessFps = 60;
+constexpr double kWindowFps = 60;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
 // Locale-free; the whole text must be the number.
@@ -63,8 +64,14 @@ void App::WireUi() {
     runtime_.SetInputStage([this] { input_->ProcessFrame(); });
     runtime_.SetDrawStage([this] {
         if (!drawEveryFrame_ || !renderer_) return;
+        // The window shows a new frame only when it would differ from the one on the screen
+        // (or the window system lost it): an idle screen costs next to nothing.
+        std::uint64_t print = engine::ScreenFingerprint(runtime_, *renderer_);
+        if (print == shownFingerprint_ && !redrawWindow_) return;
         engine::DrawScreen(runtime_, *renderer_);
         renderer_->Present();
+        shownFingerprint_ = print;
+        redrawWindow_ = false;
     });
     if (options_.headless) {
         std::string err = EnsureRenderer();
@@ -113,6 +120,7 @@ int App::RunWindow() {
     }
     runtime_.SetService<engine::Renderer>(renderer_.get());
     drawEveryFrame_ = true;
+    redrawWindow_ = true;
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
@@ -135,7 +143,10 @@ int App::RunWindow() {
         if (first || dt > 0.1) dt = 1.0 / kHeadlessFps;
         first = false;
         runtime_.RunFrame(engine::SecondsToTicks(dt));
-        SDL_Delay(1);
+        // At most one frame per display refresh: a presented frame with vsync has waited for
+        // it already; otherwise wait out the rest of the frame's time, woken early by input.
+        double left = 1.0 / kWindowFps - std::chrono::duration<double>(Clock::now() - now).count();
+        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) HandleWindowEvent(&e, running);
     }
     drawEveryFrame_ = false;
     runtime_.SetService<engine::Renderer>(nullptr);
@@ -157,6 +168,10 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
         case SDL_QUIT: running = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->UpdateViewport();
+            // The window system may have dropped what the window showed.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                redrawWindow_ = true;
             break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:

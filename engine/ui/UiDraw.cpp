@@ -65,4 +65,10 @@ void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
     }
 }
 
+std::uint64_t ScreenFingerprint(Runtime& rt, Renderer& renderer, Color background) {
+    renderer.BeginFingerprint();
+    DrawScreen(rt, renderer, background);
+    return renderer.EndFingerprint();
+}
+
 }  // namespace engine

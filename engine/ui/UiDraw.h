@@ -4,6 +4,8 @@
 // sibling order, parents before children, so the last sibling is on top; inactive objects and
 // their children and disabled graphics are skipped; RectMask clips its descendants.
 
+#include <cstdint>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -13,5 +15,10 @@ class Runtime;
 
 // One whole frame into the renderer (BeginFrame with `background` included; no Present).
 void DrawScreen(Runtime& rt, Renderer& renderer, Color background = Color::Black());
+
+// What DrawScreen would draw, summed up into one number without drawing (see
+// Renderer::BeginFingerprint): equal numbers, equal frames. A window draws a frame only when
+// the number changed, which keeps an idle screen from costing anything.
+std::uint64_t ScreenFingerprint(Runtime& rt, Renderer& renderer, Color background = Color::Black());
 
 }  // namespace engine
