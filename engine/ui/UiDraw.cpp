@@ -56,15 +56,8 @@ void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
     bool haveCamera = cam && cam->IsActiveAndEnabled();
     if (haveCamera) DrawMeshes(rt, renderer, *cam);
 
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : rt.Root().GetComponentsInChildren<Canvas>())
-        if (c->IsActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        bool ao = a->Mode() == RenderMode::Overlay, bo = b->Mode() == RenderMode::Overlay;
-        if (ao != bo) return bo;  // world-space canvases first
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    for (Canvas* c : canvases) {
+    for (Canvas* c : CanvasesInDrawOrder(rt)) {
+        if (!c->IsActiveAndEnabled()) continue;
         Object& co = c->GetObject();
         c->FitToScreen();
         if (c->Mode() == RenderMode::Overlay) {
