@@ -17,6 +17,10 @@
 namespace {
 constexpr int kHeadlessFps = 60;
 constexpr double kWindowFps = 60;
+// A window that showed no change and had no input for a second runs fewer frames until either
+// comes again (input wakes it at once).
+constexpr double kIdleFps = 20;
+constexpr double kIdleAfterSeconds = 1;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
 // Locale-free; the whole text must be the number.
@@ -72,6 +76,7 @@ void App::WireUi() {
         renderer_->Present();
         shownFingerprint_ = print;
         redrawWindow_ = false;
+        windowChanged_ = true;
     });
     if (options_.headless) {
         std::string err = EnsureRenderer();
@@ -125,11 +130,15 @@ int App::RunWindow() {
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastActivity = last;
     bool running = true;
     bool first = true;
     while (running) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleWindowEvent(&e, running);
+        while (SDL_PollEvent(&e)) {
+            HandleWindowEvent(&e, running);
+            lastActivity = Clock::now();
+        }
         // The keyboard (and a phone's on-screen keyboard) is asked for only while a field edits.
         if (input_->WantsTextInput() != textInput) {
             textInput = !textInput;
@@ -145,8 +154,14 @@ int App::RunWindow() {
         runtime_.RunFrame(engine::SecondsToTicks(dt));
         // At most one frame per display refresh: a presented frame with vsync has waited for
         // it already; otherwise wait out the rest of the frame's time, woken early by input.
-        double left = 1.0 / kWindowFps - std::chrono::duration<double>(Clock::now() - now).count();
-        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) HandleWindowEvent(&e, running);
+        if (windowChanged_) lastActivity = now;
+        windowChanged_ = false;
+        bool idle = std::chrono::duration<double>(now - lastActivity).count() > kIdleAfterSeconds;
+        double left = 1.0 / (idle ? kIdleFps : kWindowFps) - std::chrono::duration<double>(Clock::now() - now).count();
+        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
+            HandleWindowEvent(&e, running);
+            lastActivity = Clock::now();
+        }
     }
     drawEveryFrame_ = false;
     runtime_.SetService<engine::Renderer>(nullptr);

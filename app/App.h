@@ -67,6 +67,7 @@ private:
     std::unique_ptr<engine::UiInput> input_;
     bool drawEveryFrame_ = false;  // the window draws (when its frame changed); headless runs on screenshots
     bool redrawWindow_ = false;    // the window system asked for a frame
+    bool windowChanged_ = false;   // a new frame was shown since the loop last looked
     std::uint64_t shownFingerprint_ = 0;  // of the frame on the window
     struct ScriptPress {
         int finger;
