@@ -72,9 +72,13 @@ void RegisterComponentCopier(std::type_index type, ComponentCopier copier) {
 bool HasComponentCopier(std::type_index type) { return static_cast<bool>(FindCopier(type)); }
 
 Object& CopyObject(const Object& original, Object* parent) {
+    // A copy that goes inside its own original is made beside it first: the walk over the
+    // original must not meet the copy.
+    const bool inside = parent && (parent == &original || parent->IsDescendantOf(&original));
     CopyMap map;
-    Object& copy = CopyTree(original, parent, map.objects_);
+    Object& copy = CopyTree(original, inside ? nullptr : parent, map.objects_);
     CopyComponents(original, map, map.components_);
+    if (inside) copy.SetParent(parent, false);
     return copy;
 }
 

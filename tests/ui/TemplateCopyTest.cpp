@@ -148,3 +148,13 @@ TEST(TemplateCopy, ReferencesMoveIntoTheCopyOnlyWhenInsideTheTree) {
     EXPECT_TRUE(log.ContainsPart("has no copier"));
     EXPECT_EQ(copy.Parent(), nullptr);
 }
+
+TEST(TemplateCopy, CopyIntoItsOwnOriginalCopiesTheOriginalOnce) {
+    uitest::Screen s;
+    Row t = MakeRow(s.Root());
+    Object& copy = CopyObject(*t.object, t.object->FindChild("Label"));
+    EXPECT_EQ(copy.Parent(), t.object->FindChild("Label"));
+    EXPECT_EQ(copy.ChildCount(), 3);
+    EXPECT_EQ(copy.FindChild("Label")->ChildCount(), 0);
+    EXPECT_EQ(copy.rect.anchoredPosition, t.object->rect.anchoredPosition);
+}
