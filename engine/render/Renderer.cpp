@@ -377,7 +377,7 @@ SDL_Texture* Renderer::UploadWhole(const Texture& texture) {
 void Renderer::DrawTexture(const Texture& texture, const Rect& source, const Rect& canvasRect, Color tint) {
     if (tint.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
     if (fingerprinting_) {
-        Mix('P', &texture, texture.Version(), source, canvasRect, tint);
+        Mix('P', texture.Serial(), texture.Version(), source, canvasRect, tint);
         return;
     }
     if (DrawsDirectly()) {
@@ -430,7 +430,7 @@ void Renderer::DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vert
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
     if (fingerprinting_) {
-        Mix('T', texture, texture ? texture->Version() : 0);
+        Mix('T', texture ? texture->Serial() : 0, texture ? texture->Version() : 0);
         for (const Vertex2D& v : vertices) Mix(v.position, v.color, v.uv);
         for (int i : indices) Mix(i);
         return;

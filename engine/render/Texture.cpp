@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <SDL.h>
@@ -18,9 +19,16 @@ Color32 ToColor32(Color c) {
 
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
+namespace {
+std::uint64_t NextTextureSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill), serial_(NextTextureSerial()) {}
 
 Texture::~Texture() = default;
 
