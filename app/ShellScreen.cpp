@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -21,6 +22,9 @@
 namespace screen {
 namespace {
 
+constexpr engine::Color kWindowFrame{0.45f, 0.55f, 0.75f, 1};
+constexpr engine::Color kWindowFace{0.22f, 0.24f, 0.29f, 1};
+
 // A window of the given size centred on the canvas at `y`, with its two poses; it starts at
 // its hide pose, below the canvas.
 WindowController& MakeWindow(engine::Runtime& rt, engine::Object& parent, const std::string& name, float w, float h,
@@ -32,7 +36,9 @@ WindowController& MakeWindow(engine::Runtime& rt, engine::Object& parent, const 
     engine::PlaceAt(show, {0, 0, w, h});
     engine::Object& hide = rt.CreateObject(name + " Hide", &holder);
     engine::PlaceAt(hide, {0, -(y + h + 100), w, h});
-    engine::Object& window = Panel(holder, name, {0, -(y + h + 100), w, h});
+    // A frame of the accent colour around the window's face sets it apart from the panels below.
+    engine::Object& window = Panel(holder, name, {0, -(y + h + 100), w, h}, kWindowFrame);
+    Panel(window, name + " Face", {3, 3, w - 6, h - 6}, kWindowFace).GetComponent<engine::Image>()->SetRaycastTarget(false);
     WindowController& wc = window.AddComponent<WindowController>();
     wc.gc = &gc;
     wc.show = &show;
