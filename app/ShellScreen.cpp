@@ -57,8 +57,9 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     gc.overlay = s.kv->overlay;
 
     // The file menu; option 0 is its title. Export joins it when the song export exists.
-    gc.fileDrop = &engine::MakeDropdown(canvas, "File Menu", {1700, 1016, 190, 44},
+    gc.fileDrop = &engine::MakeDropdown(canvas, "File Menu", {1690, 1016, 200, 44},
                                         {"File", "Save Project", "Save Project As", "Open Project", "New Project"});
+    gc.fileDrop->SetItemHeight(36);  // the longest option fits the menu's width
     gc.fileDrop->OnValueChanged().AddListener([&gc](int x) { gc.FileOptions(x); });
 
     engine::Object& windows = rt.CreateObject("Shell Windows", &canvas);

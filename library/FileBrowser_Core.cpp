@@ -80,8 +80,10 @@ void FileBrowser_Core::ShowRows() {
         const engine::FolderEntry& e = entries[k];
         const bool folder = e.kind == engine::EntryKind::Folder;
         const float y = kRowHeight * static_cast<float>(entries.size() - 1 - k);
+        // A row is named after its entry; a drive's name is a path, so its row is "Drive k".
+        const std::string name = e.name.find('/') == std::string::npos ? e.name : "Drive " + std::to_string(k);
         engine::Button& row =
-            engine::MakeButton(*content, e.name, {0, y, width, kRowHeight - 2}, (folder ? "[" + e.name + "]" : e.name));
+            engine::MakeButton(*content, name, {0, y, width, kRowHeight - 2}, (folder ? "[" + e.name + "]" : e.name));
         if (auto* img = row.GetObject().GetComponent<engine::Image>()) img->SetColor(kRowColor);
         row.OnClick().AddListener([this, index = static_cast<int>(k)] { SelectEntry(index); });
     }

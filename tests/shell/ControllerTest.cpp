@@ -249,3 +249,23 @@ TEST(OpenProject, TheListWindowShowsTheProjectsFolderAndOpensOnlyProjects) {
     EXPECT_FALSE(window.active);
     EXPECT_EQ(f.gc().currentProjectName, "song");
 }
+
+TEST(OpenProject, TheListGoesToTheDrivesAndIgnoresPathsThatAreNoFolder) {
+    MenuFixture f;
+    FileBrowser_Core& browser = *f.app().GetScreen().browser;
+    f.Menu("Open Project");
+    browser.OpenFolder("  " + f.Projects().string() + "  ");  // blanks trimmed
+    EXPECT_EQ(browser.currentFolder, f.Projects());
+    browser.OpenFolder((f.Projects() / "missing").string());
+    browser.OpenFolder((f.Projects() / "missing.tqm").string());
+    EXPECT_EQ(browser.currentFolder, f.Projects());  // ignored
+    browser.OpenFolder("Root");
+    EXPECT_TRUE(browser.currentFolder.empty());
+    std::vector<std::filesystem::path> drives;
+    for (const auto& e : browser.entries) drives.push_back(e.path);
+    EXPECT_NE(std::find(drives.begin(), drives.end(), f.app().DataFolder()), drives.end());
+    EXPECT_NE(std::find(drives.begin(), drives.end(), std::filesystem::path("/")), drives.end());
+    f.Frames(1);
+    f.Tap("File List/Drive 0");  // a drive is a folder: it opens
+    EXPECT_FALSE(browser.currentFolder.empty());
+}
