@@ -66,9 +66,10 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     engine::PlaceAt(windows, {0, 0, 1920, 1080});
 
     // --- save window ---
-    WindowController& save = MakeWindow(rt, windows, "Save Window", 720, 240, 520, gc);
+    WindowController& save = MakeWindow(rt, windows, "Save Window", 720, 250, 520, gc);
     engine::Object& saveObject = save.GetObject();
-    Label(saveObject, "Save Title", {24, 180, 672, 44}, "Save project as", 28);
+    Label(saveObject, "Save Title", {24, 196, 672, 44}, "Save project as", 28);
+    gc.saveStatus = &Label(saveObject, "Save Status", {24, 160, 672, 24}, "", 18, {1, 0.55f, 0.5f, 1});
     gc.saveInput = &engine::MakeInputField(saveObject, "Save Name", {24, 104, 672, 56}, "Project name");
     gc.saveInput->SetCharacterLimit(static_cast<int>(engine::kTypedNameMaxBytes));
     gc.namedSaveButton = &engine::MakeButton(saveObject, "Save Confirm", {24, 24, 320, 60}, "Save");

@@ -85,9 +85,11 @@ void GlobalControls::OkayButton() {
     }
     engine::Object* confirm = namedSaveButton ? &namedSaveButton->GetObject() : nullptr;
     if (!WriteProjectFile(name)) {
+        if (saveStatus) saveStatus->SetText("Could not save \"" + name + "\"; an earlier file of that name is kept.");
         StartRoutine(ColorSignal(confirm, kBlinkRed));
         return;
     }
+    if (saveStatus) saveStatus->SetText("");
     currentProjectName = name;
     StartRoutine(ColorSignalAndClose(confirm, kBlinkGreen));
     if (needsNewProject) {

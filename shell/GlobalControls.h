@@ -24,6 +24,7 @@ class InputField;
 class Object;
 class Picture;
 class Slider;
+class Text;
 }  // namespace engine
 
 class GlobalControls : public AppControls {
@@ -76,6 +77,8 @@ public:
     WindowController* saveWindow = nullptr;
     engine::InputField* saveInput = nullptr;
     engine::Button* namedSaveButton = nullptr;
+    // The save window's status line: why the last save under a typed name failed.
+    engine::Text* saveStatus = nullptr;
     WindowController* newProjectDialog = nullptr;
     // The file browser's window; may be missing.
     WindowController* importWindow = nullptr;
