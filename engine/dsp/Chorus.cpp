@@ -11,7 +11,8 @@ namespace {
 // The longest tap: the longest delay swept by the full depth.
 constexpr double kMaxTapSeconds = 0.2;
 constexpr double kSweepFadeSeconds = 0.05;
-// The loop loses a little on every pass, so feedback of +-1 rings long but never grows.
+// The loop loses a little on every pass, so feedback of +-1 rings long but never grows
+// (and the limit on what goes back into the line keeps its resonance within bounds).
 constexpr float kLoopGain = 0.97f;
 
 }  // namespace
@@ -104,7 +105,7 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
                 t2 += (tap(sweep_.To(), sweep2) - t2) * fade;
             }
             const float x = frame[c];
-            line.Write(FlushDenormal(feed * x + feedback * (t1 + t2)));
+            line.Write(FlushDenormal(LimitFeedback(feed * x + feedback * (t1 + t2))));
             frame[c] = dry * x + wet1 * t1 + wet2 * t2;
         }
     }

@@ -83,7 +83,7 @@ void EchoProcessor::Process(const EchoSettings& s, float* io, int frames, int ch
             DelayLine& line = lines_[static_cast<std::size_t>(c)];
             const float x = frame[c];
             const float repeat = ReadFaded(line, tap_);
-            line.Write(FlushDenormal(feed * x + decay * repeat));
+            line.Write(FlushDenormal(LimitFeedback(feed * x + decay * repeat)));
             frame[c] = dry * x + wet * repeat;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Echo: a delay of up to five seconds with feedback; each repeat is the previous one times the
-// decay. A change of delay time crossfades between the old and the new repeat position.
+// decay. A change of delay time crossfades between the old and the new repeat position. At
+// decay 1 the repeats go on for ever; what circulates is held under twice full scale, so new
+// sound piling onto old can never make it grow without end.
 
 #include <span>
 #include <vector>

@@ -81,7 +81,7 @@ void FlangerProcessor::Process(const FlangerSettings& s, float* io, int frames, 
             DelayLine& line = lines_[static_cast<std::size_t>(c)];
             const float x = frame[c];
             const float tap = line.ReadFraction(delay);
-            line.Write(FlushDenormal(feed * x + kFeedback * tap));
+            line.Write(FlushDenormal(LimitFeedback(feed * x + kFeedback * tap)));
             frame[c] = dry * x + wet * tap;
         }
     }
