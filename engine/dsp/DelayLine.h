@@ -1,6 +1,7 @@
 #pragma once
 // A circular delay line, and settings (delays, sets of taps) that change by crossfading.
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,25 @@ public:
     void Write(float v) {
         buffer_[write_ & mask_] = v;
         ++write_;
+    }
+
+    // Block forms for loops that work a block at a time. ReadBlock gives into out[0, n) what
+    // Read(delay) gives now and after each of the next n - 1 writes; unless those writes are
+    // made first (WriteBlock), that needs n <= delay. Both copy at most two straight runs.
+    void ReadBlock(int delay, float* out, int n) const {
+        const unsigned size = mask_ + 1;
+        const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), size - pos));
+        std::copy(buffer_.data() + pos, buffer_.data() + pos + first, out);
+        std::copy(buffer_.data(), buffer_.data() + (n - first), out + first);
+    }
+    void WriteBlock(const float* in, int n) {
+        const unsigned size = mask_ + 1;
+        const unsigned pos = write_ & mask_;
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), size - pos));
+        std::copy(in, in + first, buffer_.data() + pos);
+        std::copy(in + first, in + n, buffer_.data());
+        write_ += static_cast<unsigned>(n);
     }
 
 private:
@@ -68,6 +88,8 @@ public:
         }
         mix_ = static_cast<float>(progress_) / static_cast<float>(length_);
     }
+    // No fade under way and none waiting: Step would change nothing.
+    bool Settled() const { return progress_ == 0 && !pending_; }
     const T& From() const { return from_; }
     const T& To() const { return to_; }
     // The weight of To (0 when no fade is under way).

@@ -1,9 +1,10 @@
 #pragma once
 // Level conversions and small numeric helpers shared by the effect units.
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
-#include <limits>
+#include <cstdint>
 
 namespace engine {
 
@@ -33,21 +34,21 @@ inline float LimitFeedback(float v) {
     return std::copysign(1.0f + over / (1.0f + over), v);
 }
 
-// Whether every sample of the first `used` channels of an interleaved block is a finite number.
+// Whether every sample of the first `used` channels of an interleaved block is a finite number
+// (one whose exponent bits are not all set; integer tests, so that the loop vectorises).
 inline bool AllFinite(const float* io, int frames, int channels, int used) {
-    constexpr float kMax = std::numeric_limits<float>::max();
-    bool finite = true;
+    auto bad = [](float v) { return ((std::bit_cast<std::uint32_t>(v) & 0x7f800000u) + 0x00800000u) >> 31; };
+    std::uint32_t found = 0;
     if (used == channels) {
         const std::size_t n = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-        // Not-a-number fails every comparison, so it counts as not finite here as well.
-        for (std::size_t i = 0; i < n; ++i) finite &= std::fabs(io[i]) <= kMax;
-        return finite;
+        for (std::size_t i = 0; i < n; ++i) found |= bad(io[i]);
+        return found == 0;
     }
     for (int i = 0; i < frames; ++i) {
         const float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-        for (int c = 0; c < used; ++c) finite &= std::fabs(frame[c]) <= kMax;
+        for (int c = 0; c < used; ++c) found |= bad(frame[c]);
     }
-    return finite;
+    return found == 0;
 }
 
 // Replaces NaN and infinities in the first `used` channels by silence; true when it found any.
