@@ -28,20 +28,26 @@ public:
 
     // Block forms for loops that work a block at a time. ReadBlock gives into out[0, n) what
     // Read(delay) gives now and after each of the next n - 1 writes; unless those writes are
-    // made first (WriteBlock), that needs n <= delay. Both copy at most two straight runs.
-    void ReadBlock(int delay, float* out, int n) const {
-        const unsigned size = mask_ + 1;
+    // made first (WriteBlock), that needs n <= delay. Visit hands the same samples to
+    // f(samples, offset, count) as at most two straight runs, without copying.
+    template <class F>
+    void Visit(int delay, int n, F&& f) const {
         const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
-        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), size - pos));
-        std::copy(buffer_.data() + pos, buffer_.data() + pos + first, out);
-        std::copy(buffer_.data(), buffer_.data() + (n - first), out + first);
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), mask_ + 1 - pos));
+        f(buffer_.data() + pos, 0, first);
+        if (first < n) f(buffer_.data(), first, n - first);
+    }
+    void ReadBlock(int delay, float* out, int n) const {
+        Visit(delay, n, [out](const float* from, int offset, int count) {
+            for (int i = 0; i < count; ++i) out[offset + i] = from[i];
+        });
     }
     void WriteBlock(const float* in, int n) {
-        const unsigned size = mask_ + 1;
         const unsigned pos = write_ & mask_;
-        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), size - pos));
-        std::copy(in, in + first, buffer_.data() + pos);
-        std::copy(in + first, in + n, buffer_.data());
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), mask_ + 1 - pos));
+        float* to = buffer_.data() + pos;
+        for (int i = 0; i < first; ++i) to[i] = in[i];
+        for (int i = first; i < n; ++i) buffer_[static_cast<std::size_t>(i - first)] = in[i];
         write_ += static_cast<unsigned>(n);
     }
 

@@ -350,9 +350,11 @@ void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
         float* side = w.side[k].data();
         std::fill(side, side + n, 0.0f);
         for (int t = 0; t < kTaps; ++t) {
-            preDelay_.ReadBlock(reflections_.From().delay[k][t] + n - 1, w.read.data(), n);
             const float gain = tapGain_[k][t];
-            for (int i = 0; i < n; ++i) side[i] += gain * w.read[i];
+            preDelay_.Visit(reflections_.From().delay[k][t] + n - 1, n, [side, gain](const float* from, int offset, int count) {
+                float* to = side + offset;
+                for (int i = 0; i < count; ++i) to[i] += gain * from[i];
+            });
         }
     }
 
