@@ -74,7 +74,7 @@ TEST(BadSamples, ANaNOrInfinityInTheInputIsHeardAsSilenceAndLeavesNothingBehind)
     const std::size_t at = 2 * 20000;  // left channel, well into the sound
     for (const StatefulUnit& u : StatefulUnits()) {
         for (float value : bad) {
-            std::vector<float> clean = Noise(2 * 2 * 44100, 21);
+            std::vector<float> clean = Noise(2 * 44100, 21);
             clean[at] = 0.0f;
             std::vector<float> spoilt = clean;
             spoilt[at] = value;
