@@ -96,7 +96,7 @@ void FilterProcessor::Design() {
 void FilterProcessor::ClearState() { std::fill(state_.begin(), state_.end(), BiquadState{}); }
 
 void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
-    // Fixed coefficients for the whole block. Stereo runs both sides in one loop: two
+    // Fixed coefficients for these frames. Stereo runs both sides in one loop: two
     // independent recursions keep the processor busy where one would wait on itself.
     const BiquadCoefficients k = coefficients_;
     if (used == 2) {
@@ -156,14 +156,7 @@ void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io
         }
         float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
         if (engaged_.At(1.0f)) {
-            for (int c = 0; c < used; ++c) {
-                BiquadState s = state_[static_cast<std::size_t>(c)];
-                for (int i = 0; i < n; ++i) {
-                    float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
-                    v = s.Run(coefficients_, v);
-                }
-                state_[static_cast<std::size_t>(c)] = s;
-            }
+            RunSteady(block, n, channels, used);
         } else {
             for (int i = 0; i < n; ++i) {
                 const float e = engaged_.Next();

@@ -73,7 +73,7 @@ public:
 private:
     void Design();
     void ClearState();
-    // The filter fully in and its setting arrived.
+    // The filter fully in, with the coefficients as they stand.
     void RunSteady(float* io, int frames, int channels, int used);
 
     FilterKind kind_;
