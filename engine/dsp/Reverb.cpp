@@ -110,15 +110,46 @@ void ReverbProcessor::Damping::Run(const float* in, float* out) {
 }
 
 void ReverbProcessor::Damping::Run(const Lines& in, Lines& out, int n) {
-    // The state in locals for the chunk: the eight filters side by side, a vector each step.
-    std::array<float, kLines> sx1 = x1, sx2 = x2, sy1 = y1, sy2 = y2;
+    // The eight filters side by side, as two vectors of four lines, with their state held in
+    // registers for the whole chunk: each step depends on the one before, so only running the
+    // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
+    using Four = float __attribute__((vector_size(16)));
+    auto load = [](const std::array<float, kLines>& a, int half) {
+        Four v;
+        for (int j = 0; j < 4; ++j) v[j] = a[static_cast<std::size_t>(4 * half + j)];
+        return v;
+    };
+    auto store = [](std::array<float, kLines>& a, int half, Four v) {
+        for (int j = 0; j < 4; ++j) a[static_cast<std::size_t>(4 * half + j)] = v[j];
+    };
+    const Four tiny = {1e-20f, 1e-20f, 1e-20f, 1e-20f};
+    const Four zero = {0, 0, 0, 0};
+    const Four kb0[2] = {load(b0, 0), load(b0, 1)}, kb1[2] = {load(b1, 0), load(b1, 1)};
+    const Four kb2[2] = {load(b2, 0), load(b2, 1)}, ka1[2] = {load(a1, 0), load(a1, 1)};
+    const Four ka2[2] = {load(a2, 0), load(a2, 1)};
+    Four sx1[2] = {load(x1, 0), load(x1, 1)}, sx2[2] = {load(x2, 0), load(x2, 1)};
+    Four sy1[2] = {load(y1, 0), load(y1, 1)}, sy2[2] = {load(y2, 0), load(y2, 1)};
     for (int i = 0; i < n; ++i) {
-        for (int l = 0; l < kLines; ++l) out[l][i] = Filter(l, in[l][i], sx1[l], sx2[l], sy1[l], sy2[l]);
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t l = static_cast<std::size_t>(4 * h);
+            const Four x = {in[l][static_cast<std::size_t>(i)], in[l + 1][static_cast<std::size_t>(i)],
+                            in[l + 2][static_cast<std::size_t>(i)], in[l + 3][static_cast<std::size_t>(i)]};
+            Four y = kb0[h] * x + kb1[h] * sx1[h] + kb2[h] * sx2[h] - ka1[h] * sy1[h] - ka2[h] * sy2[h];
+            const Four magnitude = y < zero ? -y : y;
+            y = magnitude < tiny ? zero : y;
+            sx2[h] = sx1[h];
+            sx1[h] = x;
+            sy2[h] = sy1[h];
+            sy1[h] = y;
+            for (int j = 0; j < 4; ++j) out[l + static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = y[j];
+        }
     }
-    x1 = sx1;
-    x2 = sx2;
-    y1 = sy1;
-    y2 = sy2;
+    for (int h = 0; h < 2; ++h) {
+        store(x1, h, sx1[h]);
+        store(x2, h, sx2[h]);
+        store(y1, h, sy1[h]);
+        store(y2, h, sy2[h]);
+    }
 }
 
 std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
