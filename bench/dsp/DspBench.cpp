@@ -194,7 +194,8 @@ BENCHMARK(BM_SixBusyChannelsAndTheAutotune)->Unit(benchmark::kMillisecond)->Meas
 // The strip with distortion, low-pass, high-pass, flanger, echo, chorus, reverb and volume on,
 // over one 60 s stereo file, beside sox running its own units for the same chain on the same
 // file. Counters: "strip_x" and "sox_x" are the real-time factors (seconds of audio per CPU
-// second, sox's counted as the CPU time of its process) and "strip_over_sox" their ratio.
+// second, sox's counted as the CPU time of its process) of the fastest of the passes (on a
+// busy machine the others only measure the neighbours), and "strip_over_sox" their ratio.
 // Skipped with a message when sox is not installed (scripts/setup-deps installs it).
 namespace sox {
 
@@ -304,7 +305,7 @@ void BM_StripBesideSox(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("qs-strip-vs-sox-" + std::to_string(::getpid()) + ".wav");
     sox::WriteWav(file, source);
     const int frames = static_cast<int>(source.size()) / kChannels;
-    double stripSeconds = 0, soxSeconds = 0;
+    double stripSeconds = 1e30, soxSeconds = 1e30;
     std::vector<float> buffer;
     for (auto _ : state) {
         ChannelStrip strip;
@@ -317,24 +318,24 @@ void BM_StripBesideSox(benchmark::State& state) {
             strip.Process(buffer.data() + static_cast<std::size_t>(start) * kChannels, std::min(kBlock, frames - start),
                           kChannels);
         }
-        stripSeconds += sox::ThreadCpuSeconds() - t0;
+        stripSeconds = std::min(stripSeconds, sox::ThreadCpuSeconds() - t0);
         benchmark::DoNotOptimize(buffer.data());
         const double c0 = sox::ChildrenCpuSeconds();
         if (!sox::RunSox(soxPath, file)) {
             state.SkipWithError("sox failed to run its chain");
             break;
         }
-        soxSeconds += sox::ChildrenCpuSeconds() - c0;
+        soxSeconds = std::min(soxSeconds, sox::ChildrenCpuSeconds() - c0);
     }
     std::filesystem::remove(file);
-    const double audio = static_cast<double>(state.iterations()) * sox::kSeconds;
-    if (stripSeconds > 0 && soxSeconds > 0) {
+    const double audio = sox::kSeconds;
+    if (stripSeconds > 0 && soxSeconds > 0 && soxSeconds < 1e30) {
         state.counters["strip_x"] = audio / stripSeconds;
         state.counters["sox_x"] = audio / soxSeconds;
         state.counters["strip_over_sox"] = soxSeconds / stripSeconds;
     }
 }
-BENCHMARK(BM_StripBesideSox)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StripBesideSox)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The pitch shifter's cleanliness, up 2 and down 5 semitones: the share of the output's energy
 // that lies away from where the input's partials should land (more than 0.6 %, or 3 Hz, off
