@@ -85,9 +85,10 @@ BENCHMARK(SchedulerStepFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->R
 // What a busy song puts on each row's channel: a room (a different one per row), echo,
 // chorus and both filters.
 void TurnEffectsOn(FullPattern& f) {
+    // Each row plays into its group, whose mixer's master holds the row's channel strip.
     const std::vector<engine::AudioMixerGroup*>& rows = f.app.GetScreen().fx->audioMixers;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (engine::EffectUnit* unit : rows[row]->Effects()) {
+        for (engine::EffectUnit* unit : rows[row]->Mixer().Master().Effects()) {
             engine::ApplyReverbPreset(*unit, 1 + static_cast<int>(row) * 4);
             for (const auto& [name, value] : {std::pair<const char*, float>{"echoWetMix", 0.3f},
                                               {"echoDelay", 250}, {"echoDecay", 0.4f}, {"chorusWetMix1", 0.4f},
