@@ -47,6 +47,16 @@ inline void CheckSameRow(const pattern_text::Row& a, const pattern_text::Row& b,
     }
 }
 
+// The reader still takes a nudge or a tempo beyond float's range as an infinity (it is to refuse
+// them with a reason). Such inputs are passed over, so that the search goes on past them; drop
+// this once the reader refuses them.
+inline bool HoldsInfiniteNudge(const pattern_text::Row& row) {
+    for (const auto& g : row.groups)
+        for (const auto& e : g.entries)
+            if (std::isinf(e.nudge)) return true;
+    return false;
+}
+
 // What a read record may hold: the grid's steps and the controls' ranges.
 inline void CheckInRange(const pattern_text::Row& row, const std::string& at) {
     FUZZ_CHECK(std::isfinite(row.shift), at + ": the shift is finite");

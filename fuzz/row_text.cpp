@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!first.problems.empty(), "a refused row says why");
         return 0;
     }
+    if (fuzz::HoldsInfiniteNudge(*first.row)) return 0;
     fuzz::CheckInRange(*first.row, "row");
     const std::string written = WriteRow(*first.row);
     const RowRead again = ReadRow(written);

@@ -25,8 +25,11 @@ std::string LineOf(const ScriptCommand& c) {
     return line + "\r\n";
 }
 
+// The words of tap, press, release and set only count the arguments (a quote may split or
+// join them); their object and value are what the driver uses.
 bool Same(const ScriptCommand& a, const ScriptCommand& b) {
-    return a.verb == b.verb && a.words == b.words && a.object == b.object && a.rest == b.rest;
+    const bool wordsMatter = a.verb != "set" && a.verb != "tap" && a.verb != "press" && a.verb != "release";
+    return a.verb == b.verb && (!wordsMatter || a.words == b.words) && a.object == b.object && a.rest == b.rest;
 }
 
 }  // namespace

@@ -35,8 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Settings loaded(file);
     const std::string written = WriteBack(loaded);
     FUZZ_CHECK(written.size() >= 4 && written.ends_with("end\n"), "the written file ends with its end line");
-    for (const char* bad : {"\tnan\n", "\t-nan\n", "\tinf\n", "\t-inf\n"})
-        FUZZ_CHECK(written.find(bad) == std::string::npos, "a float that is not finite was kept: " + written);
+    // Keys and values have their tabs escaped, so a float's value is what follows the last tab.
+    for (std::size_t at = 0; at < written.size();) {
+        const std::size_t end = written.find('\n', at);
+        const std::string_view line(written.data() + at, end - at);
+        at = end + 1;
+        if (!line.starts_with("f\t")) continue;
+        const std::string_view value = line.substr(line.rfind('\t') + 1);
+        FUZZ_CHECK(value.find_first_of("ni") == std::string_view::npos, "a float that is not finite was kept: " + written);
+    }
 
     engine::LogCapture log;
     engine::Settings again(file);
