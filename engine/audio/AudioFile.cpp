@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <system_error>
 #include <vector>
@@ -86,6 +87,8 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
     if (read < info.frames)
         return Fail(path, "the file is truncated (" + std::to_string(read) + " of " + std::to_string(info.frames) +
                               " frames)");
+    if (!std::all_of(samples.begin(), samples.end(), [](float v) { return std::isfinite(v); }))
+        return Fail(path, "the file holds values that are not numbers");
     auto clip = AudioClip::FromSamples(path.stem().string(), std::move(samples), info.channels, info.samplerate);
     if (!clip) return Fail(path, "the audio does not make a clip");
     return {std::move(clip), {}};

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #include "AudioTestKit.h"
@@ -111,7 +112,15 @@ TEST(LoadAudioClip, BadFilesGiveAnErrorTextAndNoClip) {
         std::ofstream(dir / name, std::ios::binary) << content;
         return dir / name;
     };
+    // Float files can hold values that are not numbers; one would poison every mix it plays in.
+    auto floats = [&](const char* name, float bad) {
+        const float samples[] = {0.5f, bad, -0.25f, 0.0f};
+        EXPECT_EQ(engine::WriteWavFile(dir / name, samples, 1, 44'100, engine::WavFormat::Float32), "");
+        return dir / name;
+    };
     const fs::path cases[] = {
+        floats("nan.wav", std::numeric_limits<float>::quiet_NaN()),
+        floats("inf.wav", -std::numeric_limits<float>::infinity()),
         write("truncated.wav", std::string_view(bytes).substr(0, bytes.size() / 2)),
         write("header-only.wav", std::string_view(bytes).substr(0, 20)),
         write("notes.wav", "This is a text file, not audio.\n"),
