@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         accepted = pattern_text::ReadRow(text).row.has_value();
     }
     const std::string after = kv.Pattern2String();
+    // The engine frees what the grid let go of once the audio side has seen it, at a frame.
+    app->Frames(1);
     if (!accepted) {
         FUZZ_CHECK(after == before, "a refused text changed the grid: " + before + " became " + after);
         return 0;
