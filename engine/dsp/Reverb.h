@@ -133,7 +133,6 @@ private:
     Ramp dry_, early_, late_;
     Ramp feed_;  // fades the room's input in after a bypass, so its echoes start softly
     Shape shape_;
-    float lateNormal_ = 1;
     bool fresh_ = true;
     bool wetIdle_ = true;
 };
