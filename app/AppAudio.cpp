@@ -36,7 +36,11 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
         offline_ = std::make_unique<engine::OfflineAudioDevice>(engine_);
     } else {
         sdl_ = std::make_unique<engine::SdlAudioDevice>(engine_);
-        if (std::string error = sdl_->Open(); !error.empty()) engine::Log::Error(error + "; the app plays no sound");
+        if (std::string error = sdl_->Open(); !error.empty()) {
+            engine::Log::Error(error + "; there is no sound: the app runs on, silently, on the wall clock");
+            sdl_.reset();
+            silent_ = std::make_unique<engine::SilentAudioDevice>(engine_);
+        }
     }
 
     runtime_.SetService<engine::AudioEngine>(&engine_);
@@ -56,6 +60,7 @@ void AppAudio::RenderTo(engine::Ticks clock) {
 }
 
 void AppAudio::EachFrame() {
+    if (silent_) silent_->Follow();
     engine_.Update();
     if (capture_.Capturing()) capture_.Drain(recorded_);
 }

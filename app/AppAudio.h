@@ -42,6 +42,7 @@ private:
     std::unique_ptr<engine::Microphone> mic_;
     std::unique_ptr<engine::OfflineAudioDevice> offline_;
     std::unique_ptr<engine::SdlAudioDevice> sdl_;
+    std::unique_ptr<engine::SilentAudioDevice> silent_;  // when the sound card would not open
     engine::MixCapture capture_;
     std::filesystem::path recordingFile_;
     std::vector<float> recorded_;

@@ -85,6 +85,25 @@ void BM_Voices96SixGroups(benchmark::State& state) { RunRealTime(state, 96, fals
 void BM_Voices64Rate1Kit16(benchmark::State& state) { RunRealTime(state, 64, false, 0, 16, 0.5); }
 void BM_Voices64RandomRatesKit16(benchmark::State& state) { RunRealTime(state, 64, true, 0, 16, 0.5); }
 
+// Cost per voice as the voice count grows: rate-1 stereo voices, each on a clip of its own
+// (`distinct` = voices) or on a shared kit of 16 half-second samples. voice_x is seconds of
+// audio per CPU second times the voice count: flat across the counts means flat cost per voice.
+void RunVoiceScaling(benchmark::State& state, bool kit) {
+    const int voices = static_cast<int>(state.range(0));
+    Scene scene(voices, false, 0, kit ? 16 : voices, kit ? 0.5 : 1.0);
+    std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
+    for (auto _ : state) {
+        scene.device.Render(kRate, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["realtime_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["voice_x"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * voices, benchmark::Counter::kIsRate);
+}
+void BM_VoicesSeparateClips(benchmark::State& state) { RunVoiceScaling(state, false); }
+void BM_VoicesSharedKit(benchmark::State& state) { RunVoiceScaling(state, true); }
+
 long PeakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -122,4 +141,6 @@ BENCHMARK(BM_Voices64RandomRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices96SixGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64Rate1Kit16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64RandomRatesKit16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoicesSeparateClips)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoicesSharedKit)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Offline60sPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

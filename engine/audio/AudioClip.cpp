@@ -18,18 +18,24 @@ bool ValidShape(const std::string& name, std::int64_t frames, int channels, int 
 }  // namespace
 
 AudioClip::AudioClip(Key, std::string name, std::int64_t frames, int channels, int rate, bool silentStream,
-                     std::vector<float> samples)
+                     std::vector<float> samples, bool live)
     : name_(std::move(name)),
       frames_(frames),
       channels_(channels),
       rate_(rate),
       silentStream_(silentStream),
-      samples_(std::move(samples)) {}
+      samples_(silentStream ? nullptr : std::make_shared<ClipSamples>(std::move(samples), live)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::int64_t frames, int channels, int rate) {
     if (!ValidShape(name, frames, channels, rate)) return nullptr;
     std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f);
     return std::make_shared<AudioClip>(Key{}, std::move(name), frames, channels, rate, false, std::move(samples));
+}
+
+std::shared_ptr<AudioClip> AudioClip::CreateCapture(std::string name, std::int64_t frames, int channels, int rate) {
+    if (!ValidShape(name, frames, channels, rate)) return nullptr;
+    std::vector<float> samples(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels), 0.0f);
+    return std::make_shared<AudioClip>(Key{}, std::move(name), frames, channels, rate, false, std::move(samples), true);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> interleaved, int channels,
@@ -54,28 +60,40 @@ bool AudioClip::GetData(std::span<float> out, std::int64_t frameOffset) const {
     if (frameOffset < 0 || frameOffset > frames_) return false;
     const auto start = static_cast<std::size_t>(frameOffset) * static_cast<std::size_t>(channels_);
     std::size_t count = 0;
-    if (!silentStream_) {
-        std::lock_guard lock(lock_);
-        count = std::min(out.size(), samples_.size() - start);
-        std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(start), count, out.begin());
+    if (samples_) {
+        count = std::min(out.size(), samples_->Size() - start);
+        if (samples_->Live())
+            for (std::size_t k = 0; k < count; ++k) out[k] = samples_->Load(start + k);
+        else
+            std::copy_n(samples_->Values() + start, count, out.begin());
     }
     std::fill(out.begin() + static_cast<std::ptrdiff_t>(count), out.end(), 0.0f);
     return true;
 }
 
 bool AudioClip::SetData(std::span<const float> values, std::int64_t frameOffset) {
-    if (silentStream_ || frameOffset < 0 || frameOffset > frames_) return false;
+    if (!samples_ || frameOffset < 0 || frameOffset > frames_) return false;
     const auto start = static_cast<std::size_t>(frameOffset) * static_cast<std::size_t>(channels_);
-    std::lock_guard lock(lock_);
-    const std::size_t count = std::min(values.size(), samples_.size() - start);
-    std::copy_n(values.begin(), count, samples_.begin() + static_cast<std::ptrdiff_t>(start));
+    const std::size_t count = std::min(values.size(), samples_->Size() - start);
+    if (samples_->Live()) {
+        for (std::size_t k = 0; k < count; ++k) samples_->Store(start + k, values[k]);
+        return true;
+    }
+    // Every other holder of the block is the engine (the block was handed to the audio thread,
+    // or waits to be freed): write into a copy, which the engine hands over at its next Update.
+    if (samples_.use_count() > 1)
+        samples_ = std::make_shared<ClipSamples>(
+            std::vector<float>(samples_->Values(), samples_->Values() + samples_->Size()), false);
+    std::copy_n(values.begin(), count, samples_->MutableValues() + start);
     return true;
 }
 
 std::vector<float> AudioClip::Data() const {
-    if (silentStream_) return std::vector<float>(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
-    std::lock_guard lock(lock_);
-    return samples_;
+    if (!samples_) return std::vector<float>(static_cast<std::size_t>(frames_) * static_cast<std::size_t>(channels_));
+    if (!samples_->Live()) return std::vector<float>(samples_->Values(), samples_->Values() + samples_->Size());
+    std::vector<float> out(samples_->Size());
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = samples_->Load(k);
+    return out;
 }
 
 }  // namespace engine

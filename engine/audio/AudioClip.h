@@ -3,29 +3,62 @@
 // rate. Clips are shared (std::shared_ptr) between the code that makes them and the sources
 // that play them.
 //
-// Reads and writes of sample ranges may happen while the clip plays or is being filled by the
-// microphone: every access to the samples is serialised by the clip's own lock, which is only
-// ever held for a copy (the audio thread holds it while one voice reads one block). A write of
-// many seconds holds it for as long as that copy takes, so a clip that is playing is best
-// written in pieces.
+// The samples live in a ClipSamples block that the audio thread reads without a lock. A block
+// that the engine has handed to the audio thread is never written again: a write into a clip
+// that is playing copies the block first (copy on write) and the engine hands the new block
+// over at its next Update, freeing the old one once the audio thread has let go of it. So reads
+// and writes on the main thread never wait for the render, and the render never waits for them.
+// A clip that nobody plays is written in place.
+//
+// A capture clip (the microphone's) is the exception: its block is written while it plays, so
+// every access to its samples is an atomic load or store, and the capture publishes how many
+// frames it has written with one atomic count.
 //
 // A silent stream has a length but no samples: it plays silence and only advances time (the
 // timeline uses one as its clock). Reading it gives zeros; writing it is refused.
+//
+// Main-thread API, except that a capture clip's samples are written by the capture's thread.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace engine {
 
+// One block of interleaved samples. Plain reads for a block that is not live; a live block
+// (being captured into while it may play) is read and written only through Load and Store.
+class ClipSamples {
+public:
+    ClipSamples(std::vector<float> values, bool live) : values_(std::move(values)), live_(live) {}
+
+    bool Live() const { return live_; }
+    std::size_t Size() const { return values_.size(); }
+    // The values, for plain reads of a block that is not live.
+    const float* Values() const { return values_.data(); }
+    float* MutableValues() { return values_.data(); }
+
+    float Load(std::size_t index) const {
+        return std::atomic_ref<float>(const_cast<float&>(values_[index])).load(std::memory_order_relaxed);
+    }
+    void Store(std::size_t index, float value) {
+        std::atomic_ref<float>(values_[index]).store(value, std::memory_order_relaxed);
+    }
+
+private:
+    std::vector<float> values_;
+    bool live_;
+};
+
 class AudioClip {
 public:
     // A clip of `frames` frames of silence. Returns null (and logs) for a channel count below 1,
     // a rate below 1 or a negative frame count.
     static std::shared_ptr<AudioClip> Create(std::string name, std::int64_t frames, int channels, int rate);
+    // A silent clip whose samples a capture writes while it may play (see CaptureSamples).
+    static std::shared_ptr<AudioClip> CreateCapture(std::string name, std::int64_t frames, int channels, int rate);
     // A clip that takes over `interleaved` (its size must be a whole number of frames).
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
                                                   int rate);
@@ -50,18 +83,18 @@ public:
     // Every sample, interleaved.
     std::vector<float> Data() const;
 
-    // The clip's lock and samples, for the audio engine's voices and the microphone, which read
-    // or write whole blocks under one lock.
-    std::mutex& Lock() const { return lock_; }
-    const float* SamplesLocked() const { return samples_.data(); }
-    float* MutableSamplesLocked() { return samples_.data(); }
+    // The current sample block, for the audio engine to hand to its voices (null for a silent
+    // stream).
+    const std::shared_ptr<ClipSamples>& SharedSamples() const { return samples_; }
+    // The live block of a capture clip, for the capture to write; null for any other clip.
+    std::shared_ptr<ClipSamples> CaptureSamples() const { return samples_ && samples_->Live() ? samples_ : nullptr; }
 
     // Use the factories.
     struct Key {
         explicit Key() = default;
     };
     AudioClip(Key, std::string name, std::int64_t frames, int channels, int rate, bool silentStream,
-              std::vector<float> samples);
+              std::vector<float> samples, bool live = false);
 
 private:
     std::string name_;
@@ -69,8 +102,7 @@ private:
     int channels_;
     int rate_;
     bool silentStream_;
-    mutable std::mutex lock_;
-    std::vector<float> samples_;  // frames_ * channels_ values; empty for a silent stream
+    std::shared_ptr<ClipSamples> samples_;  // frames_ * channels_ values; null for a silent stream
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
@@ -40,6 +43,26 @@ std::vector<float> OfflineAudioDevice::Render(std::int64_t frames) {
 
 void OfflineAudioDevice::RenderUntil(std::int64_t clockFrame) {
     Render(clockFrame - Engine().FramesRendered(), {});
+}
+
+SilentAudioDevice::SilentAudioDevice(AudioEngine& engine, Clock clock)
+    : AudioOutputDevice(engine), offline_(engine), clock_(std::move(clock)) {
+    if (!clock_)
+        clock_ = [] {
+            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+    start_ = clock_();
+    startFrame_ = engine.FramesRendered();
+}
+
+void SilentAudioDevice::Follow() {
+    const double rate = Engine().OutputRate();
+    const std::int64_t target = startFrame_ + std::llround((clock_() - start_) * rate);
+    const std::int64_t behind = target - Engine().FramesRendered();
+    const auto most = static_cast<std::int64_t>(kMaxCatchUpSeconds * rate);
+    // What a stall skipped is dropped from the schedule, not rendered in one go.
+    if (behind > most) startFrame_ -= behind - most;
+    if (behind > 0) offline_.Render(std::min(behind, most), {});
 }
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 //
 //   OfflineAudioDevice  renders exactly the frames the caller asks for, on the caller's thread,
 //                       in buffers of BufferFrames(): tests, headless runs and exports.
+//   SilentAudioDevice   stands in for a sound card that would not open: renders, and drops,
+//                       what the wall clock has advanced, on the main thread.
 //   SdlAudioDevice      the sound card through SDL, on SDL's audio thread (SdlAudioDevice.h).
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -47,6 +50,29 @@ public:
 private:
     int bufferFrames_;
     std::vector<float> scratch_;  // one buffer, for renders whose output is dropped
+};
+
+// Without a sound device the engine still has to run: commands must be applied and acknowledged
+// (or they and every retired clip pile up for ever) and the audio clock must move, so that what
+// the app schedules happens at its time, only silently. Call Follow from the frame loop.
+class SilentAudioDevice final : public AudioOutputDevice {
+public:
+    // Seconds on a steady clock; the default is std::chrono::steady_clock.
+    using Clock = std::function<double()>;
+    // After a stall, one Follow renders at most this much; the audio clock then falls behind.
+    static constexpr double kMaxCatchUpSeconds = 0.25;
+
+    explicit SilentAudioDevice(AudioEngine& engine, Clock clock = {});
+
+    int BufferFrames() const override { return offline_.BufferFrames(); }
+    // Renders, and drops, the frames the clock has advanced since the last call.
+    void Follow();
+
+private:
+    OfflineAudioDevice offline_;
+    Clock clock_;
+    double start_;
+    std::int64_t startFrame_;
 };
 
 }  // namespace engine

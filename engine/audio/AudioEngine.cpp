@@ -55,7 +55,11 @@ std::shared_ptr<AudioLoadRequest> AudioEngine::RequestClip(std::string url) {
     return core_->RequestClip(std::move(url));
 }
 
+void AudioEngine::WaitForLoads() { core_->WaitForLoads(); }
+
 void AudioEngine::Update() { core_->Update(); }
+
+std::size_t AudioEngine::Backlog() const { return core_->Backlog(); }
 
 void AudioEngine::Render(float* out, int frames) { core_->Render(out, frames); }
 

@@ -70,11 +70,17 @@ public:
     // Loads an audio file named by a "file://" URL (or a plain path) on the loader thread. The
     // request completes in a later Update (a later frame), with an empty error on success.
     std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    // Blocks until the loader thread has read every file requested so far; the requests then
+    // complete in the next Updates (no earlier than the second after each request).
+    void WaitForLoads();
 
     // Main-thread upkeep, once per frame (the AudioPump component calls it): completes load
     // requests, silences sources whose component was disabled or whose object went inactive,
     // and frees what the audio thread no longer uses.
     void Update();
+    // What waits for the audio thread: commands that found the queue full and objects not yet
+    // acknowledged. Stays small while a device (or SilentAudioDevice) renders.
+    std::size_t Backlog() const;
 
     // Audio thread: renders `frames` interleaved stereo frames into `out` and advances the
     // clock. One device drives an engine at a time.

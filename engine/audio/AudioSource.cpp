@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
@@ -96,6 +97,10 @@ void AudioSource::SyncEnabled(bool activeAndEnabled) {
     if (!activeAndEnabled) Stop();
 }
 
+void AudioSource::SyncSamples() {
+    if (engine_) engine_->GetCore().HandSamples(slot_.get(), slot_->handed, clip_.get(), -1);
+}
+
 bool AudioSource::CanPlay() const { return engine_ && IsActiveAndEnabled(); }
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -105,8 +110,13 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (!engine_) return;
     Command c = SlotCommand(Op::SetClip, slot_.get());
     c.clip = clip_.get();
+    std::shared_ptr<const ClipSamples> samples = clip_ ? clip_->SharedSamples() : nullptr;
+    c.samples = samples.get();
+    auto oldSamples = std::exchange(slot_->handed, std::move(samples));
     const Expect stopped{PlayState::Stopped, 0};
-    engine_->GetCore().Retire(std::shared_ptr<const void>(std::move(old)), SendTo(engine_, slot_.get(), c, &stopped));
+    const std::uint64_t seq = SendTo(engine_, slot_.get(), c, &stopped);
+    engine_->GetCore().Retire(std::shared_ptr<const void>(std::move(old)), seq);
+    engine_->GetCore().Retire(std::move(oldSamples), seq);
 }
 
 void AudioSource::SetVolume(float volume) {

@@ -95,6 +95,8 @@ public:
     void DetachFromEngine();
     // Called by the engine's Update with the source's enabled state.
     void SyncEnabled(bool activeAndEnabled);
+    // Hands the voice its clip's current sample block when a write has replaced it.
+    void SyncSamples();
 
 protected:
     void Awake() override;

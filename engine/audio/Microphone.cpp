@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <mutex>
 #include <span>
 
 #include "engine/audio/AudioClip.h"
@@ -17,11 +16,14 @@ namespace engine {
 
 // ---- Microphone ------------------------------------------------------------------------------
 
-// One capture: the clip it fills and where the next frame goes. Written on the backend's thread,
-// read on the main thread; kept alive by the sink as long as the backend may call it.
+// One capture: the sample block of the clip it fills and where the next frame goes. Written on
+// the backend's thread, read on the main thread; kept alive by the sink as long as the backend
+// may call it. The block is preallocated for the whole length and written with atomic stores,
+// so a voice playing the clip and the main thread reading it never wait for the capture.
 struct Microphone::Session {
     std::string device;
-    std::shared_ptr<AudioClip> clip;
+    std::shared_ptr<AudioClip> clip;       // main thread only
+    std::shared_ptr<ClipSamples> samples;  // the clip's live block
     bool loop = false;
     std::int64_t length = 0;
     std::atomic<std::int64_t> position{0};
@@ -29,8 +31,6 @@ struct Microphone::Session {
 
     void Write(const float* mono, int frames) {
         if (!recording.load(std::memory_order_acquire)) return;
-        std::lock_guard lock(clip->Lock());
-        float* samples = clip->MutableSamplesLocked();
         std::int64_t at = position.load(std::memory_order_relaxed);
         for (int done = 0; done < frames;) {
             if (at >= length) {
@@ -38,7 +38,7 @@ struct Microphone::Session {
                 at = 0;
             }
             const int n = static_cast<int>(std::min<std::int64_t>(frames - done, length - at));
-            std::memcpy(samples + at, mono + done, sizeof(float) * static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k) samples->Store(static_cast<std::size_t>(at + k), mono[done + k]);
             at += n;
             done += n;
         }
@@ -91,8 +91,10 @@ std::shared_ptr<AudioClip> Microphone::Start(const std::string& device, bool loo
     session->device = name;
     session->loop = loop;
     session->length = static_cast<std::int64_t>(lengthSeconds) * rate;
-    session->clip = AudioClip::Create("Microphone", session->length, 1, rate);
+    session->clip = AudioClip::CreateCapture("Microphone", session->length, 1, rate);
     if (!session->clip) return nullptr;
+    session->samples = session->clip->CaptureSamples();
+    // The sink writes only the block and the counters; the clip object stays the main thread's.
     std::string error = backend_->Open(name, rate, [session](const float* mono, int frames) {
         session->Write(mono, frames);
     });

@@ -53,13 +53,15 @@ inline std::shared_ptr<engine::AudioClip> Ramp(std::int64_t frames, int channels
     return engine::AudioClip::FromSamples("ramp", std::move(v), channels, rate);
 }
 
-// A sine of `cycles` whole cycles over `frames` frames.
-inline std::shared_ptr<engine::AudioClip> Sine(std::int64_t frames, double cycles, int channels = 1, int rate = kRate) {
+// A sine of `cycles` whole cycles over `frames` frames. Tests that compare the output sample
+// by sample with the clip keep the amplitude under the master limiter's knee (-1 dBFS).
+inline std::shared_ptr<engine::AudioClip> Sine(std::int64_t frames, double cycles, int channels = 1, int rate = kRate,
+                                               double amplitude = 1.0) {
     std::vector<float> v(static_cast<std::size_t>(frames * channels));
     for (std::int64_t f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
             v[static_cast<std::size_t>(f * channels + c)] =
-                static_cast<float>(std::sin(2 * std::numbers::pi * cycles * static_cast<double>(f) / frames));
+                static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * cycles * static_cast<double>(f) / frames));
     return engine::AudioClip::FromSamples("sine", std::move(v), channels, rate);
 }
 

@@ -2,8 +2,9 @@
 // Run under ThreadSanitizer in CI: a data race between the two fails the run.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "AudioTestKit.h"
@@ -32,11 +33,9 @@ TEST(Concurrency, MainThreadChangesWhileAnotherThreadRenders) {
     std::atomic<bool> stop{false};
     std::thread audio([&] {
         std::vector<float> out(128 * 2);
-        // A sound card's thread waits between buffers; a thread that never did would only starve the
-        // main thread of the clips' locks.
         while (!stop.load(std::memory_order_relaxed)) {
             stage.device.Render(128, out);
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::yield();
         }
     });
 
@@ -91,4 +90,99 @@ TEST(Concurrency, MainThreadChangesWhileAnotherThreadRenders) {
     for (auto* s : sources) s->Stop();
     stage.Render(128);
     for (auto* s : sources) EXPECT_FALSE(s->IsPlaying());
+}
+
+namespace {
+
+// The calling thread's voluntary context switches. A thread that waits for a lock another thread
+// holds sleeps in the kernel and counts one each time; a thread that only computes counts none
+// (being preempted is an involuntary switch). So this counts waits without timing anything.
+long VoluntarySwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+}
+
+// A capture device whose samples arrive on a thread of its own, as a sound card's do.
+class ThreadedCapture final : public engine::CaptureBackend {
+public:
+    ~ThreadedCapture() override { Close(); }
+    std::vector<std::string> Devices() const override { return {"Threaded"}; }
+    std::string DefaultDevice() const override { return "Threaded"; }
+    engine::MicrophoneCaps Caps(const std::string&) const override { return {}; }
+    std::string Open(const std::string&, int, engine::CaptureSink sink) override {
+        Close();
+        running_.store(true);
+        thread_ = std::thread([this, sink = std::move(sink)] {
+            std::vector<float> buffer(256);
+            for (int n = 0; running_.load(std::memory_order_relaxed); ++n) {
+                std::fill(buffer.begin(), buffer.end(), 0.001f * static_cast<float>(n % 500));
+                sink(buffer.data(), static_cast<int>(buffer.size()));
+                std::this_thread::yield();
+            }
+        });
+        return {};
+    }
+    void Close() override {
+        running_.store(false);
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+}  // namespace
+
+// A long take plays while the main thread copies it whole, writes into it and reads pieces of it,
+// and the microphone records into a clip that is playing as well: the render never waits for
+// any of them. (With a lock around the samples the render thread waits at nearly every copy.)
+TEST(Concurrency, TheRenderNeverWaitsForReadsAndWritesOfPlayingClips) {
+    Stage stage(128);
+    constexpr std::int64_t kTake = 20 * kRate;
+    auto take = Sine(kTake, 2000);
+    auto& player = stage.Source(take, "Take");
+    player.SetLoop(true);
+    player.Play();
+    engine::Microphone mic(std::make_unique<ThreadedCapture>());
+    auto micClip = mic.Start("", true, 1, kRate);
+    ASSERT_TRUE(micClip);
+    auto& monitor = stage.Source(micClip, "Monitor");
+    monitor.SetLoop(true);
+    monitor.Play();
+    stage.Render(128);
+
+    std::atomic<bool> done{false};
+    std::atomic<long> waits{-1};
+    std::atomic<std::int64_t> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> out(128 * 2);
+        const long before = VoluntarySwitches();
+        while (!done.load(std::memory_order_acquire)) {
+            stage.device.Render(128, out);
+            blocks.fetch_add(1, std::memory_order_relaxed);
+        }
+        waits.store(VoluntarySwitches() - before);
+    });
+
+    std::vector<float> piece(4096);
+    for (int round = 0; round < 12; ++round) {
+        std::vector<float> copy = take->Data();
+        ASSERT_EQ(copy.size(), static_cast<std::size_t>(kTake));
+        std::fill(piece.begin(), piece.end(), 0.01f * static_cast<float>(round));
+        ASSERT_TRUE(take->SetData(piece, (round * 7919) % (kTake - 4096)));
+        ASSERT_TRUE(take->GetData(piece, round * 1000));
+        (void)micClip->Data();
+        (void)mic.Position("");
+        stage.engine.Update();
+    }
+    // The render thread has run through the whole of the main thread's work.
+    while (blocks.load(std::memory_order_relaxed) < 4) std::this_thread::yield();
+    done.store(true, std::memory_order_release);
+    audio.join();
+    mic.End("");
+    // A sanitizer's own bookkeeping may sleep now and then; a lock would make it dozens of times.
+    EXPECT_LE(waits.load(), 3) << "the render thread waited " << waits.load() << " times in " << blocks.load()
+                               << " blocks";
 }

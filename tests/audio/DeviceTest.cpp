@@ -1,8 +1,10 @@
 // Devices, mix hooks and the capture of the final mix.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <future>
 #include <thread>
 
 #include "AudioTestKit.h"
@@ -114,37 +116,80 @@ TEST(MixCapture, CountsWhatAFullRingDrops) {
 }
 
 TEST(SdlDevice, PlaysThroughSdlAndAdvancesTheClock) {
-    // SDL's dummy driver pulls buffers in real time on SDL's audio thread; never a sound card.
+    // SDL's dummy driver pulls buffers on SDL's audio thread; never a sound card. The test waits
+    // for the buffers themselves (the mix hook says when a tenth of a second has gone through),
+    // not for a time; CTest's timeout catches a device that never pulls.
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Stage stage;
     engine::SdlAudioDevice device(stage.engine, 512);
     auto& source = stage.Source(Sine(441, 10, 2));
     source.SetLoop(true);
     source.Play();
-    std::vector<float> heard(512 * 2 * 64);
+    const std::size_t wanted = static_cast<std::size_t>(kRate / 10) * 2;
+    std::vector<float> heard(wanted + 512 * 2 * 4);
     std::atomic<std::size_t> filled{0};
+    std::promise<void> enough;
     stage.engine.AddMixHook([&](std::span<const float> mix, int) {
         const std::size_t at = filled.load(std::memory_order_relaxed);
+        if (at >= wanted) return;
         const std::size_t n = std::min(mix.size(), heard.size() - at);
         std::copy_n(mix.begin(), n, heard.begin() + static_cast<std::ptrdiff_t>(at));
         filled.store(at + n, std::memory_order_release);
+        if (at + n >= wanted) enough.set_value();
     });
+    stage.engine.Update();  // the hook reaches the audio thread with the first buffer
     const std::string error = device.Open();
     if (!error.empty()) GTEST_SKIP() << error;
     EXPECT_TRUE(device.IsOpen());
     EXPECT_GT(device.BufferFrames(), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (stage.engine.Time() < 0.1 && std::chrono::steady_clock::now() < deadline) {
+    auto done = enough.get_future();
+    while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         source.SetVolume(source.Volume() == 1.0f ? 0.99f : 1.0f);  // commands while it renders
         stage.engine.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::yield();
     }
     device.Close();
     EXPECT_FALSE(device.IsOpen());
-    EXPECT_GE(stage.engine.Time(), 0.1);
+    // Close returns once the callback has finished: the clock stands still from here.
     const auto frozen = stage.engine.FramesRendered();
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GE(frozen, kRate / 10);
+    stage.engine.Update();
     EXPECT_EQ(stage.engine.FramesRendered(), frozen);
-    EXPECT_GT(filled.load(std::memory_order_acquire), 0u);
     EXPECT_FALSE(Silent(std::vector<float>(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(filled.load()))));
+}
+
+TEST(SilentDevice, WithoutASoundCardCommandsAreAppliedAndWhatWasReplacedIsFreed) {
+    Stage stage;
+    double now = 100.0;  // a steady clock that this test moves
+    engine::SilentAudioDevice silent(stage.engine, [&] { return now; });
+    auto& source = stage.Source(Constant(10));
+    std::weak_ptr<engine::AudioClip> first;
+    std::size_t largestBacklog = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        auto clip = Constant(kRate);
+        if (frame == 0) first = clip;
+        source.SetClip(clip);
+        source.SetLoop(true);
+        source.Play();
+        for (int k = 0; k < 1000; ++k) source.SetVolume(k % 2 ? 0.5f : 0.25f);
+        now += 1.0 / 60;
+        silent.Follow();
+        stage.engine.Update();
+        largestBacklog = std::max(largestBacklog, stage.engine.Backlog());
+    }
+    // 120,000 settings and 120 clips later nothing has piled up, the replaced clips are gone and
+    // the clock has followed the wall clock.
+    EXPECT_LE(largestBacklog, 4u);
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(stage.engine.FramesRendered(), 2 * kRate);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.Volume(), 0.5f);
+
+    // After a stall the clock catches up by a bounded amount instead of rendering it all at once.
+    now += 30.0;
+    silent.Follow();
+    EXPECT_EQ(stage.engine.FramesRendered(), 2 * kRate + static_cast<std::int64_t>(kRate * engine::SilentAudioDevice::kMaxCatchUpSeconds));
+    now += 0.1;
+    silent.Follow();
+    EXPECT_EQ(stage.engine.FramesRendered(), 2 * kRate + kRate / 10 + static_cast<std::int64_t>(kRate * engine::SilentAudioDevice::kMaxCatchUpSeconds));
 }

@@ -3,10 +3,8 @@
 
 #include <sndfile.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "AudioTestKit.h"
 
@@ -145,14 +143,12 @@ TEST(LoadRequest, CompletesInALaterFrameWithAnEmptyErrorOnSuccess) {
     ASSERT_EQ(engine::WriteWavFile(path, Signal(500, 1), 1, 22'050, engine::WavFormat::Float32), "");
     auto request = stage.engine.RequestClip("file://" + path.string());
     EXPECT_FALSE(request->IsDone());
-    int updates = 0;
-    while (!request->IsDone() && updates < 2000) {
-        stage.engine.Update();
-        ++updates;
-        if (!request->IsDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    stage.engine.WaitForLoads();
+    // Read already, yet it completes only in a later frame: at the second Update after the request.
+    stage.engine.Update();
+    EXPECT_FALSE(request->IsDone());
+    stage.engine.Update();
     ASSERT_TRUE(request->IsDone());
-    EXPECT_GE(updates, 2);
     EXPECT_EQ(request->Error(), "");
     ASSERT_TRUE(request->Clip());
     EXPECT_EQ(request->Clip()->Frames(), 500);
@@ -166,10 +162,9 @@ TEST(LoadRequest, CarriesTheErrorOfABadFileOrUrl) {
     auto web = stage.engine.RequestClip("https://example.invalid/a.wav");
     auto dropped = stage.engine.RequestClip("file://" + (Dir() / "nothing-either.wav").string());
     dropped.reset();  // a request nobody holds is forgotten
-    for (int i = 0; i < 2000 && !(missing->IsDone() && web->IsDone()); ++i) {
-        stage.engine.Update();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    stage.engine.WaitForLoads();
+    stage.engine.Update();
+    stage.engine.Update();
     ASSERT_TRUE(missing->IsDone());
     EXPECT_NE(missing->Error().find("nothing-here.wav"), std::string::npos);
     EXPECT_EQ(missing->Clip(), nullptr);

@@ -1,7 +1,11 @@
 // Mixers and groups: routing, effect chains and named parameters.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "AudioTestKit.h"
+#include "engine/audio/detail/MixKernel.h"
 #include "engine/core/Log.h"
 
 using namespace audiotest;
@@ -49,16 +53,16 @@ TEST(AudioMixer, UnitsArePreparedForTheEngineAndRunInChainOrder) {
     EXPECT_EQ(first.preparedRate, 48'000);
     EXPECT_EQ(first.preparedFrames, engine::AudioEngine::kMaxBlockFrames);
     EXPECT_EQ(first.preparedChannels, 2);
-    mixer.SetFloat("aoffset", 0.25f);
+    mixer.SetFloat("aoffset", 0.125f);
     mixer.SetFloat("bgain", 2.0f);
-    auto& source = stage.Source(Constant(1000, 0.5f));
+    auto& source = stage.Source(Constant(1000, 0.25f));
     source.SetOutputGroup(&mixer.Master());
     source.Play();
     const auto out = stage.Render(100);
-    EXPECT_EQ(out[0], (0.5f + 0.25f) * 2.0f);  // offset first, then gain
+    EXPECT_EQ(out[0], (0.25f + 0.125f) * 2.0f);  // offset first, then gain
     EXPECT_TRUE(mixer.Master().RemoveEffect(first));
     EXPECT_FALSE(mixer.Master().RemoveEffect(first));
-    EXPECT_EQ(stage.Render(1)[0], 0.5f * 2.0f);
+    EXPECT_EQ(stage.Render(1)[0], 0.25f * 2.0f);
     stage.engine.Update();
 }
 
@@ -116,4 +120,121 @@ TEST(AudioMixer, GroupPitchIsClamped) {
     EXPECT_EQ(g.Pitch(), 10.0f);
     g.SetPitch(std::nanf(""));
     EXPECT_EQ(g.Pitch(), 10.0f);
+}
+
+// The safety limiter on the master output.
+
+TEST(MasterLimiter, LeavesQuietMaterialBitExactAndBendsOnlyWhatIsLouder) {
+    struct Case {
+        float in;
+        bool exact;
+    };
+    const Case cases[] = {{0.0f, true},   {0.25f, true}, {-0.5f, true},  {0.89125f, true}, {-0.89125f, true},
+                          {0.9f, false},  {1.0f, false}, {-1.5f, false}, {8.0f, false},     {-40.0f, false}};
+    for (const Case& c : cases) {
+        Stage stage(64);
+        stage.Source(Constant(256, c.in, 2)).Play();
+        const auto out = stage.Render(256);
+        for (float v : out) {
+            if (c.exact) {
+                ASSERT_EQ(v, c.in) << c.in;
+            } else {
+                ASSERT_LE(std::fabs(v), 1.0f) << c.in;
+                ASSERT_GT(std::fabs(v), 0.89125f) << c.in;  // louder still reads louder
+                ASSERT_EQ(std::signbit(v), std::signbit(c.in)) << c.in;
+            }
+        }
+    }
+}
+
+TEST(MasterLimiter, ADenseBeatNeverPassesFullScaleAndRecordingsTakeTheLimitedMix) {
+    Stage stage(256);
+    engine::MixCapture capture(stage.engine);
+    capture.Start();
+    // Kick, snare, hat and a clap, each peaking at -1 dBFS, all hitting together sixteen times a
+    // second, on sine bodies that line up their peaks now and then.
+    const float peak = 0.89125f;
+    std::vector<engine::AudioSource*> rows;
+    for (int r = 0; r < 4; ++r) {
+        auto clip = Sine(2205, 20 + 7 * r, 2);
+        std::vector<float> body = clip->Data();
+        for (float& v : body) v *= peak;
+        rows.push_back(&stage.Source(engine::AudioClip::FromSamples("hit", body, 2, kRate), "Row" + std::to_string(r)));
+    }
+    std::vector<float> out;
+    for (int step = 0; step < 64; ++step) {
+        for (auto* row : rows) row->PlayOneShot(row->Clip());
+        const auto block = stage.Render(kRate / 16);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    float loudest = 0;
+    for (float v : out) loudest = std::max(loudest, std::fabs(v));
+    EXPECT_LE(loudest, 1.0f);
+    EXPECT_GT(loudest, peak);  // the rows did add up past the knee
+    std::vector<float> recorded;
+    capture.Drain(recorded);
+    EXPECT_EQ(recorded, out);
+}
+
+TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
+    // Voices are mixed several at a time; the sum must still be each voice's own output added up,
+    // whatever their count, gains, pans, rates and groups.
+    auto render = [](int only) {
+        Stage stage(300);
+        auto& mixer = stage.engine.CreateMixer("Rows");
+        auto& row = mixer.CreateGroup("Row");
+        for (int i = 0; i < 11; ++i) {
+            auto& s = stage.Source(Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07), "V" + std::to_string(i));
+            s.SetLoop(true);
+            s.SetVolume(0.3f + 0.06f * static_cast<float>(i));
+            s.SetPan(-1.0f + 0.2f * static_cast<float>(i));
+            if (i % 4 == 3) s.SetPitch(1.0f + 0.1f * static_cast<float>(i));
+            if (i % 3 == 0) s.SetOutputGroup(&row);
+            if (only < 0 || only == i) s.Play();
+        }
+        return stage.Render(2000);
+    };
+    const auto together = render(-1);
+    std::vector<double> sum(together.size(), 0.0);
+    for (int i = 0; i < 11; ++i) {
+        const auto alone = render(i);
+        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
+    }
+    for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << k;
+    EXPECT_FALSE(Silent(together));
+}
+
+TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    for (int count = 1; count <= engine::audio_detail::kMixBatch; ++count) {
+        for (int frames : {1, 3, 4, 5, 257, engine::AudioEngine::kMaxBlockFrames}) {
+            const auto values = static_cast<std::size_t>(frames) * 2;
+            std::vector<std::vector<float>> samples(static_cast<std::size_t>(count), std::vector<float>(values));
+            std::vector<engine::audio_detail::MixInput> inputs;
+            for (auto& s : samples) {
+                for (float& v : s) v = d(rng);
+                inputs.push_back({s.data(), d(rng), d(rng)});
+            }
+            std::vector<float> start(values);
+            for (float& v : start) v = d(rng);
+            auto baseline = start, avx2 = start;
+            const bool both = engine::audio_detail::MixVoicesVariants(inputs.data(), count, frames, baseline.data(),
+                                                                      avx2.data());
+            auto chosen = start;
+            engine::audio_detail::MixVoices(inputs.data(), count, frames, chosen.data());
+            for (std::size_t k = 0; k < values; ++k) {
+                double expected = start[k];
+                for (const auto& in : inputs) expected += static_cast<double>(in.samples[k]) * (k % 2 ? in.gainR : in.gainL);
+                ASSERT_NEAR(baseline[k], expected, 1e-6) << count << " voices, " << frames << " frames, value " << k;
+                if (both) {
+                    ASSERT_NEAR(avx2[k], baseline[k], 1e-6) << count << " voices, " << frames << " frames";
+                }
+                ASSERT_TRUE(chosen[k] == baseline[k] || (both && chosen[k] == avx2[k]));
+                if (count == 1) {
+                    ASSERT_EQ(baseline[k], start[k] + inputs[0].samples[k] * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
+                }
+            }
+        }
+    }
 }

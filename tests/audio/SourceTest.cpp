@@ -15,7 +15,8 @@ namespace {
 
 std::shared_ptr<AudioClip> Noise(std::int64_t frames, int channels, unsigned seed = 7) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    // Under the master limiter's knee, so that the output can match the clip bit for bit.
+    std::uniform_real_distribution<float> d(-0.85f, 0.85f);
     std::vector<float> v(static_cast<std::size_t>(frames * channels));
     for (float& x : v) x = d(rng);
     return AudioClip::FromSamples("noise", std::move(v), channels, kRate);
@@ -73,7 +74,7 @@ TEST(AudioSource, ANonLoopingClipEndsAndGoesBackToTheStart) {
 TEST(AudioSource, LoopWrapsWithoutAClickAtRateOne) {
     Stage stage(1000);
     const std::int64_t n = 441;  // ten cycles of 1 kHz
-    auto clip = Sine(n, 10);
+    auto clip = Sine(n, 10, 1, kRate, 0.5);
     auto& source = stage.Source(clip);
     source.SetLoop(true);
     source.Play();
@@ -102,16 +103,16 @@ TEST(AudioSource, InterpolatesWithACubicCloseToTheTrueSignal) {
     // A 2 kHz sine played at half speed: a straight line between samples would miss by about 0.01.
     Stage stage(1000);
     const std::int64_t n = 44'100;
-    auto& source = stage.Source(Sine(n, 2000));
+    auto& source = stage.Source(Sine(n, 2000, 1, kRate, 0.5));
     source.SetPitch(0.5f);
     source.Play();
     const auto left = Channel(stage.Render(20'000), 0);
     double worst = 0;
     for (std::size_t k = 10; k < left.size(); ++k) {
-        const double expected = std::sin(2 * std::numbers::pi * 2000 * (0.5 * static_cast<double>(k)) / n);
+        const double expected = 0.5 * std::sin(2 * std::numbers::pi * 2000 * (0.5 * static_cast<double>(k)) / n);
         worst = std::max(worst, std::abs(left[k] - expected));
     }
-    EXPECT_LT(worst, 0.004);
+    EXPECT_LT(worst, 0.002);
 }
 
 TEST(AudioSource, AClipAtAnotherRatePlaysAtTheRightSpeed) {
@@ -289,15 +290,15 @@ TEST(AudioSource, ChangingTheClipStops) {
 
 TEST(AudioSource, OneShotsOverlapEachOtherAndTheSourcesOwnClip) {
     Stage stage(100);
-    auto& source = stage.Source(Constant(1000, 0.25f));
+    auto& source = stage.Source(Constant(1000, 0.125f));
     source.Play();
-    source.PlayOneShot(Constant(300, 0.5f));
+    source.PlayOneShot(Constant(300, 0.25f));
     stage.Render(100);
-    source.PlayOneShot(Constant(300, 0.125f), 2.0f);
+    source.PlayOneShot(Constant(300, 0.0625f), 2.0f);
     const auto left = Channel(stage.Render(400), 0);
-    EXPECT_FLOAT_EQ(left[0], 0.25f + 0.5f + 0.25f);  // own clip, first one-shot, second at scale 2
-    EXPECT_FLOAT_EQ(left[250], 0.25f + 0.25f);       // the first one-shot has ended
-    EXPECT_FLOAT_EQ(left[350], 0.25f);
+    EXPECT_FLOAT_EQ(left[0], 0.125f + 0.25f + 0.125f);  // own clip, first one-shot, second at scale 2
+    EXPECT_FLOAT_EQ(left[250], 0.125f + 0.125f);        // the first one-shot has ended
+    EXPECT_FLOAT_EQ(left[350], 0.125f);
     source.PlayOneShot(Constant(300, 0.5f));
     source.Stop();  // stops the one-shots too
     EXPECT_TRUE(Silent(stage.Render(100)));
@@ -366,7 +367,7 @@ TEST(AudioSource, ASilentStreamPlaysSilenceAndAdvancesTime) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
-TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamples) {
+TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamplesFromTheNextUpdate) {
     Stage stage(100);
     auto clip = AudioClip::Create("buffer", 1000, 1, kRate);
     auto& source = stage.Source(clip);
@@ -375,7 +376,27 @@ TEST(AudioSource, AClipWrittenWhilePlayingSoundsWithTheNewSamples) {
     EXPECT_TRUE(Silent(stage.Render(1000)));
     const std::vector<float> values(1000, 0.75f);
     ASSERT_TRUE(clip->SetData(values, 0));
+    // The write went into a copy; the voice still reads the block it holds.
+    EXPECT_TRUE(Silent(stage.Render(1000)));
+    EXPECT_EQ(clip->Data(), values);
+    stage.engine.Update();
     EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.75f));
+    // A second write after the hand-over copies again and leaves the playing block alone.
+    ASSERT_TRUE(clip->SetData(std::vector<float>(1000, 0.25f), 0));
+    EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.75f));
+    stage.engine.Update();
+    EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.25f));
+}
+
+TEST(AudioSource, AOneShotOfAClipWrittenWhileItPlaysTakesTheNewSamples) {
+    Stage stage(100);
+    auto clip = AudioClip::Create("buffer", 10'000, 1, kRate);
+    auto& source = stage.Source(Constant(10));
+    source.PlayOneShot(clip);
+    EXPECT_TRUE(Silent(stage.Render(100)));
+    ASSERT_TRUE(clip->SetData(std::vector<float>(10'000, 0.5f), 0));
+    stage.engine.Update();
+    EXPECT_EQ(stage.Render(100), std::vector<float>(200, 0.5f));
 }
 
 TEST(AudioSource, WithoutAnEngineLogsAndStaysSilent) {

@@ -112,7 +112,7 @@ TEST(Scheduler, RollsAddHitsWithinTheStep) {
 
 TEST(Scheduler, ShortNotesFadeAtTheirEndAndLongOnesRingOut) {
     AppFixture f;
-    SampleRef tone = f.AddSample(BlockClip("long", 3 * kRate, 0.5f), 7);
+    SampleRef tone = f.AddSample(BlockClip("long", 3 * kRate, 0.25f), 7);
     Put(f, tone, {0, 0, 0, 1, 1, 4});   // 4 half steps: its end event is due 0.37 s after it starts
     Put(f, tone, {1, 0, 0, 1, 1, 25});  // rings out
     f.kv().playChoice = 0;
@@ -122,13 +122,14 @@ TEST(Scheduler, ShortNotesFadeAtTheirEndAndLongOnesRingOut) {
     f.Seconds(0.6);
     const std::int64_t start = f.audio().FrameAt(s0);
     // Row 0 plays through FX channel 1, row 1 through channel 2; both reach the mix together,
-    // so while both sound the mix holds 1.0 and after the short note's fade 0.5.
-    EXPECT_NEAR(f.At(start + 100), 1.0f, 1e-4f);
-    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(0.30 * kRate)), 1.0f, 1e-4f);
+    // so while both sound the mix holds 0.5 and after the short note's fade 0.25 (levels under
+    // the master limiter's knee).
+    EXPECT_NEAR(f.At(start + 100), 0.5f, 1e-4f);
+    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(0.30 * kRate)), 0.5f, 1e-4f);
     // The end event fires in the first frame after 0.37 s, then five fixed steps fade it out.
-    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(0.60 * kRate)), 0.5f, 1e-4f);
+    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(0.60 * kRate)), 0.25f, 1e-4f);
     // The ringing note goes on after the stop, to the end of its clip.
-    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(1.3 * kRate)), 0.5f, 1e-4f);
+    EXPECT_NEAR(f.At(start + static_cast<std::int64_t>(1.3 * kRate)), 0.25f, 1e-4f);
 }
 
 TEST(Scheduler, AShortNoteAtAFastTempoStillSoundsBeforeItsEnd) {

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/Limiter.h"
 #include "engine/audio/detail/Loader.h"
 #include "engine/dsp/EffectUnit.h"
 
@@ -24,17 +25,22 @@ int ClampToBlock(std::int64_t frameInBlock, int from, int frames) {
     return static_cast<int>(std::clamp<std::int64_t>(frameInBlock, from, frames));
 }
 
-// Reads one frame (two channels) of a clip; `index` may lie outside the clip at the edges of an
-// interpolation window: a looping clip wraps, a one-time clip reads silence there.
+// Where frame `index` of an interpolation window is read; the index may lie outside the clip at
+// the window's edges: a looping clip wraps, a one-time clip reads silence there (-1).
+inline std::int64_t WindowFrame(std::int64_t frames, std::int64_t index, bool loop) {
+    if (index >= 0 && index < frames) return index;
+    if (!loop) return -1;
+    index %= frames;
+    return index < 0 ? index + frames : index;
+}
+
+// Reads one frame (two channels) of a clip at an index of an interpolation window.
 inline void FetchFrame(const float* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
                        float& r) {
-    if (index < 0 || index >= frames) {
-        if (!loop) {
-            l = r = 0.0f;
-            return;
-        }
-        index %= frames;
-        if (index < 0) index += frames;
+    index = WindowFrame(frames, index, loop);
+    if (index < 0) {
+        l = r = 0.0f;
+        return;
     }
     const float* f = s + index * channels;
     l = f[0];
@@ -53,6 +59,19 @@ inline CubicWeights WeightsAt(float t) {
 }
 inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
     return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
+}
+
+// FetchFrame for a live block, which is read only through atomic loads.
+inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t frames, std::int64_t index, bool loop,
+                           float& l, float& r) {
+    index = WindowFrame(frames, index, loop);
+    if (index < 0) {
+        l = r = 0.0f;
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index * channels);
+    l = s.Load(at);
+    r = channels > 1 ? s.Load(at + 1) : l;
 }
 
 void CopyFrames(const float* s, int channels, std::int64_t first, int count, float* out) {
@@ -125,8 +144,8 @@ Core::Core(AudioEngine& engine, int rate)
       graph_(std::make_unique<Graph>()),
       loader_(std::make_unique<Loader>()),
       queue_(kQueueCapacity),
-      scratch_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh),
       tap_(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh) {
+    for (auto& buffer : scratch_) buffer.assign(static_cast<std::size_t>(AudioEngine::kMaxBlockFrames) * kCh, 0.0f);
     live_ = graph_.get();
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i) oneShots_[i].oneShotIndex = i;
 }
@@ -154,6 +173,18 @@ void Core::Retire(std::shared_ptr<const void> object, std::uint64_t seq) {
     retired_.push_back({seq, std::move(object)});
 }
 
+void Core::HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& handed, const AudioClip* clip,
+                       int oneShot) {
+    if (!clip || clip->SharedSamples() == handed) return;
+    Command c;
+    c.op = Op::SetSamples;
+    c.slot = slot;
+    c.samples = clip->SharedSamples().get();
+    c.index = oneShot;
+    auto old = std::exchange(handed, clip->SharedSamples());
+    Retire(std::move(old), Send(c));
+}
+
 void Core::AddSource(AudioSource* source) { sources_.push_back(source); }
 
 void Core::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
@@ -170,11 +201,14 @@ void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float 
     c.op = Op::PlayOneShot;
     c.slot = &slot;
     c.clip = clip.get();
+    c.samples = clip->SharedSamples().get();
     c.index = pick;
     c.value = volumeScale;
     auto old = std::move(oneShotClips_[pick]);
+    auto oldSamples = std::exchange(oneShotSamples_[static_cast<std::size_t>(pick)], clip->SharedSamples());
     const std::uint64_t seq = Send(c);
     Retire(std::move(old), seq);
+    Retire(std::move(oldSamples), seq);
     oneShotClips_[pick] = std::move(clip);
     oneShotSeq_[pick] = seq;
 }
@@ -242,6 +276,8 @@ std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url) {
     return request;
 }
 
+void Core::WaitForLoads() { loader_->WaitIdle(); }
+
 void Core::Update() {
     ++updates_;
     FlushOverflow();
@@ -250,10 +286,16 @@ void Core::Update() {
     while (!retired_.empty() && retired_.front().seq <= acked) retired_.pop_front();
 
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
-        if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i])
+        if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i]) {
             oneShotClips_[i].reset();
+            oneShotSamples_[static_cast<std::size_t>(i)].reset();
+        }
 
     for (AudioSource* s : sources_) s->SyncEnabled(s->IsActiveAndEnabled());
+    // Clips written since the last Update have new sample blocks: hand them to their voices.
+    for (AudioSource* s : sources_) s->SyncSamples();
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
+        if (oneShotClips_[i]) HandSamples(nullptr, oneShotSamples_[static_cast<std::size_t>(i)], oneShotClips_[i].get(), i);
 
     // A request completes no earlier than the second Update after it was made, so always in a
     // later frame than the one that made it, wherever in that frame it was made.
@@ -288,6 +330,8 @@ void Core::Render(float* out, int frames) {
         RenderBlock(out + static_cast<std::size_t>(done) * kCh, n);
         done += n;
     }
+    // What the device plays, and what recordings and exports capture, is the limited mix.
+    LimitMaster(out, static_cast<std::size_t>(frames) * kCh);
     const std::span<const float> mix(out, static_cast<std::size_t>(frames) * kCh);
     for (const AudioEngine::MixHook* hook : live_->hooks) (*hook)(mix, kCh);
     for (Voice* v = activeHead_; v; v = v->next)
@@ -350,9 +394,13 @@ void Core::Apply(const Command& c) {
     SourceSlot* s = c.slot;
     switch (c.op) {
         case Op::SetGraph: live_ = c.graph; return;
+        case Op::SetSamples:
+            (c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice).samples = c.samples;
+            return;
         case Op::PlayOneShot: {
             Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
             v.clip = c.clip;
+            v.samples = c.samples;
             v.owner = s;
             v.volumeScale = static_cast<float>(c.value);
             v.sounding = true;
@@ -378,6 +426,7 @@ void Core::Apply(const Command& c) {
         case Op::SetClip:
             StopVoice(v);
             v.clip = c.clip;
+            v.samples = c.samples;
             break;
         case Op::SetVolume: s->volume = static_cast<float>(c.value); break;
         case Op::SetPan: s->pan = static_cast<float>(c.value); break;
@@ -457,6 +506,7 @@ void Core::RenderBlock(float* out, int frames) {
         else
             Publish(*v.owner);
     }
+    FlushBatch();
 
     for (const auto& e : order) {
         float* buffer = e.node->buffer.data();
@@ -475,10 +525,8 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
-    // The clip's samples stay locked while this voice reads them; a write from the main thread
-    // waits at most for this one voice's block.
-    std::unique_lock<std::mutex> lock;
-    if (v.clip && !v.clip->IsSilentStream()) lock = std::unique_lock<std::mutex>(v.clip->Lock());
+    // The batch holds voices for one buffer only.
+    if (batchCount_ > 0 && dst != batchDst_) FlushBatch();
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -498,7 +546,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         const float* samples = nullptr;
         const int got = want > 0 ? Produce(v, p, want, &samples) : 0;
         Mix(v, p, samples, got, dst + static_cast<std::size_t>(at) * kCh,
-            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
+            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr, at == 0 && got == frames);
         at += got;
         if (got < want || v.finished) {
             // The clip ran out; a pending restart may still come in this block.
@@ -544,7 +592,7 @@ void CubicRun(const float* s, int channels, double& pos, double step, int count,
 
 int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
     const AudioClip* clip = v.clip;
-    float* o = scratch_.data();
+    float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
     *produced = o;
     v.finished = false;
     if (!clip || clip->Frames() == 0) return 0;
@@ -556,11 +604,13 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
         std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);
         return frames;
     }
-    const bool silent = clip->IsSilentStream();
-    const float* s = silent ? nullptr : clip->SamplesLocked();
+    const ClipSamples* block = v.samples;
+    const bool silent = clip->IsSilentStream() || !block;
+    const bool live = !silent && block->Live();
+    const float* s = silent || live ? nullptr : block->Values();
     const int ch = clip->Channels();
 
-    if (step == 1.0 && v.position == std::floor(v.position)) {
+    if (step == 1.0 && v.position == std::floor(v.position) && !live) {
         // The same rate as the output: the samples themselves, read in place when they are
         // stereo and in one run, else copied.
         auto i = static_cast<std::int64_t>(v.position);
@@ -608,6 +658,17 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
         float* f = o + static_cast<std::size_t>(got) * kCh;
         if (silent) {
             f[0] = f[1] = 0.0f;
+        } else if (live) {
+            // A block being captured into: every read is an atomic load.
+            const auto i = static_cast<std::int64_t>(pos);
+            float l0, r0, l1, r1, l2, r2, l3, r3;
+            FetchLiveFrame(*block, ch, n, i - 1, loop, l0, r0);
+            FetchLiveFrame(*block, ch, n, i, loop, l1, r1);
+            FetchLiveFrame(*block, ch, n, i + 1, loop, l2, r2);
+            FetchLiveFrame(*block, ch, n, i + 2, loop, l3, r3);
+            const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
+            f[0] = Weigh(w, l0, l1, l2, l3);
+            f[1] = Weigh(w, r0, r1, r2, r3);
         } else if (pos >= 1.0 && pos < length - 3.0) {
             // A run whose windows stay a whole sample away from the clip's end.
             const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
@@ -645,7 +706,12 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
     return got;
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap) {
+void Core::FlushBatch() {
+    if (batchCount_ > 0) MixVoices(batch_.data(), batchCount_, batchFrames_, batchDst_);
+    batchCount_ = 0;
+}
+
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
     // Balance pan: the far side fades out, the near side stays at full level.
     const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
     const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
@@ -661,6 +727,13 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         v.glideLeft = kGlideFrames;
         v.stepL = (targetL - v.gainL) / kGlideFrames;
         v.stepR = (targetR - v.gainR) / kGlideFrames;
+    }
+    if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
+        batch_[static_cast<std::size_t>(batchCount_++)] = {s, v.gainL, v.gainR};
+        batchDst_ = dst;
+        batchFrames_ = frames;
+        if (batchCount_ == kMixBatch) FlushBatch();
+        return;
     }
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/detail/MixKernel.h"
 #include "engine/audio/detail/Queue.h"
 
 namespace engine {
 class AudioClip;
+class ClipSamples;
 class AudioMixer;
 class AudioSource;
 class AudioLoadRequest;
@@ -78,7 +80,8 @@ struct SourceSlot;
 
 // One sounding (or pending) play: the main voice of a source, or a one-shot.
 struct Voice {
-    const AudioClip* clip = nullptr;
+    const AudioClip* clip = nullptr;        // its shape: frames, channels, rate
+    const ClipSamples* samples = nullptr;  // its samples; null plays silence
     SourceSlot* owner = nullptr;  // its volume, pan, pitch, loop, mute and group
     bool sounding = false;
     bool paused = false;
@@ -114,18 +117,21 @@ struct SourceSlot {
     PlayState shadowState = PlayState::Stopped;
     double shadowPosition = 0;
     std::unique_ptr<OutputRing> ownedRing;
+    // The sample block the voice was last handed; freed only after a later hand-over is acked.
+    std::shared_ptr<const ClipSamples> handed;
 };
 
 enum class Op : std::uint8_t {
     SetClip, SetVolume, SetPan, SetPitch, SetLoop, SetMute, SetGroup,
     Play, SetScheduledStart, SetScheduledEnd, Stop, Pause, UnPause, Seek,
-    PlayOneShot, AttachRing, ReleaseSlot, SetGraph,
+    PlayOneShot, AttachRing, ReleaseSlot, SetGraph, SetSamples,
 };
 
 struct Command {
     Op op = Op::Stop;
     SourceSlot* slot = nullptr;
     const AudioClip* clip = nullptr;
+    const ClipSamples* samples = nullptr;
     GroupNode* group = nullptr;
     OutputRing* ring = nullptr;
     const Graph* graph = nullptr;
@@ -156,6 +162,10 @@ public:
     void AddSource(AudioSource* source);
     void RemoveSource(AudioSource* source);
     void PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale);
+    // Hands a voice the current sample block of its clip when the clip has a new one (a write
+    // copied it); `oneShot` is a one-shot voice's index, or -1 for the slot's own voice.
+    void HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& handed, const AudioClip* clip,
+                     int oneShot);
     AudioMixer& CreateMixer(std::string name);
     const std::vector<std::unique_ptr<AudioMixer>>& Mixers() const { return mixers_; }
     // Hands the audio thread a new snapshot of the routing; returns the command's number.
@@ -163,7 +173,10 @@ public:
     int AddHook(AudioEngine::MixHook hook);
     void RemoveHook(int id);
     std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    void WaitForLoads();
     void Update();
+    // Commands not yet on the queue plus objects waiting for the audio thread's acknowledgement.
+    std::size_t Backlog() const { return overflow_.size() + retired_.size(); }
 
     // Audio thread.
     void Render(float* out, int frames);
@@ -180,9 +193,13 @@ private:
     void RenderBlock(float* out, int frames);
     void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
-    // clip); returns how many there were before a one-time clip ran out. The clip is locked.
+    // clip's sample block); returns how many there were before a one-time clip ran out.
     int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
-    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap);
+    // Mixes a segment of a voice into dst. A voice that fills the whole block at a steady gain
+    // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
+    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
+             bool wholeBlock);
+    void FlushBatch();
 
     AudioEngine& engine_;
     const int rate_;
@@ -206,6 +223,7 @@ private:
     int nextHookId_ = 1;
     std::array<std::shared_ptr<AudioClip>, AudioEngine::kOneShotVoices> oneShotClips_;
     std::array<std::uint64_t, AudioEngine::kOneShotVoices> oneShotSeq_{};
+    std::array<std::shared_ptr<const ClipSamples>, AudioEngine::kOneShotVoices> oneShotSamples_;
     std::unique_ptr<Loader> loader_;
     struct PendingLoad;
     std::vector<std::unique_ptr<PendingLoad>> loads_;
@@ -224,7 +242,12 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
-    std::vector<float> scratch_;  // one voice's produced frames
+    // Produced frames: one buffer per batch place; a voice produces into the next free one.
+    std::array<std::vector<float>, kMixBatch> scratch_;
+    std::array<MixInput, kMixBatch> batch_{};
+    int batchCount_ = 0;
+    int batchFrames_ = 0;
+    float* batchDst_ = nullptr;
     std::vector<float> tap_;      // one voice's output for its OutputRing
 };
 

@@ -23,6 +23,11 @@ std::shared_ptr<Loader::Job> Loader::Submit(std::string url) {
     return job;
 }
 
+void Loader::WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
 void Loader::Run() {
     for (;;) {
         std::shared_ptr<Job> job;
@@ -32,6 +37,7 @@ void Loader::Run() {
             if (quit_) return;
             job = std::move(jobs_.front());
             jobs_.pop_front();
+            ++running_;
         }
         if (!job->cancelled.load(std::memory_order_acquire)) {
             if (auto path = PathFromFileUrl(job->url))
@@ -40,6 +46,11 @@ void Loader::Run() {
                 job->result.error = "Cannot load " + job->url + ": only file:// URLs are supported";
         }
         job->finished.store(true, std::memory_order_release);
+        {
+            std::lock_guard lock(mutex_);
+            --running_;
+        }
+        idle_.notify_all();
     }
 }
 

@@ -29,12 +29,16 @@ public:
     Loader& operator=(const Loader&) = delete;
 
     std::shared_ptr<Job> Submit(std::string url);
+    // Blocks until every job submitted so far has finished.
+    void WaitIdle();
 
 private:
     void Run();
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::size_t running_ = 0;  // jobs taken off the queue and not yet finished
     std::deque<std::shared_ptr<Job>> jobs_;
     bool quit_ = false;
     std::thread thread_;
