@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
+#include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
@@ -50,6 +51,16 @@ std::optional<engine::KeyCode> KeyOf(SDL_Keycode sym) {
         default: return std::nullopt;
     }
 }
+
+// Empty when SDL's video driver shows windows on a screen, else the message that says why not.
+std::string UsableDisplayError() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || SDL_GetNumVideoDisplays() < 1)
+        return "Cannot start the display: no usable display was found (video driver \"" + name +
+               "\"); set DISPLAY or WAYLAND_DISPLAY, or run with --headless --script FILE";
+    return {};
+}
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -62,6 +73,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
+    // Longer samples are refused with a log line rather than loaded into memory.
+    // The key may hold a whole or a decimal number of seconds.
+    const engine::Settings& settings = engine::Settings::Shared();
+    const float fallback = static_cast<float>(settings.GetInt("maxSampleSeconds", static_cast<int>(engine::kDefaultMaxSampleSeconds)));
+    engine::SetMaxSampleSeconds(settings.GetFloat("maxSampleSeconds", fallback));
     engine::KeepDisplayAwake(true);
     audio_ = std::make_unique<AppAudio>(runtime_, options_);
     Assemble();
@@ -111,13 +127,26 @@ int App::RunHeadless() {
         engine::Log::Error("Cannot read the script " + options_.script->string());
         return 2;
     }
+    // A screen without its font draws no text at all; screenshots of it would pass for good ones.
+    if (!renderer_ || !renderer_->HasFont()) {
+        engine::Log::Error("Cannot draw text: the font is missing from " + engine::ResourcesFolder().string());
+        return 1;
+    }
     ScriptDriver driver(*this);
     return driver.RunText(*text);
 }
 
 int App::RunWindow() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Log::Error(std::string("Cannot start the display: ") + SDL_GetError());
+        engine::Log::Error(std::string("Cannot start the display: ") + SDL_GetError() +
+                           "; without a display, run with --headless --script FILE");
+        return 1;
+    }
+    // Without a display SDL falls back to drivers that draw nowhere: the window would be
+    // invisible and the loop would spin for ever.
+    if (std::string error = UsableDisplayError(); !error.empty()) {
+        engine::Log::Error(error);
+        SDL_Quit();
         return 1;
     }
     engine::KeepDisplayAwake(true);
@@ -125,6 +154,12 @@ int App::RunWindow() {
     renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", 1280, 720, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
+        SDL_Quit();
+        return 1;
+    }
+    if (!renderer_->HasFont()) {
+        engine::Log::Error("Cannot draw text: the font is missing from " + engine::ResourcesFolder().string());
+        renderer_.reset();
         SDL_Quit();
         return 1;
     }

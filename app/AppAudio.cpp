@@ -56,19 +56,31 @@ void AppAudio::RenderTo(engine::Ticks clock) {
     // Whole seconds and the rest apart: exact, and no overflow on long runs.
     const engine::Ticks rate = engine_.OutputRate();
     offline_->RenderUntil(clock / engine::kTicksPerSecond * rate + clock % engine::kTicksPerSecond * rate / engine::kTicksPerSecond);
-    capture_.Drain(recorded_);
+    DrainRecording();
 }
 
 void AppAudio::EachFrame() {
     if (silent_) silent_->Follow();
     engine_.Update();
-    if (capture_.Capturing()) capture_.Drain(recorded_);
+    DrainRecording();
+}
+
+void AppAudio::DrainRecording() {
+    if (!recording_.IsOpen()) return;
+    chunk_.clear();
+    capture_.Drain(chunk_);
+    if (chunk_.empty()) return;
+    if (std::string error = recording_.Write(chunk_); !error.empty() && recordingError_.empty()) recordingError_ = error;
+    chunk_.clear();
 }
 
 std::string AppAudio::StartRecording(const std::string& file) {
     if (capture_.Capturing()) return "already recording to " + recordingFile_.string();
+    if (std::string error = recording_.Open(file, engine_.Channels(), engine_.OutputRate(), engine::WavFormat::Float32);
+        !error.empty())
+        return error;
     recordingFile_ = file;
-    recorded_.clear();
+    recordingError_.clear();
     lostBefore_ = capture_.LostFrames();
     capture_.Start();
     return {};
@@ -76,14 +88,18 @@ std::string AppAudio::StartRecording(const std::string& file) {
 
 std::string AppAudio::StopRecording() {
     if (!capture_.Capturing()) return "stoprecord without a record";
-    capture_.Drain(recorded_);
+    DrainRecording();
     capture_.Stop();
-    capture_.Drain(recorded_);
-    if (const std::int64_t lost = capture_.LostFrames() - lostBefore_; lost > 0)
-        engine::Log::Error("The recording of " + recordingFile_.string() + " lost " + std::to_string(lost) + " frames");
-    std::string error =
-        engine::WriteWavFile(recordingFile_, recorded_, engine_.Channels(), engine_.OutputRate(), engine::WavFormat::Float32);
-    recorded_.clear();
-    recorded_.shrink_to_fit();
+    DrainRecording();
+    chunk_.clear();
+    chunk_.shrink_to_fit();
+    std::string error = recordingError_;
+    if (const std::int64_t lost = capture_.LostFrames() - lostBefore_; lost > 0 && error.empty())
+        error = "the recording of " + recordingFile_.string() + " lost " + std::to_string(lost) +
+                " frames (the capture ring overflowed)";
+    // What was captured is kept even when frames were lost; the failure is still reported.
+    if (recording_.IsOpen()) {
+        if (std::string finish = recording_.Finish(); !finish.empty() && error.empty()) error = finish;
+    }
     return error;
 }

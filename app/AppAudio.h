@@ -32,9 +32,13 @@ public:
     void EachFrame();
 
     // `record FILE.wav` ... `stoprecord`: the final mix as a stereo float WAV at the output rate.
-    // Each returns an empty string on success, else the reason.
+    // The file is created at the start (a missing or unwritable folder fails there) and the mix
+    // streams into it as it is drained, so memory stays flat over any length. Frames lost to a
+    // full capture ring make the stop fail. Each returns an empty string on success, else the
+    // reason.
     std::string StartRecording(const std::string& file);
     std::string StopRecording();
+    bool Recording() const { return recording_.IsOpen(); }
 
 private:
     engine::Runtime& runtime_;
@@ -44,7 +48,10 @@ private:
     std::unique_ptr<engine::SdlAudioDevice> sdl_;
     std::unique_ptr<engine::SilentAudioDevice> silent_;  // when the sound card would not open
     engine::MixCapture capture_;
+    void DrainRecording();
     std::filesystem::path recordingFile_;
-    std::vector<float> recorded_;
+    engine::WavStreamWriter recording_;
+    std::string recordingError_;  // the first write failure of the running recording
+    std::vector<float> chunk_;    // reused for every drain
     std::int64_t lostBefore_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "app/ScriptDriver.h"
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <map>
 
@@ -59,6 +61,13 @@ bool ParseNumber(const std::string& word, double& out) {
 // The longest run a script may ask for in one command, in frames.
 constexpr double kMaxFrames = 1e8;
 
+bool HasPngSuffix(std::string_view file) {
+    if (file.size() < 4) return false;
+    std::string tail(file.substr(file.size() - 4));
+    for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return tail == ".png";
+}
+
 std::string Where(const ScriptCommand& c) { return "script line " + std::to_string(c.line) + ": "; }
 
 }  // namespace
@@ -95,6 +104,12 @@ ParsedScript ParseScript(std::string_view text) {
         int n = static_cast<int>(c.words.size());
         if (n < it->second.minWords || (it->second.maxWords >= 0 && n > it->second.maxWords)) {
             out.error = "script line " + std::to_string(lineNo) + ": wrong number of arguments for \"" + c.verb + "\"";
+            out.commands.clear();
+            return out;
+        }
+        if (c.verb == "screenshot" && !HasPngSuffix(c.words[0])) {
+            out.error = "script line " + std::to_string(lineNo) + ": screenshot writes PNG pictures; the file name must end in .png, got \"" +
+                        c.words[0] + "\"";
             out.commands.clear();
             return out;
         }
@@ -158,16 +173,26 @@ int ScriptDriver::Run(const ParsedScript& script) {
         engine::Log::Error(script.error);
         return 2;
     }
+    int exitCode = 0;
     for (const ScriptCommand& c : script.commands) {
         bool quit = false;
         std::string err = Execute(c, quit);
         if (!err.empty()) {
             engine::Log::Error(Where(c) + err);
-            return 1;
+            exitCode = 1;
+            break;
         }
         if (quit) break;
     }
-    return 0;
+    // A recording still running when the script ends, quits or fails is finished, not lost.
+    if (recording_) {
+        recording_ = false;
+        if (std::string err = host_.StopRecording(); !err.empty()) {
+            engine::Log::Error("at the end of the script: " + err);
+            exitCode = 1;
+        }
+    }
+    return exitCode;
 }
 
 std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
@@ -195,8 +220,15 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
     }
     if (v == "screenshot") return host_.Screenshot(c.words[0]);
     if (v == "log") return host_.WriteLog(c.words[0]);
-    if (v == "record") return host_.StartRecording(c.words[0]);
-    if (v == "stoprecord") return host_.StopRecording();
+    if (v == "record") {
+        std::string err = host_.StartRecording(c.words[0]);
+        if (err.empty()) recording_ = true;
+        return err;
+    }
+    if (v == "stoprecord") {
+        recording_ = false;
+        return host_.StopRecording();
+    }
 
     engine::Object* target = host_.Resolve(c.object);
     if (!target) return "no object named \"" + c.object + "\"";

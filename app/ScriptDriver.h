@@ -10,9 +10,12 @@
 //   set OBJECT VALUE      change a control as a user would (the value is the rest of the line;
 //                         quote an object whose name has blanks: set "Create Mode" on):
 //                         slider value, toggle on/off, dropdown option text, input text
-//   screenshot FILE.png   write the screen
+//   screenshot FILE.png   write the screen as a PNG picture (another file ending is refused)
 //   log FILE              write the log so far
-//   record FILE.wav       start writing the final audio mix ... stoprecord
+//   record FILE.wav       start writing the final audio mix ... stoprecord; the file is created
+//                         at once (a missing or unwritable folder fails here), a recording still
+//                         running when the script ends or quits is finished then, and frames lost
+//                         on the way make it fail
 //   key NAME              press and release a named key (a to z, 0 to 9, left, right, up, down,
 //                         space, return, escape, backspace, delete, home, end), with "shift+"
 //                         or "ctrl+" before it for a held modifier: key shift+left, key ctrl+c
@@ -85,4 +88,5 @@ private:
     std::string ExecuteInput(const ScriptCommand& c, bool& handled);
     std::string WaitUntilShown(const ScriptCommand& c);
     ScriptHost& host_;
+    bool recording_ = false;  // a `record` succeeded and no `stoprecord` has followed
 };

@@ -2,12 +2,16 @@
 
 #include <sndfile.h>
 
+#include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <system_error>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -54,6 +58,26 @@ ClipLoadResult Fail(const std::filesystem::path& path, const std::string& why) {
     return {nullptr, "Cannot load " + path.string() + ": " + why};
 }
 
+std::atomic<double> maxSampleSeconds{kDefaultMaxSampleSeconds};
+
+std::string SecondsText(double seconds) {
+    const auto whole = static_cast<long long>(std::floor(seconds));
+    if (whole % 60 == 0 && whole >= 60) return std::to_string(whole / 60) + (whole == 60 ? " minute" : " minutes");
+    return std::to_string(whole) + (whole == 1 ? " second" : " seconds");
+}
+
+// NaN and infinities become silence; returns how many there were.
+std::size_t ZeroNonFinite(std::vector<float>& samples) {
+    std::size_t count = 0;
+    for (float& v : samples) {
+        if (!std::isfinite(v)) {
+            v = 0.0f;
+            ++count;
+        }
+    }
+    return count;
+}
+
 }  // namespace
 
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
@@ -66,6 +90,11 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
         return Fail(path, "the file has no usable channel count, rate or length");
     if (SampleChunkTruncated(file.get())) return Fail(path, "the file is truncated");
     if (info.frames == SF_COUNT_MAX || info.frames * info.channels > kMaxValues) return Fail(path, "the file is too long");
+    // Refused before its samples are allocated: memory stays proportional to what is kept.
+    const double limit = MaxSampleSeconds();
+    if (static_cast<double>(info.frames) > limit * static_cast<double>(info.samplerate))
+        return Fail(path, "it is longer than the limit of " + SecondsText(limit) + " (" +
+                              std::to_string(info.frames / info.samplerate) + " seconds)");
 
     std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
     sf_count_t read = 0;
@@ -78,10 +107,18 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
     if (read < info.frames)
         return Fail(path, "the file is truncated (" + std::to_string(read) + " of " + std::to_string(info.frames) +
                               " frames)");
+    if (const std::size_t bad = ZeroNonFinite(samples); bad > 0)
+        Log::Error("Replaced " + std::to_string(bad) + " non-finite sample values in " + path.string() + " by silence");
     auto clip = AudioClip::FromSamples(path.stem().string(), std::move(samples), info.channels, info.samplerate);
     if (!clip) return Fail(path, "the audio does not make a clip");
     return {std::move(clip), {}};
 }
+
+void SetMaxSampleSeconds(double seconds) {
+    maxSampleSeconds.store(std::isfinite(seconds) && seconds > 0 ? seconds : kDefaultMaxSampleSeconds);
+}
+
+double MaxSampleSeconds() { return maxSampleSeconds.load(); }
 
 std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
     constexpr std::string_view kScheme = "file://";
@@ -95,38 +132,78 @@ std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
     return std::filesystem::path(url);
 }
 
-std::string WriteWavFile(const std::filesystem::path& path, std::span<const float> interleaved, int channels,
-                         int rate, WavFormat format) {
-    if (channels < 1 || rate < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0)
-        return "Cannot write " + path.string() + ": bad channel count, rate or sample count";
+struct WavStreamWriter::State {
+    TempFileBeside temp;
+    SNDFILE* file = nullptr;
+    std::filesystem::path path;
+    int channels = 0;
+};
+
+WavStreamWriter::WavStreamWriter() = default;
+
+WavStreamWriter::~WavStreamWriter() { Discard(); }
+
+bool WavStreamWriter::IsOpen() const { return state_ && state_->file; }
+
+std::string WavStreamWriter::Open(const std::filesystem::path& path, int channels, int rate, WavFormat format) {
+    Discard();
+    if (channels < 1 || rate < 1) return "Cannot write " + path.string() + ": bad channel count or rate";
+    auto state = std::make_unique<State>();
+    state->path = path;
+    state->channels = channels;
+    if (std::string error = state->temp.Create(path); !error.empty()) return "Cannot write " + path.string() + ": " + error;
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    std::filesystem::path temp = path;
-    temp += ".part";
-    {
-        SndFile file(sf_open(temp.c_str(), SFM_WRITE, &info));
-        if (!file) return "Cannot write " + path.string() + ": " + sf_strerror(nullptr);
-        sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
-        const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels));
-        if (sf_writef_float(file.get(), interleaved.data(), frames) != frames) {
-            std::string error = "Cannot write " + path.string() + ": " + sf_strerror(file.get());
-            file.reset();
-            std::error_code ignored;
-            std::filesystem::remove(temp, ignored);
-            return error;
-        }
-        sf_write_sync(file.get());
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return "Cannot write " + path.string() + ": " + ec.message();
+    // The descriptor stays ours: libsndfile writes through it, the temporary file closes it.
+    state->file = sf_open_fd(state->temp.Fd(), SFM_WRITE, &info, SF_FALSE);
+    if (!state->file) return "Cannot write " + path.string() + ": " + sf_strerror(nullptr);
+    sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    state_ = std::move(state);
+    return {};
+}
+
+std::string WavStreamWriter::Write(std::span<const float> interleaved) {
+    if (!IsOpen()) return "Cannot write: no WAV file is open";
+    const auto channels = static_cast<std::size_t>(state_->channels);
+    if (interleaved.size() % channels != 0)
+        return "Cannot write " + state_->path.string() + ": " + std::to_string(interleaved.size()) +
+               " values are not whole frames";
+    const auto frames = static_cast<sf_count_t>(interleaved.size() / channels);
+    if (frames > 0 && sf_writef_float(state_->file, interleaved.data(), frames) != frames) {
+        std::string error = "Cannot write " + state_->path.string() + ": " + sf_strerror(state_->file);
+        Discard();
+        return error;
     }
     return {};
+}
+
+std::string WavStreamWriter::Finish() {
+    if (!IsOpen()) return "Cannot write: no WAV file is open";
+    std::unique_ptr<State> state = std::move(state_);
+    // Closing writes the final header; its failure is a broken file.
+    const int closed = sf_close(state->file);
+    state->file = nullptr;
+    if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
+    if (std::string error = state->temp.Commit(); !error.empty()) return "Cannot write " + state->path.string() + ": " + error;
+    return {};
+}
+
+void WavStreamWriter::Discard() {
+    if (!state_) return;
+    if (state_->file) sf_close(state_->file);
+    state_.reset();  // the temporary file closes and deletes itself
+}
+
+std::string WriteWavFile(const std::filesystem::path& path, std::span<const float> interleaved, int channels,
+                         int rate, WavFormat format) {
+    if (channels < 1 || rate < 1 || interleaved.size() % static_cast<std::size_t>(channels) != 0)
+        return "Cannot write " + path.string() + ": bad channel count, rate or sample count";
+    WavStreamWriter writer;
+    if (std::string error = writer.Open(path, channels, rate, format); !error.empty()) return error;
+    if (std::string error = writer.Write(interleaved); !error.empty()) return error;
+    return writer.Finish();
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 //
 // Loading is synchronous here; AudioEngine::RequestClip runs the same load on the loader thread
 // and completes in a later frame. A missing, truncated or non-audio file gives an error text
-// and no clip, never a crash.
+// and no clip, never a crash. A file longer than MaxSampleSeconds is refused before anything is
+// allocated for it. Non-finite values (NaN, infinities) in a float file become 0, with a log
+// line, so one bad value cannot poison the effects that play it.
 
 #include <filesystem>
 #include <memory>
@@ -23,6 +25,12 @@ struct ClipLoadResult {
 };
 
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path);
+
+// The longest sample a load accepts, in seconds (10 minutes unless set; the app sets it from
+// the settings key "maxSampleSeconds"). Any thread.
+inline constexpr double kDefaultMaxSampleSeconds = 600.0;
+void SetMaxSampleSeconds(double seconds);
+double MaxSampleSeconds();
 
 // The path of a "file://" URL ("file:///tmp/a.wav" and "file://" + "/tmp/a.wav" alike), or of a
 // plain path; nothing for another scheme or an empty path. The text after "file://" is taken
@@ -58,5 +66,32 @@ enum class WavFormat { Pcm16, Float32 };
 // Returns an empty string on success, else the reason.
 std::string WriteWavFile(const std::filesystem::path& path, std::span<const float> interleaved, int channels,
                          int rate, WavFormat format);
+
+// A WAV file written piece by piece, for recordings of any length: the samples go to a
+// temporary file beside the target as they come, and Finish puts the file in place. A writer
+// destroyed unfinished deletes its temporary file and leaves the target untouched.
+class WavStreamWriter {
+public:
+    WavStreamWriter();
+    ~WavStreamWriter();
+    WavStreamWriter(const WavStreamWriter&) = delete;
+    WavStreamWriter& operator=(const WavStreamWriter&) = delete;
+
+    // Creates the temporary file, so a missing or unwritable folder fails here. Empty string on
+    // success, else the reason.
+    std::string Open(const std::filesystem::path& path, int channels, int rate, WavFormat format);
+    bool IsOpen() const;
+    // Appends whole frames.
+    std::string Write(std::span<const float> interleaved);
+    // Completes the header, flushes and renames the file over the target.
+    std::string Finish();
+    // Drops what was written.
+    void Discard();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace engine

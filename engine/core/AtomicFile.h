@@ -1,7 +1,10 @@
 #pragma once
 // Replacing a file so that a crash or a full disk never leaves a half-written one in its place:
 // the bytes go to a temporary file beside it, are flushed, and the temporary file is renamed
-// over the target.
+// over the target; then the folder is flushed so the rename itself survives a crash.
+//
+// The temporary file gets a fresh random name and is created exclusively without following
+// links, so a file or link planted beside the target can never be written through.
 
 #include <filesystem>
 #include <optional>
@@ -15,5 +18,32 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// A temporary file beside `target` for writers that stream their bytes (the WAV writer). The
+// descriptor is open for writing; Commit flushes, closes and renames it over the target, and
+// the destructor of an uncommitted one closes and deletes it.
+class TempFileBeside {
+public:
+    TempFileBeside() = default;
+    ~TempFileBeside();
+    TempFileBeside(const TempFileBeside&) = delete;
+    TempFileBeside& operator=(const TempFileBeside&) = delete;
+
+    // Creates the file; an empty string on success, else the reason.
+    std::string Create(const std::filesystem::path& target);
+    int Fd() const { return fd_; }
+    bool IsOpen() const { return fd_ >= 0; }
+    const std::filesystem::path& TempPath() const { return temp_; }
+    // Flushes and closes the file, renames it over the target and flushes the folder. Every
+    // failure is reported; after one the temporary file is gone and the target untouched.
+    std::string Commit();
+    // Closes and deletes the temporary file.
+    void Discard();
+
+private:
+    int fd_ = -1;
+    std::filesystem::path target_;
+    std::filesystem::path temp_;
+};
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 // Text layout for the renderer: a request (text, size, colour, wrapping, alignment) becomes one
 // rasterized image with every colour of its markup baked in. The font is DejaVu Sans, which has
-// every glyph the app shows ("▶" included).
+// every glyph the app shows ("▶" included); characters it lacks (Chinese, Japanese and Korean
+// file names) come from Droid Sans Fallback. Both ship in the "Fonts" folder of the built-in
+// resources. Without the main font no text can be drawn: the renderer logs it once and
+// Renderer::HasFont says so, which the app treats as a failure to start.
 
 #include <cstdint>
 #include <memory>
@@ -13,7 +16,9 @@ struct SDL_Texture;
 
 namespace engine {
 
-inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kFontFolder = "Fonts";  // in the built-in resources
+inline constexpr const char* kMainFontFile = "DejaVuSans.ttf";
+inline constexpr const char* kFallbackFontFile = "DroidSansFallbackFull.ttf";
 
 enum class TextAlign { Left, Center, Right };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace engine {
 namespace {
@@ -15,11 +16,29 @@ constexpr std::int64_t kEvictEvery = 30;
 
 int PixelSize(float fontSize, float scale) { return std::max(1, static_cast<int>(std::lround(fontSize * scale))); }
 
-int Measure(TTF_Font* font, const std::string& s) {
-    if (s.empty()) return 0;
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
-    return w;
+// The code point at `at` and the length of its UTF-8 sequence; a broken sequence reads as one
+// byte of U+FFFD.
+std::pair<std::uint32_t, std::size_t> DecodeUtf8(const std::string& s, std::size_t at) {
+    const auto b0 = static_cast<unsigned char>(s[at]);
+    std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || at + len > s.size()) return {0xFFFD, 1};
+    std::uint32_t cp = len == 1 ? b0 : len == 2 ? (b0 & 0x1Fu) : len == 3 ? (b0 & 0x0Fu) : (b0 & 0x07u);
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[at + k]);
+        if ((b >> 6) != 0x2) return {0xFFFD, 1};
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    return {cp, len};
+}
+
+int Measure(const FontSet& fonts, const std::string& s) {
+    int total = 0;
+    for (const FontPiece& piece : SplitByFont(fonts, s)) {
+        int w = 0, h = 0;
+        TTF_SizeUTF8(piece.font, piece.text.c_str(), &w, &h);
+        total += w;
+    }
+    return total;
 }
 
 struct Token {
@@ -106,7 +125,25 @@ std::string CacheKey(const TextRequest& r, int px, int wrapPx) {
 
 }  // namespace
 
-std::vector<TextLine> LayoutTextLines(TTF_Font* font, const std::vector<TextRun>& runs, int wrapPixels) {
+std::vector<FontPiece> SplitByFont(const FontSet& fonts, const std::string& text) {
+    std::vector<FontPiece> pieces;
+    if (text.empty()) return pieces;
+    if (!fonts.fallback) return {FontPiece{fonts.main, text}};
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto [cp, len] = DecodeUtf8(text, at);
+        TTF_Font* font = fonts.main;
+        const bool control = cp < 0x20;
+        if (!control && !TTF_GlyphIsProvided32(fonts.main, cp) && TTF_GlyphIsProvided32(fonts.fallback, cp))
+            font = fonts.fallback;
+        if (pieces.empty() || pieces.back().font != font) pieces.push_back({font, {}});
+        pieces.back().text.append(text, at, len);
+        at += len;
+    }
+    return pieces;
+}
+
+std::vector<TextLine> LayoutTextLines(const FontSet& font, const std::vector<TextRun>& runs, int wrapPixels) {
     struct Placed {
         const Token* token;
         int width;
@@ -183,26 +220,41 @@ Renderer::TextCache::TextCache(SDL_Renderer* r, std::weak_ptr<const char> alive)
 
 Renderer::TextCache::~TextCache() {
     images.clear();
-    for (auto& [px, font] : fonts) TTF_CloseFont(font);
+    for (auto& [px, set] : fonts) {
+        TTF_CloseFont(set.main);
+        if (set.fallback) TTF_CloseFont(set.fallback);
+    }
     fonts.clear();
     if (ttfReady) TTF_Quit();
 }
 
-TTF_Font* Renderer::TextCache::Font(int pixelSize) {
-    if (fontFailed) return nullptr;
+FontSet Renderer::TextCache::Font(int pixelSize) {
+    if (fontFailed) return {};
     auto it = fonts.find(pixelSize);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(kDefaultFontFile, pixelSize);
-    if (!f) {
-        Log::Error(std::string("Cannot open the font ") + kDefaultFontFile + ": " + TTF_GetError() + "; texts are not drawn");
+    const std::filesystem::path folder = ResourcesFolder() / kFontFolder;
+    const std::filesystem::path mainFile = folder / kMainFontFile;
+    FontSet set;
+    set.main = TTF_OpenFont(mainFile.c_str(), pixelSize);
+    if (!set.main) {
+        Log::Error("Cannot open the font " + mainFile.string() + ": " + TTF_GetError() + "; texts are not drawn");
         fontFailed = true;
-        return nullptr;
+        return {};
     }
-    fonts.emplace(pixelSize, f);
-    return f;
+    if (!fallbackMissing) {
+        const std::filesystem::path fallbackFile = folder / kFallbackFontFile;
+        set.fallback = TTF_OpenFont(fallbackFile.c_str(), pixelSize);
+        if (!set.fallback) {
+            Log::Error("Cannot open the font " + fallbackFile.string() + ": " + TTF_GetError() +
+                       "; Chinese, Japanese and Korean characters show as boxes");
+            fallbackMissing = true;
+        }
+    }
+    fonts.emplace(pixelSize, set);
+    return set;
 }
 
-bool Renderer::TextCache::HasFont() { return Font(28) != nullptr; }
+bool Renderer::TextCache::HasFont() { return Font(28).main != nullptr; }
 
 std::vector<TextRun> Renderer::TextCache::Runs(const TextRequest& r) const {
     if (r.richText) return ParseColorMarkup(r.text, r.color);
@@ -211,14 +263,14 @@ std::vector<TextRun> Renderer::TextCache::Runs(const TextRequest& r) const {
 
 Vec2 Renderer::TextCache::Measure(const TextRequest& request, float scale) {
     int px = PixelSize(request.fontSize, scale);
-    TTF_Font* font = Font(px);
-    if (!font) return {};
+    const FontSet font = Font(px);
+    if (!font.main) return {};
     int wrapPx = request.wrapWidth > 0 ? std::max(1, static_cast<int>(std::floor(request.wrapWidth * scale))) : 0;
     auto lines = LayoutTextLines(font, Runs(request), wrapPx);
     int w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
     return {static_cast<float>(w) / scale,
-            static_cast<float>(static_cast<int>(lines.size()) * TTF_FontLineSkip(font)) / scale};
+            static_cast<float>(static_cast<int>(lines.size()) * TTF_FontLineSkip(font.main)) / scale};
 }
 
 std::shared_ptr<const TextImage> Renderer::TextCache::Get(const TextRequest& request, float scale, std::int64_t frame) {
@@ -230,13 +282,13 @@ std::shared_ptr<const TextImage> Renderer::TextCache::Get(const TextRequest& req
         it->second->MarkUsed(frame);
         return it->second;
     }
-    TTF_Font* font = Font(px);
-    if (!font) return nullptr;
+    const FontSet font = Font(px);
+    if (!font.main) return nullptr;
 
     auto lines = LayoutTextLines(font, Runs(request), wrapPx);
     int width = 0;
     for (auto& l : lines) width = std::max(width, l.width);
-    int skip = TTF_FontLineSkip(font);
+    int skip = TTF_FontLineSkip(font.main);
     int height = static_cast<int>(lines.size()) * skip;
     SDL_Texture* texture = nullptr;
     if (width > 0 && height > 0) {
@@ -249,15 +301,21 @@ std::shared_ptr<const TextImage> Renderer::TextCache::Get(const TextRequest& req
                 if (request.align == TextAlign::Center) x0 = (width - line.width) / 2;
                 else if (request.align == TextAlign::Right) x0 = width - line.width;
                 for (const TextSegment& s : line.segments) {
-                    if (s.text.empty()) continue;
-                    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, s.text.c_str(), SDL_Color{255, 255, 255, 255});
-                    if (!glyphs) continue;
-                    SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
-                                            ? glyphs
-                                            : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
-                    if (argb) Composite(canvas, argb, x0 + s.x, static_cast<int>(i) * skip, s.color);
-                    if (argb && argb != glyphs) SDL_FreeSurface(argb);
-                    SDL_FreeSurface(glyphs);
+                    int x = x0 + s.x;
+                    for (const FontPiece& piece : SplitByFont(font, s.text)) {
+                        int w = 0, h = 0;
+                        TTF_SizeUTF8(piece.font, piece.text.c_str(), &w, &h);
+                        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), SDL_Color{255, 255, 255, 255});
+                        if (glyphs) {
+                            SDL_Surface* argb = glyphs->format->format == SDL_PIXELFORMAT_ARGB8888
+                                                    ? glyphs
+                                                    : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+                            if (argb) Composite(canvas, argb, x, static_cast<int>(i) * skip, s.color);
+                            if (argb && argb != glyphs) SDL_FreeSurface(argb);
+                            SDL_FreeSurface(glyphs);
+                        }
+                        x += w;
+                    }
                 }
             }
             texture = SDL_CreateTextureFromSurface(renderer, canvas);

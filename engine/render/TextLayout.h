@@ -29,9 +29,24 @@ struct TextLine {
     int width = 0;
 };
 
+// The fonts of one pixel size: the main font, and the one that draws what it lacks (may be null).
+struct FontSet {
+    TTF_Font* main = nullptr;
+    TTF_Font* fallback = nullptr;
+};
+
+// A piece of text that one font draws.
+struct FontPiece {
+    TTF_Font* font;
+    std::string text;
+};
+// Splits UTF-8 text into pieces: a character goes to the main font when it has its glyph, else to
+// the fallback when that has it, else to the main font (which draws its box).
+std::vector<FontPiece> SplitByFont(const FontSet& fonts, const std::string& text);
+
 // Breaks runs into lines at "\n" and, when `wrapPixels` > 0, before a word that would pass that
 // width (a word longer than the width stands alone on its line).
-std::vector<TextLine> LayoutTextLines(TTF_Font* font, const std::vector<TextRun>& runs, int wrapPixels);
+std::vector<TextLine> LayoutTextLines(const FontSet& fonts, const std::vector<TextRun>& runs, int wrapPixels);
 
 struct Renderer::TextCache {
     TextCache(SDL_Renderer* renderer, std::weak_ptr<const char> rendererAlive);
@@ -47,14 +62,15 @@ struct Renderer::TextCache {
     void Evict(std::int64_t frame);
 
 private:
-    TTF_Font* Font(int pixelSize);
+    FontSet Font(int pixelSize);
     std::vector<TextRun> Runs(const TextRequest& request) const;
 
     SDL_Renderer* renderer;
     std::weak_ptr<const char> rendererAlive;
     bool ttfReady = false;
     bool fontFailed = false;
-    std::map<int, TTF_Font*> fonts;
+    std::map<int, FontSet> fonts;
+    bool fallbackMissing = false;  // logged once; text still draws in the main font
     std::unordered_map<std::string, std::shared_ptr<const TextImage>> images;
 };
 

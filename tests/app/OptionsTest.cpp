@@ -44,9 +44,10 @@ namespace {
 int runs = 0;
 
 // Runs the real executable; returns its exit code and what it printed.
-int RunApp(const std::string& args, std::string& output) {
+// `prefix` goes before the command (an environment for it).
+int RunApp(const std::string& args, std::string& output, const std::string& prefix = {}) {
     fs::path out = fs::path(QS_TEST_BINARY_DIR) / ("app-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs) + ".txt");
-    std::string cmd = std::string(QS_APP_EXE) + " " + args + " >" + out.string() + " 2>&1";
+    std::string cmd = prefix + std::string(QS_APP_EXE) + " " + args + " >" + out.string() + " 2>&1";
     int status = std::system(cmd.c_str());
     std::ifstream in(out);
     output.assign(std::istreambuf_iterator<char>(in), {});
@@ -102,4 +103,31 @@ TEST(AppRun, HeadlessScriptRunsAndAnUnknownCommandFails) {
     EXPECT_TRUE(fs::is_directory(dir / "data"));
     EXPECT_EQ(RunApp("--headless" + data + " --script " + (dir / "bad.txt").string(), out), 2);
     EXPECT_NE(out.find("script line 2: unknown command \"fly\""), std::string::npos) << out;
+}
+
+TEST(AppRun, WithoutAUsableDisplayTheWindowModeSaysSoAndFails) {
+    const fs::path dir = Fresh("no-display");
+    for (const char* driver : {"offscreen", "dummy"}) {
+        std::string out;
+        EXPECT_EQ(RunApp(std::string("--data ") + (dir / "data").string() + " </dev/null", out,
+                         std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=") + driver + " "),
+                  1)
+            << driver;
+        EXPECT_NE(out.find("Cannot start the display: no usable display"), std::string::npos) << out;
+        EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    }
+}
+
+TEST(AppRun, AMissingFontIsAnErrorNotAScreenWithoutText) {
+    const fs::path dir = Fresh("no-font");
+    fs::create_directories(dir / "resources");
+    std::ofstream(dir / "run.txt") << "frames 2\n";
+    std::string out;
+    EXPECT_EQ(RunApp("--headless --data " + (dir / "data").string() + " --script " + (dir / "run.txt").string(), out,
+                     "QUORLAN_RESOURCES_DIR=" + (dir / "resources").string() + " "),
+              1);
+    EXPECT_NE(out.find("Cannot open the font " + (dir / "resources" / "Fonts" / "DejaVuSans.ttf").string()),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Cannot draw text"), std::string::npos) << out;
 }

@@ -189,3 +189,44 @@ TEST(ScriptDriver, RefusesBadKeysFactorsSeedsAndWaits) {
         EXPECT_TRUE(host.calls.empty()) << c.text;
     }
 }
+
+TEST(ScriptDriver, FinishesAnOpenRecordingWhenTheScriptEnds) {
+    struct Case {
+        std::string text;
+        int code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"record a.wav\nframes 2\n", 0},
+             {"record a.wav\nquit\nframes 2\n", 0},
+             {"record a.wav\ntap Nowhere\n", 1},  // a failing script still keeps the take
+         }) {
+        FakeHost host;
+        EXPECT_EQ(ScriptDriver(host).RunText(c.text), c.code) << c.text;
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"record a.wav", "stoprecord"})) << c.text;
+    }
+    FakeHost closed;
+    EXPECT_EQ(ScriptDriver(closed).RunText("record a.wav\nstoprecord\n"), 0);
+    EXPECT_EQ(closed.calls, (std::vector<std::string>{"record a.wav", "stoprecord"}));
+}
+
+TEST(ScriptDriver, AFailedStopAtTheEndIsAFailure) {
+    class FailingStop : public FakeHost {
+    public:
+        std::string StopRecording() override { return "lost 10 frames"; }
+    } host;
+    engine::LogCapture log;
+    EXPECT_EQ(ScriptDriver(host).RunText("record a.wav\nframes 1\n"), 1);
+    EXPECT_TRUE(log.ContainsPart("lost 10 frames"));
+}
+
+TEST(ScriptDriver, RefusesAScreenshotThatIsNotPng) {
+    for (const char* name : {"shot.jpg", "shot.bmp", "shot", "png"}) {
+        FakeHost host;
+        engine::LogCapture log;
+        EXPECT_EQ(ScriptDriver(host).RunText(std::string("screenshot ") + name + "\n"), 2) << name;
+        EXPECT_TRUE(log.ContainsPart("must end in .png")) << name;
+        EXPECT_TRUE(host.calls.empty());
+    }
+    FakeHost host;
+    EXPECT_EQ(ScriptDriver(host).RunText("screenshot SHOT.PNG\n"), 0);
+}

@@ -8,6 +8,8 @@
 
 #include "app/App.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -112,4 +114,80 @@ TEST(AppAudio, AScriptRecordsTheMixFromRecordToStoprecord) {
     ASSERT_TRUE(loaded.clip) << loaded.error;
     EXPECT_EQ(loaded.clip->Frames(), 22'050);
     EXPECT_EQ(loaded.clip->Channels(), 2);
+}
+
+TEST(AppAudio, ARecordIntoAMissingFolderFailsAtOnce) {
+    const fs::path dir = Scratch("record-missing");
+    App app(Headless(dir));
+    app.RunFrames(1);
+    EXPECT_NE(app.StartRecording((dir / "no such folder" / "mix.wav").string()), "");
+    EXPECT_NE(app.StopRecording(), "");  // nothing was started
+    EXPECT_FALSE(fs::exists(dir / "no such folder"));
+}
+
+TEST(AppAudio, ARecordingStreamsToItsFolderAndAppearsOnlyWhenFinished) {
+    const fs::path dir = Scratch("record-stream");
+    App app(Headless(dir));
+    app.RunFrames(1);
+    ASSERT_EQ(app.StartRecording((dir / "mix.wav").string()), "");
+    app.RunFrames(30);
+    EXPECT_FALSE(fs::exists(dir / "mix.wav"));
+    // The samples so far are already in the temporary file beside it, not in memory.
+    std::uintmax_t written = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind("mix.wav.", 0) == 0) written = e.file_size();
+    EXPECT_GE(written, 29u * 735u * 2u * sizeof(float));
+    ASSERT_EQ(app.StopRecording(), "");
+    auto loaded = engine::LoadAudioClip(dir / "mix.wav");
+    ASSERT_TRUE(loaded.clip) << loaded.error;
+    EXPECT_EQ(loaded.clip->Frames(), 30 * 735);
+}
+
+TEST(AppAudio, AnOverflowedCaptureRingMakesTheRecordingFail) {
+    const fs::path dir = Scratch("record-overflow");
+    App app(Headless(dir));
+    app.RunFrames(1);
+    ASSERT_EQ(app.StartRecording((dir / "mix.wav").string()), "");
+    // Eight seconds rendered with no frame in between to drain the four-second ring.
+    engine::OfflineAudioDevice stall(*app.GetRuntime().Service<engine::AudioEngine>());
+    stall.Render(8 * 44'100, {});
+    const std::string error = app.StopRecording();
+    EXPECT_NE(error.find("lost"), std::string::npos) << error;
+}
+
+TEST(AppAudio, ARecordingStillRunningAtTheScriptsEndIsWritten) {
+    for (const char* ending : {"", "quit\n"}) {
+        const fs::path dir = Scratch("script-end");
+        std::ofstream(dir / "run.txt") << "wait 0.25\nrecord " << (dir / "out.wav").string() << "\nwait 0.5\n" << ending;
+        const std::string command = std::string("SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ") + QS_APP_EXE +
+                                    " --headless --data " + (dir / "data").string() + " --script " +
+                                    (dir / "run.txt").string() + " > " + (dir / "stdout.txt").string() + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << ending;
+        auto loaded = engine::LoadAudioClip(dir / "out.wav");
+        ASSERT_TRUE(loaded.clip) << loaded.error;
+        EXPECT_EQ(loaded.clip->Frames(), 22'050);
+    }
+}
+
+TEST(AppAudio, AUserSampleLongerThanTheSettingIsSkippedWithOneLogLine) {
+    const fs::path dir = Scratch("long-sample");
+    const fs::path pack = dir / "data" / "Sample Packs" / "Mine";
+    fs::create_directories(pack);
+    ASSERT_EQ(engine::WriteWavFile(pack / "long_k.wav", std::vector<float>(8000 * 3), 1, 8000, engine::WavFormat::Pcm16), "");
+    ASSERT_EQ(engine::WriteWavFile(pack / "short_k.wav", std::vector<float>(8000), 1, 8000, engine::WavFormat::Pcm16), "");
+    engine::Settings(dir / "data" / "settings.txt").SetInt("maxSampleSeconds", 2);
+    engine::LogCapture log;
+    {
+        App app(Headless(dir));
+        app.RunFrames(60 * 5);  // past the start-up sequence that loads the user packs
+    }
+    engine::SetMaxSampleSeconds(engine::kDefaultMaxSampleSeconds);
+    int refusals = 0, shortOnes = 0;
+    for (const auto& line : log.Lines()) {
+        refusals += line.text.find("long_k.wav") != std::string::npos;
+        shortOnes += line.text.find("short_k.wav") != std::string::npos;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(shortOnes, 0);
+    EXPECT_TRUE(log.ContainsPart("longer than the limit of 2 seconds"));
 }

@@ -314,3 +314,17 @@ TEST(Golden, SmallPanelRendersExactlyAsRecorded) {
             differing += !(want->GetPixel32(x, kPanelH - 1 - y) == got[static_cast<size_t>(y) * kPanelW + static_cast<size_t>(x)]);
     EXPECT_EQ(differing, 0) << "pixels differ from " << golden;
 }
+
+TEST(Renderer, ChineseCharactersAreDrawnAsThemselvesNotAsBoxes) {
+    auto r = Headless(400, 200);
+    ASSERT_TRUE(r->HasFont());
+    // Two characters the main font lacks: drawn as boxes they would look the same.
+    std::vector<std::vector<Color32>> shots;
+    for (const char* text : {"\xe9\xbc\x93_p.wav", "\xe9\x88\xb4_p.wav"}) {  // 鼓, 鈴
+        uitest::Screen s;
+        MakeText(s.Root(), "Name", {0, 0, 1920, 400}, text, 120, Color::Black()).SetAlignment(TextAnchor::LowerLeft);
+        DrawScreen(s.rt, *r, Color::White());
+        shots.push_back(r->ReadPixels());
+    }
+    EXPECT_NE(shots[0], shots[1]);
+}
