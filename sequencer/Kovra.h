@@ -312,6 +312,10 @@ public:
     void QuickPick();
     void SetSample(KV_Note& note);
     void RefreshPack() override;
+    // Samples that finished loading after their list was chosen: the slider's range follows
+    // the list's length, and a "None" shown for lack of samples becomes the sample at the
+    // slider's position (silently, without touching the notes).
+    void SamplesArrived() override;
     void PU_byPackOrType();
     engine::Routine PU_ByPackOrTypeHelper();
     void PU_PackChoiceDropDown();

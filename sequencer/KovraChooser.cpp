@@ -180,6 +180,21 @@ void Kovra::SetSample(KV_Note& note) {
         if (list[k] && list[k]->clip == clip) sampSli->SetValue(static_cast<float>(k));
 }
 
+void Kovra::SamplesArrived() {
+    if (!curList || !sampSli) return;
+    const int count = static_cast<int>(curList->size());
+    if (sampSli->MaxValue() >= static_cast<float>(count - 1)) return;
+    // Only the maximum grows, so the position stays and no choice runs.
+    sampSli->SetMaxValue(static_cast<float>(count - 1));
+    if (samp && samp->clip) return;
+    const double cut = std::trunc(static_cast<double>(Value(sampSli)));
+    if (cut < 0 || cut >= count || !(*curList)[static_cast<size_t>(cut)]) return;
+    samp = (*curList)[static_cast<size_t>(cut)];
+    if (sampSrc) sampSrc->SetClip(samp->clip);
+    ShowSampleButton(samp->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
+                     samp->clip ? samp->clip->Name() : std::string());
+}
+
 void Kovra::RefreshPack() {
     firstTimeDrop = false;
     if (!curList || !sampSli) return;
