@@ -309,6 +309,9 @@ public:
     void PU_SampPlay();
     void NextSample();
     void PreviousSample();
+    // The mouse wheel over the slider or the sample button: one sample per notch, up for the
+    // next, each a step as by the arrows.
+    void ScrollSamples(float notches);
     void QuickPick();
     void SetSample(KV_Note& note);
     void RefreshPack() override;

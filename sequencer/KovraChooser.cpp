@@ -1,6 +1,7 @@
 // The sample chooser: packs or types, the sample slider, the sample button, next and previous,
 // quick pick, and putting the chosen sample on the selected notes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -145,6 +146,13 @@ void Kovra::PreviousSample() {
         gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, G(old), G(beforeSamp), notesBefore,
                                  Pattern2String()),
                      G(old), G(beforeSamp));
+}
+
+void Kovra::ScrollSamples(float notches) {
+    // Whole notches only; a trackpad's fractions add up in the wheel events themselves.
+    const int steps = static_cast<int>(std::clamp(std::trunc(notches), -1000.0f, 1000.0f));
+    for (int k = 0; k < steps; ++k) NextSample();
+    for (int k = 0; k > steps; --k) PreviousSample();
 }
 
 static std::string QuickPickText(Kovra& kv) {

@@ -19,7 +19,12 @@ bool ValidShape(const std::string& name, std::int64_t frames, int channels, int 
 
 AudioClip::AudioClip(Key, std::string name, std::int64_t frames, int channels, int rate,
                      std::shared_ptr<ClipSamples> samples)
-    : name_(std::move(name)), frames_(frames), channels_(channels), rate_(rate), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      frames_(frames),
+      channels_(channels),
+      rate_(rate),
+      silentStream_(samples == nullptr),
+      samples_(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::int64_t frames, int channels, int rate) {
     if (!ValidShape(name, frames, channels, rate)) return nullptr;

@@ -95,7 +95,7 @@ public:
     int Channels() const { return channels_; }
     int Rate() const { return rate_; }
     double Length() const { return static_cast<double>(frames_) / rate_; }
-    bool IsSilentStream() const { return !samples_; }
+    bool IsSilentStream() const { return silentStream_; }
 
     // Copies interleaved values starting at frame `frameOffset` into `out` (out.size() values).
     // Values past the end of the clip read as 0. False for an offset outside 0..Frames().
@@ -126,6 +126,8 @@ private:
     std::int64_t frames_;
     int channels_;
     int rate_;
+    // Fixed at creation: the audio thread reads it while the main thread may replace samples_.
+    bool silentStream_;
     std::shared_ptr<ClipSamples> samples_;  // frames_ * channels_ values; null for a silent stream
 };
 

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "sequencer/KV_Note.h"
 #include "support/AppFixture.h"
@@ -203,4 +204,50 @@ TEST(Kit, AScriptPickingAUserPackRightAfterStartUpRecordsTheSameOnEveryRun) {
     }
     // Compared whole, without printing a million samples on a difference.
     EXPECT_TRUE(recordings[0] == recordings[1]) << "the two runs recorded different mixes";
+}
+
+TEST(Kit, ABigKitWithLongNamesFitsTheChooserAndIsSteppedAndScrolled) {
+    const fs::path data = testing_support::FreshDataFolder();
+    const std::string packName = "Millo Multi Layered Studio Drum Kit, Third Edition";
+    const fs::path kit = data / "Sample Packs" / packName;
+    fs::create_directories(kit);
+    for (int k = 0; k < 132; ++k) {
+        char name[80];
+        std::snprintf(name, sizeof name, "Overhead Left Crash Cymbal Hard Velocity %03d.wav", k);
+        WriteHit(kit / name, 0.1f, 64);
+    }
+    AppFixture f(AppFixture::Packs::None, data);
+    Kovra& kv = f.kv();
+    kv.byPack->SetIsOn(true);
+    kv.kovraDrop->SetValue(kv.kovraDrop->FindOption(packName));
+    ASSERT_EQ(kv.sampSli->MaxValue(), 131.0f);
+    ASSERT_EQ(f.app().Screenshot((data / "chooser.png").string()), "");  // drawn
+
+    // The pack's and the sample's names are shortened to their controls, not drawn across them.
+    engine::Text* caption = kv.kovraDrop->CaptionText();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetText(), packName);
+    EXPECT_LT(caption->ShownText().size(), packName.size());
+    EXPECT_TRUE(caption->ShownText().ends_with("…")) << caption->ShownText();
+    auto* sampleName = kv.sampButton->Child(1)->GetComponent<engine::Text>();
+    ASSERT_NE(sampleName, nullptr);
+    EXPECT_EQ(sampleName->GetText(), "Overhead Left Crash Cymbal Hard Velocity 000");
+    EXPECT_TRUE(sampleName->ShownText().ends_with("…")) << sampleName->ShownText();
+
+    // Stepped to the last sample and past it.
+    for (int k = 0; k < 140; ++k) kv.NextSample();
+    EXPECT_EQ(kv.sampSli->Value(), 131.0f);
+    EXPECT_EQ(kv.samp->clip->Name(), "Overhead Left Crash Cymbal Hard Velocity 131");
+    // The wheel over the slider: three notches down, then one up over the sample button.
+    auto& input = f.app().GetInput();
+    input.Scroll(kv.sampSli->GetObject().WorldRect().Center(), {0, -3});
+    f.Frames(1);
+    EXPECT_EQ(kv.sampSli->Value(), 128.0f);
+    input.Scroll(kv.sampButton->WorldRect().Center(), {0, 1});
+    f.Frames(1);
+    EXPECT_EQ(kv.sampSli->Value(), 129.0f);
+    EXPECT_EQ(kv.samp->clip->Name(), "Overhead Left Crash Cymbal Hard Velocity 129");
+    // Each notch is one undo step, as an arrow's.
+    f.gc().Undo();
+    EXPECT_EQ(kv.sampSli->Value(), 128.0f);
 }
