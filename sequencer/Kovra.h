@@ -311,9 +311,16 @@ public:
     void PU_SampPlay();
     void NextSample();
     void PreviousSample();
+    // The mouse wheel over the slider or the sample button: one sample per notch, up for the
+    // next, each a step as by the arrows.
+    void ScrollSamples(float notches);
     void QuickPick();
     void SetSample(KV_Note& note);
     void RefreshPack() override;
+    // Samples that finished loading after their list was chosen: the slider's range follows
+    // the list's length, and a "None" shown for lack of samples becomes the sample at the
+    // slider's position (silently, without touching the notes).
+    void SamplesArrived() override;
     void PU_byPackOrType();
     engine::Routine PU_ByPackOrTypeHelper();
     void PU_PackChoiceDropDown();
