@@ -1,16 +1,18 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
-#include <limits>
+#include <optional>
 
 #include <SDL.h>
 
 #include "app/Screen.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/Ui.h"
@@ -19,15 +21,35 @@ namespace {
 constexpr int kHeadlessFps = 60;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
-// A slider's or scroll bar's value: a plain decimal that a float holds.
-bool ParseFloat(const std::string& text, float& out) {
+// A slider's or scroll bar's value: a plain decimal.
+bool ParseFloat(const std::string& text, double& out) {
     auto v = engine::ParseDecimal(text);
-    if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
-    out = static_cast<float>(*v);
+    if (!v || !std::isfinite(*v)) return false;
+    out = *v;
     return true;
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+std::optional<engine::KeyCode> KeyOf(SDL_Keycode sym) {
+    using engine::KeyCode;
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit0) + (sym - SDLK_0));
+    switch (sym) {
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        default: return std::nullopt;
+    }
+}
 }  // namespace
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -108,6 +130,17 @@ int App::RunWindow() {
     }
     runtime_.SetService<engine::Renderer>(renderer_.get());
     drawEveryFrame_ = true;
+    // Copy and paste in text fields go through the desktop's clipboard.
+    input_->SetClipboard(
+        [] {
+            std::string text;
+            if (char* t = SDL_GetClipboardText()) {
+                text = t;
+                SDL_free(t);
+            }
+            return text;
+        },
+        [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
@@ -133,6 +166,7 @@ int App::RunWindow() {
         SDL_Delay(1);
     }
     drawEveryFrame_ = false;
+    input_->SetClipboard(nullptr, nullptr);
     runtime_.SetService<engine::Renderer>(nullptr);
     renderer_.reset();  // before SDL goes
     SDL_Quit();
@@ -152,6 +186,9 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
         case SDL_QUIT: running = false; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->UpdateViewport();
+            // Keys let go while another window has the keyboard never report it.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                for (int k = 0; k < engine::kKeyCount; ++k) in.KeyUp(static_cast<engine::KeyCode>(k));
             break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
@@ -191,9 +228,15 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
             break;
         case SDL_TEXTINPUT: in.TextInput(e.text.text); break;
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) in.Key(engine::UiKey::Submit);
-            else if (e.key.keysym.sym == SDLK_ESCAPE) in.Key(engine::UiKey::Cancel);
-            else if (e.key.keysym.sym == SDLK_BACKSPACE) in.Key(engine::UiKey::Backspace);
+            if (auto key = KeyOf(e.key.keysym.sym)) {
+                engine::KeyMods mods;
+                mods.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+                mods.ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+                in.KeyDown(*key, mods, e.key.repeat != 0);
+            }
+            break;
+        case SDL_KEYUP:
+            if (auto key = KeyOf(e.key.keysym.sym)) in.KeyUp(*key);
             break;
         default: break;
     }
@@ -275,15 +318,16 @@ std::string App::Drag(engine::Object& target, float dx, float dy) {
 std::string App::Set(engine::Object& target, const std::string& value) {
     const std::string name = Quoted(target.Name());
     if (!target.ActiveInHierarchy()) return name + " is not shown";
-    auto rangeCheck = [&](float v, float lo, float hi) -> std::string {
+    auto rangeCheck = [&](double v, double lo, double hi) -> std::string {
         if (v < lo || v > hi)
             return name + " takes values from " + engine::FormatGeneral(lo) + " to " + engine::FormatGeneral(hi) + ", got " + value;
         return {};
     };
     if (auto* slider = target.GetComponent<engine::Slider>()) {
-        float v = 0;
+        double v = 0;
         if (!ParseFloat(value, v)) return name + " is a slider and needs a number, got " + Quoted(value);
-        float lo = std::min(slider->MinValue(), slider->MaxValue()), hi = std::max(slider->MinValue(), slider->MaxValue());
+        double lo = std::min(slider->PreciseMinValue(), slider->PreciseMaxValue());
+        double hi = std::max(slider->PreciseMinValue(), slider->PreciseMaxValue());
         if (std::string err = rangeCheck(v, lo, hi); !err.empty()) return err;
         if (slider->WholeNumbers() && v != std::floor(v)) return name + " takes whole numbers, got " + value;
         if (!slider->Interactable()) return name + " is not interactable";
@@ -306,9 +350,9 @@ std::string App::Set(engine::Object& target, const std::string& value) {
         // As a user would: focus the field, type, press the submit key.
         input_->SetSelection(&target);
         field->SetText(value);
-        input_->Key(engine::UiKey::Submit);
+        input_->PressKey(engine::KeyCode::Return);
     } else if (auto* bar = target.GetComponent<engine::Scrollbar>()) {
-        float v = 0;
+        double v = 0;
         if (!ParseFloat(value, v)) return name + " is a scroll bar and needs a number, got " + Quoted(value);
         if (std::string err = rangeCheck(v, 0, 1); !err.empty()) return err;
         bar->SetValueByUser(v);
@@ -318,6 +362,59 @@ std::string App::Set(engine::Object& target, const std::string& value) {
     RunFrames(1);
     return {};
 }
+
+std::string App::Key(const std::string& name) {
+    auto chord = engine::KeyChordFromName(name);
+    if (!chord) return "no key named " + Quoted(name);
+    input_->KeyDown(chord->key, chord->mods);
+    // As in the window, a letter, digit or space also arrives as typed text while a field edits.
+    if (input_->WantsTextInput() && !chord->mods.ctrl) {
+        std::string k = engine::KeyName(chord->key);
+        if (k == "space") k = " ";
+        if (k.size() == 1) {
+            if (chord->mods.shift) k[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])));
+            input_->TextInput(k);
+        }
+    }
+    RunFrames(1);
+    input_->KeyUp(chord->key);
+    RunFrames(1);
+    return {};
+}
+
+std::string App::Type(const std::string& text) {
+    if (!input_->WantsTextInput()) return "no input field is being edited (tap one first)";
+    input_->TextInput(text);
+    RunFrames(1);
+    return {};
+}
+
+std::string App::Pinch(engine::Object& target, float factor) {
+    engine::Vec2 p;
+    if (std::string err = TouchPoint(target, p); !err.empty()) return err;
+    // Two fingers side by side across the centre, moved apart or together in steps.
+    constexpr float kStartApart = 200;
+    int a = input_->FreeFingerId();
+    input_->PointerDown(a, {p.x - kStartApart / 2, p.y});
+    int b = a + 1;
+    while (input_->IsPointerDown(b)) ++b;
+    input_->PointerDown(b, {p.x + kStartApart / 2, p.y});
+    RunFrames(1);
+    float half = kStartApart / 2;
+    for (int i = 1; i <= kDragSteps; ++i) {
+        float t = static_cast<float>(i) / kDragSteps;
+        half = kStartApart / 2 * (1 + (factor - 1) * t);
+        input_->PointerMove(a, {p.x - half, p.y});
+        input_->PointerMove(b, {p.x + half, p.y});
+        RunFrames(1);
+    }
+    input_->PointerUp(a, {p.x - half, p.y});
+    input_->PointerUp(b, {p.x + half, p.y});
+    RunFrames(1);
+    return {};
+}
+
+void App::Seed(unsigned long long seed) { engine::Random::Shared().Seed(seed); }
 
 std::string App::Screenshot(const std::string& file) {
     if (std::string err = EnsureRenderer(); !err.empty()) return err;

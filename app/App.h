@@ -49,6 +49,10 @@ public:
     std::string WriteLog(const std::string& file) override;
     std::string StartRecording(const std::string& file) override;
     std::string StopRecording() override;
+    std::string Key(const std::string& key) override;
+    std::string Type(const std::string& text) override;
+    std::string Pinch(engine::Object& target, float factor) override;
+    void Seed(unsigned long long seed) override;
 
 private:
     int RunWindow();

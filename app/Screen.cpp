@@ -41,9 +41,12 @@ engine::Text& Label(engine::Object& parent, const std::string& name, const engin
 
 engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, const engine::Rect& rect,
                             const std::string& label, float min, float max, float value, bool whole, int decimals) {
-    const float labelWidth = 130, valueWidth = 90;
+    // A gap between the label and the slider, so that a label that fills its width does not
+    // touch the handle.
+    const float labelWidth = 130, gap = 10, valueWidth = 90;
     Label(parent, name + " Label", {rect.x, rect.y, labelWidth, rect.h}, label);
-    engine::Slider& s = engine::MakeSlider(parent, name, {rect.x + labelWidth, rect.y, rect.w - labelWidth - valueWidth, rect.h},
+    engine::Slider& s = engine::MakeSlider(parent, name,
+                                           {rect.x + labelWidth + gap, rect.y, rect.w - labelWidth - gap - valueWidth, rect.h},
                                            min, max, value, whole);
     engine::Text& shown = Label(parent, name + " Value", {rect.x + rect.w - valueWidth + 10, rect.y, valueWidth - 10, rect.h},
                                 engine::FormatFixed(value, decimals), 20, kDim);

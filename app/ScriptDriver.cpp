@@ -5,6 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Keys.h"
 
 namespace {
 
@@ -15,9 +17,10 @@ struct VerbRule {
 
 const std::map<std::string, VerbRule, std::less<>>& Verbs() {
     static const std::map<std::string, VerbRule, std::less<>> verbs = {
-        {"wait", {1, 1}},       {"frames", {1, 1}},  {"tap", {1, -1}},   {"press", {1, -1}},
+        {"wait", {1, -1}},      {"frames", {1, 1}},  {"tap", {1, -1}},   {"press", {1, -1}},
         {"release", {1, -1}},   {"drag", {3, -1}},   {"set", {2, -1}},   {"screenshot", {1, 1}},
         {"log", {1, 1}},        {"record", {1, 1}},  {"stoprecord", {0, 0}}, {"quit", {0, 0}},
+        {"key", {1, 1}},        {"type", {1, -1}},   {"pinch", {2, -1}}, {"seed", {1, 1}},
     };
     return verbs;
 }
@@ -106,6 +109,24 @@ ParsedScript ParseScript(std::string_view text) {
             }
             c.object = Unquoted(head);
             c.words = {c.object, c.words[n - 2], c.words[n - 1]};
+        } else if (c.verb == "pinch") {
+            // The last word is the factor; the object is everything before it.
+            std::string_view head = after;
+            while (!head.empty() && head.back() != ' ' && head.back() != '\t') head.remove_suffix(1);
+            while (!head.empty() && (head.back() == ' ' || head.back() == '\t')) head.remove_suffix(1);
+            c.object = Unquoted(head);
+            c.words = {c.object, c.words[n - 1]};
+        } else if (c.verb == "wait" && (n > 1 || c.words[0] == "until")) {
+            // wait until OBJECT, wait SECONDS until OBJECT
+            bool limited = c.words[0] != "until";
+            if (n < (limited ? 3 : 2) || c.words[limited ? 1 : 0] != "until") {
+                out.error = "script line " + std::to_string(lineNo) + ": wrong number of arguments for \"wait\"";
+                out.commands.clear();
+                return out;
+            }
+            std::string_view head = after;
+            for (int k = 0; k < (limited ? 2 : 1); ++k) head = TrimLeft(head.substr(head.find_first_of(" \t")));
+            c.object = Unquoted(head);
         } else if (c.verb == "set") {
             // A quoted name may hold blanks; the value is everything after the name.
             size_t end = after.front() == '"' ? after.find('"', 1) : after.find_first_of(" \t");
@@ -155,6 +176,8 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
         quit = true;
         return {};
     }
+    bool handled = false;
+    if (std::string err = ExecuteInput(c, handled); handled) return err;
     if (v == "wait") {
         double s = 0;
         if (!ParseNumber(c.words[0], s) || s < 0) return "wait needs a number of seconds, got \"" + c.words[0] + "\"";
@@ -188,4 +211,49 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
         return host_.Drag(*target, static_cast<float>(dx), static_cast<float>(dy));
     }
     return "unhandled command \"" + v + "\"";
+}
+
+std::string ScriptDriver::ExecuteInput(const ScriptCommand& c, bool& handled) {
+    const std::string& v = c.verb;
+    handled = true;
+    if (v == "wait" && !c.object.empty()) return WaitUntilShown(c);
+    if (v == "key") {
+        if (!engine::KeyChordFromName(c.words[0])) return "no key named \"" + c.words[0] + "\"";
+        return host_.Key(c.words[0]);
+    }
+    if (v == "type") return host_.Type(c.rest);
+    if (v == "seed") {
+        unsigned long long n = 0;
+        const std::string& w = c.words[0];
+        auto r = std::from_chars(w.data(), w.data() + w.size(), n);
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size()) return "seed needs a whole number, got \"" + w + "\"";
+        host_.Seed(n);
+        return {};
+    }
+    if (v == "pinch") {
+        double factor = 0;
+        if (!ParseNumber(c.words[1], factor) || factor <= 0 || factor > 100)
+            return "pinch needs a factor above 0 (and up to 100), got \"" + c.words[1] + "\"";
+        engine::Object* target = host_.Resolve(c.object);
+        if (!target) return "no object named \"" + c.object + "\"";
+        return host_.Pinch(*target, static_cast<float>(factor));
+    }
+    handled = false;
+    return {};
+}
+
+std::string ScriptDriver::WaitUntilShown(const ScriptCommand& c) {
+    constexpr double kDefaultLimit = 10;
+    double limit = kDefaultLimit;
+    if (c.words[0] != "until" && (!ParseNumber(c.words[0], limit) || limit < 0 || limit > 1e6))
+        return "wait needs a number of seconds before \"until\", got \"" + c.words[0] + "\"";
+    long long frames = std::llround(limit / host_.FrameSeconds());
+    for (long long i = 0;; ++i) {
+        engine::Object* o = host_.Resolve(c.object);
+        if (o && o->ActiveInHierarchy()) return {};
+        if (i == frames) break;
+        host_.RunFrames(1);
+    }
+    std::string seconds = c.words[0] == "until" ? "10" : c.words[0];
+    return "\"" + c.object + "\" was not shown within " + seconds + " s";
 }

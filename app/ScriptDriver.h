@@ -13,6 +13,14 @@
 //   screenshot FILE.png   write the screen
 //   log FILE              write the log so far
 //   record FILE.wav       start writing the final audio mix ... stoprecord
+//   key NAME              press and release a named key (a to z, 0 to 9, left, right, up, down,
+//                         space, return, escape, backspace, delete, home, end), with "shift+"
+//                         or "ctrl+" before it for a held modifier: key shift+left, key ctrl+c
+//   type TEXT             type the rest of the line into the input field being edited
+//   pinch OBJECT FACTOR   two fingers on the object move apart (FACTOR > 1) or together
+//   seed N                seed the app's random source (a whole number from 0)
+//   wait until OBJECT     run frames until the object is shown, for at most 10 s
+//   wait SECONDS until OBJECT    the same with another time limit
 //   quit
 // Blank lines and lines starting with "#" are skipped. An unknown command stops the run before
 // anything runs; an unknown object stops it when reached. Both give a non-zero exit.
@@ -57,6 +65,11 @@ public:
     virtual std::string WriteLog(const std::string& file) = 0;
     virtual std::string StartRecording(const std::string& file) = 0;
     virtual std::string StopRecording() = 0;
+    // Keys and text: `key` is a name as KeyChordFromName reads it.
+    virtual std::string Key(const std::string& key) = 0;
+    virtual std::string Type(const std::string& text) = 0;
+    virtual std::string Pinch(engine::Object& target, float factor) = 0;
+    virtual void Seed(unsigned long long seed) = 0;
 };
 
 class ScriptDriver {
@@ -68,5 +81,8 @@ public:
 
 private:
     std::string Execute(const ScriptCommand& c, bool& quit);
+    // The commands of keys, text, two fingers, the random seed and waiting for an object.
+    std::string ExecuteInput(const ScriptCommand& c, bool& handled);
+    std::string WaitUntilShown(const ScriptCommand& c);
     ScriptHost& host_;
 };

@@ -279,6 +279,10 @@ void BuildSelectionTools(engine::Object& canvas, Kovra& kv) {
     for (int k = 0; k < 10; ++k) {
         const float bx = 12 + 129 * static_cast<float>(k % 5), by = 76 - 64 * static_cast<float>(k / 5);
         engine::Button& b = engine::MakeButton(select, selectTools[k].name, {bx, by, 120, 52}, selectTools[k].label);
+        // A label longer than the others ("Clear rows") is set smaller, so that it reads whole
+        // instead of ending in "…".
+        if (std::string_view(selectTools[k].label).size() > 6)
+            if (auto* label = b.GetObject().FindChild("Text")->GetComponent<engine::Text>()) label->SetFontSize(20);
         b.OnClick().AddListener([&kv, run = selectTools[k].run] { run(kv); });
     }
 }

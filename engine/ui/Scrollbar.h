@@ -6,6 +6,8 @@
 // A real change notifies OnValueChanged, whoever makes it; SetValueWithoutNotify does not.
 // The value, pointer handling and the user's press and release: see SlideControl.h.
 
+#include <algorithm>
+
 #include "engine/ui/Event.h"
 #include "engine/ui/SlideControl.h"
 
@@ -20,7 +22,7 @@ public:
 
 protected:
     void MoveHandleCenterTo(float t) override;
-    float Clamp(float v) const override { return Clamp01(v); }
+    double Clamp(double v) const override { return std::clamp(v, 0.0, 1.0); }
     void UpdateVisuals() override;
 
 private:

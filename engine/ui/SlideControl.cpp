@@ -30,24 +30,26 @@ bool OnHandle(const Object& area, const Object& handle, Vec2 screen) {
 
 }  // namespace
 
-void SlideControl::Set(float v, bool notify) {
+void SlideControl::Set(double v, bool notify) {
     if (!std::isfinite(v)) return;
-    float nv = Clamp(v);
+    double nv = Clamp(v);
     if (nv == value_) {
         UpdateVisuals();
         return;
     }
     value_ = nv;
     UpdateVisuals();
-    if (notify) onValueChanged_.Invoke(value_);
+    if (!notify) return;
+    onValueChanged_.Invoke(static_cast<float>(value_));
+    onPreciseValueChanged_.Invoke(value_);
 }
 
-void SlideControl::SetValueByUser(float v) {
+void SlideControl::SetValueByUser(double v) {
     held_ = true;
     onPress_.Invoke();
     Set(v, true);
     held_ = false;
-    onRelease_.Invoke(value_);
+    onRelease_.Invoke(Value());
 }
 
 void SlideControl::SetDirection(SlideDirection d) {
@@ -120,7 +122,7 @@ void SlideControl::OnPointerUp(const PointerEventData& e) {
     Selectable::OnPointerUp(e);
     if (!held_) return;
     held_ = false;
-    onRelease_.Invoke(value_);
+    onRelease_.Invoke(Value());
 }
 
 }  // namespace engine

@@ -16,15 +16,21 @@ namespace engine {
 
 enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
+// The value is held as a double, so whole numbers stay exact far past a float's 16,777,216
+// (sample indices of long recordings). Value and OnValueChanged give it as a float for the
+// controls that need no more; PreciseValue and OnPreciseValueChanged give the double. A change
+// runs the float listeners first, then the double ones.
 class SlideControl : public Selectable {
 public:
-    float Value() const { return value_; }
+    float Value() const { return static_cast<float>(value_); }
+    double PreciseValue() const { return value_; }
     // Clamped (and rounded, where the control says so); notifies when the value changes.
-    void SetValue(float v) { Set(v, true); }
-    void SetValueWithoutNotify(float v) { Set(v, false); }
+    void SetValue(double v) { Set(v, true); }
+    void SetValueWithoutNotify(double v) { Set(v, false); }
     // The value as the user would set it: OnPress, the change, OnRelease.
-    void SetValueByUser(float v);
+    void SetValueByUser(double v);
     Event<float>& OnValueChanged() { return onValueChanged_; }
+    Event<double>& OnPreciseValueChanged() { return onPreciseValueChanged_; }
 
     SlideDirection Direction() const { return direction_; }
     void SetDirection(SlideDirection d);
@@ -49,7 +55,7 @@ protected:
     // whole other axis.
     void SetAxisAnchors(Object& o, float from, float to) const;
     // Stores the clamped value, moves the handle, and notifies a real change when asked to.
-    void Set(float v, bool notify);
+    void Set(double v, bool notify);
     // Re-applies the range to the current value (notified when it changes).
     void Reclamp() { Set(value_, true); }
 
@@ -58,18 +64,19 @@ protected:
     // The pointer is at fraction `t` (0..1, unclamped) of the slide area, grip removed: set the
     // value that puts the handle's centre there.
     virtual void MoveHandleCenterTo(float t) = 0;
-    virtual float Clamp(float v) const = 0;
+    virtual double Clamp(double v) const = 0;
     virtual void UpdateVisuals() = 0;
 
 private:
     void MoveTo(const PointerEventData& e);
 
-    float value_ = 0;
+    double value_ = 0;
     SlideDirection direction_ = SlideDirection::LeftToRight;
     Weak<Object> handle_;
     bool held_ = false;
     float gripOffset_ = 0;  // along the axis, pointer minus handle centre, in area units
     Event<float> onValueChanged_;
+    Event<double> onPreciseValueChanged_;
     Event<> onPress_;
     Event<float> onRelease_;
 };

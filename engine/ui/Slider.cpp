@@ -1,16 +1,17 @@
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
 
-void Slider::SetMinValue(float v) {
+void Slider::SetMinValue(double v) {
     if (!std::isfinite(v) || v == minValue_) return;
     minValue_ = v;
     Reclamp();
 }
 
-void Slider::SetMaxValue(float v) {
+void Slider::SetMaxValue(double v) {
     if (!std::isfinite(v) || v == maxValue_) return;
     maxValue_ = v;
     Reclamp();
@@ -22,7 +23,7 @@ void Slider::SetWholeNumbers(bool on) {
     Reclamp();
 }
 
-float Slider::Clamp(float v) const {
+double Slider::Clamp(double v) const {
     // The minimum is tested first, so a range with its minimum above its maximum still gives
     // one answer.
     if (v < minValue_) v = minValue_;
@@ -33,10 +34,14 @@ float Slider::Clamp(float v) const {
 
 float Slider::NormalizedValue() const {
     if (maxValue_ == minValue_) return 0;
-    return Clamp01((Value() - minValue_) / (maxValue_ - minValue_));
+    return Clamp01(static_cast<float>((PreciseValue() - minValue_) / (maxValue_ - minValue_)));
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(Lerp(minValue_, maxValue_, Clamp01(t))); }
+void Slider::SetNormalizedValue(double t) {
+    t = std::clamp(t, 0.0, 1.0);
+    // The ends exactly, whatever the rounding of the sum.
+    SetValue(t >= 1 ? maxValue_ : minValue_ + (maxValue_ - minValue_) * t);
+}
 
 void Slider::SetFillRect(Object* o) {
     fill_ = o;

@@ -14,17 +14,20 @@
 
 namespace engine {
 
+// The range is held as doubles, like the value; MinValue and MaxValue give it as floats.
 class Slider : public SlideControl {
 public:
-    float MinValue() const { return minValue_; }
-    void SetMinValue(float v);
-    float MaxValue() const { return maxValue_; }
-    void SetMaxValue(float v);
+    float MinValue() const { return static_cast<float>(minValue_); }
+    double PreciseMinValue() const { return minValue_; }
+    void SetMinValue(double v);
+    float MaxValue() const { return static_cast<float>(maxValue_); }
+    double PreciseMaxValue() const { return maxValue_; }
+    void SetMaxValue(double v);
     bool WholeNumbers() const { return wholeNumbers_; }
     void SetWholeNumbers(bool on);
     // 0 at the minimum, 1 at the maximum.
     float NormalizedValue() const;
-    void SetNormalizedValue(float t);
+    void SetNormalizedValue(double t);
 
     // The fill stretches from the start to the value inside its parent's rectangle.
     Object* FillRect() const { return fill_.Get(); }
@@ -33,13 +36,12 @@ public:
 protected:
     Object* SlideArea() override;
     void MoveHandleCenterTo(float t) override;
-    float Clamp(float v) const override;
+    double Clamp(double v) const override;
     void UpdateVisuals() override;
 
 private:
-
-    float minValue_ = 0;
-    float maxValue_ = 1;
+    double minValue_ = 0;
+    double maxValue_ = 1;
     bool wholeNumbers_ = false;
     Weak<Object> fill_;
 };

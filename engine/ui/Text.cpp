@@ -1,8 +1,13 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "engine/core/Runtime.h"
+#include "engine/render/Markup.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiInput.h"
 
 namespace engine {
 namespace {
@@ -25,6 +30,22 @@ float VerticalFactor(TextAnchor a) {
 }
 
 float HorizontalFactor(TextAlign a) { return a == TextAlign::Left ? 0 : a == TextAlign::Center ? 0.5f : 1; }
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Byte offsets of every character boundary of `s`, the end included.
+std::vector<size_t> Boundaries(const std::string& s) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (!IsContinuation(s[i])) out.push_back(i);
+    out.push_back(s.size());
+    return out;
+}
+
+// Half a unit of slack for the rounding of measured sizes.
+bool Fits(Vec2 size, Vec2 area) { return size.x <= area.x + 0.5f && size.y <= area.y + 0.5f; }
+
+const char* const kEllipsis = "\u2026";
 
 }  // namespace
 
@@ -56,10 +77,77 @@ void Text::SetRichText(bool on) {
     dirty_ = true;
 }
 
+void Text::SetOverflow(TextOverflow o) {
+    overflow_ = o;
+    dirty_ = true;
+}
+
+void Text::SetHighlight(int from, int to) {
+    highlightFrom_ = from;
+    highlightTo_ = to;
+}
+
 void Text::SetDisplayOverride(std::string text) {
     hasOverride_ = !text.empty();
     override_ = std::move(text);
     dirty_ = true;
+}
+
+std::string Text::Fit(Renderer& renderer, const TextRequest& request, Vec2 area, bool& clip) const {
+    // The whole text does not fit.
+    clip = false;
+    bool plain = !request.richText || StripColorMarkup(request.text) == request.text;
+    if (overflow_ == TextOverflow::Clip || !plain) {
+        clip = true;
+        return request.text;
+    }
+    // The longest start of the text that fits with "…" after it.
+    std::vector<size_t> ends = Boundaries(request.text);
+    auto shortened = [&](size_t count) {
+        std::string s = request.text.substr(0, ends[count]);
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        return s + kEllipsis;
+    };
+    TextRequest trial = request;
+    size_t lo = 0, hi = ends.size() - 2;  // count of characters kept: lo fits (or is 0), hi + 1 does not
+    while (lo < hi) {
+        size_t mid = (lo + hi + 1) / 2;
+        trial.text = shortened(mid);
+        if (Fits(renderer.MeasureText(trial), area)) lo = mid;
+        else hi = mid - 1;
+    }
+    trial.text = shortened(lo);
+    if (lo == 0 && !Fits(renderer.MeasureText(trial), area)) {
+        clip = true;  // not even "…" fits
+        return request.text;
+    }
+    return trial.text;
+}
+
+std::optional<int> Text::CharacterIndexAt(Vec2 screenPoint) const {
+    auto* renderer = GetObject().GetRuntime().Service<Renderer>();
+    if (!renderer || drawnFontUnits_ <= 0 || text_.empty()) return std::nullopt;
+    auto local = UiInput::ScreenToLocalInRect(GetObject(), screenPoint);
+    if (!local) return std::nullopt;
+    Rect lr = GetObject().LocalRect();
+    Vec2 scale = GetObject().WorldScale2D();
+    float unitX = drawnUnit_.x != 0 ? std::fabs(drawnUnit_.x) : 1;
+    TextRequest m{text_, drawnFontUnits_, Color::Black(), false, 0, TextAlign::Left};
+    float full = renderer->MeasureText(m).x;
+    float areaWidth = lr.w * std::fabs(scale.x) / unitX;
+    float x = (local->x - lr.x) * std::fabs(scale.x) / unitX - (areaWidth - full) * HorizontalFactor(Horizontal(alignment_));
+    std::vector<size_t> ends = Boundaries(text_);
+    int best = 0;
+    float bestDistance = std::fabs(x);
+    for (size_t i = 1; i < ends.size(); ++i) {
+        m.text = text_.substr(0, ends[i]);
+        float d = std::fabs(renderer->MeasureText(m).x - x);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = static_cast<int>(i);
+        }
+    }
+    return best;
 }
 
 void Text::Draw(UiPainter& painter) {
@@ -69,26 +157,51 @@ void Text::Draw(UiPainter& painter) {
     Vec2 unit = painter.UnitScale();
     Vec2 scale = GetObject().WorldScale2D();
     // Laid out in the canvas's own units, drawn at the canvas's scale.
-    float fontUnits = fontSize_ * std::fabs(scale.y) / (unit.y != 0 ? std::fabs(unit.y) : 1);
-    float wrapUnits = wrap_ ? r.w / (unit.x != 0 ? std::fabs(unit.x) : 1) : 0;
+    float unitX = unit.x != 0 ? std::fabs(unit.x) : 1, unitY = unit.y != 0 ? std::fabs(unit.y) : 1;
+    float fontUnits = fontSize_ * std::fabs(scale.y) / unitY;
+    float wrapUnits = wrap_ ? r.w / unitX : 0;
+    Vec2 area{r.w / unitX, r.h / unitY};
     Color color = DrawColor();
+    drawnUnit_ = unit;
+    drawnFontUnits_ = fontUnits;
     if (color.a <= 0 || fontUnits < 0.5f) return;
 
     Renderer& renderer = painter.GetRenderer();
     auto image = cached_.lock();
     if (!image || dirty_ || cachedRenderer_ != renderer.Id() || cachedScale_ != renderer.Scale() ||
-        cachedRequest_.fontSize != fontUnits || cachedRequest_.wrapWidth != wrapUnits || !(cachedRequest_.color == color)) {
-        cachedRequest_ = TextRequest{shown, fontUnits, color, richText_, wrapUnits, Horizontal(alignment_)};
-        image = renderer.LayoutText(cachedRequest_);
+        cachedRequest_.fontSize != fontUnits || cachedRequest_.wrapWidth != wrapUnits || !(cachedRequest_.color == color) ||
+        !(cachedArea_ == area)) {
+        TextRequest request{shown, fontUnits, color, richText_, wrapUnits, Horizontal(alignment_)};
+        image = renderer.LayoutText(request);
+        cachedClip_ = false;
+        // Laid out whole first: most texts fit, and then that image is the one drawn.
+        if (image && overflow_ != TextOverflow::Overflow && !Fits(image->Size(), area)) {
+            request.text = Fit(renderer, request, area, cachedClip_);
+            if (request.text != shown) image = renderer.LayoutText(request);
+        }
+        cachedRequest_ = std::move(request);
         cached_ = image;
         cachedRenderer_ = renderer.Id();
         cachedScale_ = renderer.Scale();
+        cachedArea_ = area;
         dirty_ = false;
     }
     if (!image) return;
-    Vec2 size{image->Size().x * std::fabs(unit.x), image->Size().y * std::fabs(unit.y)};
+    Vec2 size{image->Size().x * unitX, image->Size().y * unitY};
     Vec2 origin{r.x + (r.w - size.x) * HorizontalFactor(cachedRequest_.align), r.y + (r.h - size.y) * VerticalFactor(alignment_)};
+    if (cachedClip_) painter.PushClip(r);
+    if (highlightFrom_ < highlightTo_ && cachedRequest_.text == shown) {
+        std::vector<size_t> ends = Boundaries(shown);
+        auto at = [&](int i) {
+            TextRequest m{shown.substr(0, ends[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(ends.size()) - 1))]),
+                          fontUnits, color, false, 0, TextAlign::Left};
+            return renderer.MeasureText(m).x * unitX;
+        };
+        float a = at(highlightFrom_), b = at(highlightTo_);
+        painter.FillRect({origin.x + a, origin.y, b - a, size.y}, {0.55f, 0.75f, 1, 1});
+    }
     painter.DrawTextImage(*image, origin, size, Color::White());
+    if (cachedClip_) painter.PopClip();
 }
 
 }  // namespace engine

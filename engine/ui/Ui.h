@@ -9,6 +9,7 @@
 //   Event<Args...>         listener lists that tolerate changes from inside
 //   PointerHandler         pointer events on rectangles and 3D objects; PointerEvents binds them
 //   UiInput                the input service: injection, hit testing, polling, selection
+//   KeyCode, KeyFromName   named keys (letters, digits, arrows, editing keys)
 //   DrawScreen             one frame of the whole screen
 //   Controls               ready-made widgets
 
@@ -20,6 +21,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Pointer.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollRect.h"

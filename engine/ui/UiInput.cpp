@@ -1,6 +1,7 @@
 #include "engine/ui/UiInput.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -107,12 +108,14 @@ Selectable* SelectableIn(Object* from) {
 }  // namespace
 
 struct UiInput::Queued {
-    enum Kind { Down, Move, Up, Scroll, Text, Key } kind;
+    enum Kind { Down, Move, Up, Scroll, Text, KeyDown, KeyUp } kind;
     int id = 0;
     Vec2 position;
     Vec2 amount;
     std::string text;
-    UiKey key = UiKey::Submit;
+    KeyCode key = KeyCode::A;
+    KeyMods mods;
+    bool repeat = false;
 };
 
 struct UiInput::PointerState {
@@ -135,12 +138,27 @@ UiInput::~UiInput() = default;
 
 // --- injection ---------------------------------------------------------------------------------------
 
-void UiInput::PointerDown(int id, Vec2 p) { queue_.push_back({Queued::Down, id, p, {}, {}, {}}); }
-void UiInput::PointerMove(int id, Vec2 p) { queue_.push_back({Queued::Move, id, p, {}, {}, {}}); }
-void UiInput::PointerUp(int id, Vec2 p) { queue_.push_back({Queued::Up, id, p, {}, {}, {}}); }
-void UiInput::Scroll(Vec2 p, Vec2 amount) { queue_.push_back({Queued::Scroll, kMousePointer, p, amount, {}, {}}); }
-void UiInput::TextInput(std::string_view utf8) { queue_.push_back({Queued::Text, 0, {}, {}, std::string(utf8), {}}); }
-void UiInput::Key(UiKey key) { queue_.push_back({Queued::Key, 0, {}, {}, {}, key}); }
+void UiInput::PointerDown(int id, Vec2 p) { queue_.push_back({Queued::Down, id, p, {}, {}, {}, {}, false}); }
+void UiInput::PointerMove(int id, Vec2 p) { queue_.push_back({Queued::Move, id, p, {}, {}, {}, {}, false}); }
+void UiInput::PointerUp(int id, Vec2 p) { queue_.push_back({Queued::Up, id, p, {}, {}, {}, {}, false}); }
+void UiInput::Scroll(Vec2 p, Vec2 amount) { queue_.push_back({Queued::Scroll, kMousePointer, p, amount, {}, {}, {}, false}); }
+void UiInput::TextInput(std::string_view utf8) { queue_.push_back({Queued::Text, 0, {}, {}, std::string(utf8), {}, {}, false}); }
+void UiInput::KeyDown(KeyCode key, KeyMods mods, bool repeat) {
+    queue_.push_back({Queued::KeyDown, 0, {}, {}, {}, key, mods, repeat});
+}
+void UiInput::KeyUp(KeyCode key) { queue_.push_back({Queued::KeyUp, 0, {}, {}, {}, key, {}, false}); }
+
+void UiInput::SetClipboard(std::function<std::string()> read, std::function<void(const std::string&)> write) {
+    readClipboard_ = std::move(read);
+    writeClipboard_ = std::move(write);
+}
+
+std::string UiInput::ClipboardText() const { return readClipboard_ ? readClipboard_() : clipboard_; }
+
+void UiInput::SetClipboardText(const std::string& text) {
+    if (writeClipboard_) writeClipboard_(text);
+    else clipboard_ = text;
+}
 
 int UiInput::FreeFingerId() const {
     for (int id = 0;; ++id)
@@ -169,7 +187,8 @@ UiInput::PointerState& UiInput::State(int id) {
 // --- the frame ---------------------------------------------------------------------------------------
 
 void UiInput::ProcessFrame() {
-    primaryPressed_ = primaryReleased_ = submitPressed_ = false;
+    primaryPressed_ = primaryReleased_ = false;
+    for (KeyState& k : keys_) k.pressed = k.released = false;
     // Fingers that came up last frame are gone; the others start the frame stationary.
     for (size_t i = touches_.size(); i-- > 0;) {
         if (touches_[i].phase == TouchPhase::Ended) {
@@ -193,7 +212,8 @@ void UiInput::ProcessFrame() {
             case Queued::Up: HandleUp(q.id, q.position); break;
             case Queued::Scroll: HandleScroll(q.position, q.amount); break;
             case Queued::Text: HandleText(q.text); break;
-            case Queued::Key: HandleKey(q.key); break;
+            case Queued::KeyDown: HandleKeyDown(q.key, q.mods, q.repeat); break;
+            case Queued::KeyUp: HandleKeyUp(q.key); break;
         }
     }
     for (size_t i = 0; i < touches_.size(); ++i)
@@ -382,12 +402,54 @@ void UiInput::HandleText(const std::string& text) {
     if (InputField* f = FocusedField()) f->Type(text);
 }
 
-void UiInput::HandleKey(UiKey key) {
-    if (key == UiKey::Submit) submitPressed_ = true;
-    InputField* f = FocusedField();
-    if (!f) return;
-    if (key == UiKey::Backspace) f->Backspace();
-    else SetSelection(nullptr);  // submit and cancel end the edit
+void UiInput::HandleKeyDown(KeyCode key, KeyMods mods, bool repeat) {
+    KeyState& k = keys_[Index(key)];
+    if (!repeat && !k.held) k.pressed = true;
+    k.held = true;
+    if (InputField* f = FocusedField()) EditField(*f, key, mods);
+}
+
+void UiInput::HandleKeyUp(KeyCode key) {
+    KeyState& k = keys_[Index(key)];
+    if (!k.held) return;
+    k.held = false;
+    k.released = true;
+}
+
+void UiInput::EditField(InputField& f, KeyCode key, KeyMods mods) {
+    if (mods.ctrl) {
+        switch (key) {
+            case KeyCode::A: f.SelectAll(); break;
+            case KeyCode::C:
+                if (f.HasSelection()) SetClipboardText(f.SelectedText());
+                break;
+            case KeyCode::X:
+                if (f.HasSelection()) SetClipboardText(f.Cut());
+                break;
+            case KeyCode::V: f.Type(ClipboardText()); break;
+            default: break;
+        }
+        return;
+    }
+    // Letters, digits and space arrive as text input; only the editing keys act here.
+    constexpr int end = std::numeric_limits<int>::max();  // clamped to the text's end
+    switch (key) {
+        case KeyCode::Left:
+            if (f.HasSelection() && !mods.shift) f.SetCaretPosition(std::min(f.CaretPosition(), f.SelectionAnchor()));
+            else f.SetCaretPosition(f.CaretPosition() - 1, mods.shift);
+            break;
+        case KeyCode::Right:
+            if (f.HasSelection() && !mods.shift) f.SetCaretPosition(std::max(f.CaretPosition(), f.SelectionAnchor()));
+            else f.SetCaretPosition(f.CaretPosition() + 1, mods.shift);
+            break;
+        case KeyCode::Home: f.SetCaretPosition(0, mods.shift); break;
+        case KeyCode::End: f.SetCaretPosition(end, mods.shift); break;
+        case KeyCode::Backspace: f.Backspace(); break;
+        case KeyCode::Delete: f.Delete(); break;
+        case KeyCode::Return:
+        case KeyCode::Escape: SetSelection(nullptr); break;  // the edit ends
+        default: break;
+    }
 }
 
 void UiInput::SetSelection(Object* object) {

@@ -1,6 +1,6 @@
 #pragma once
-// The UI input service of a screen (rt.Service<UiInput>()): mouse, fingers, keyboard text and
-// the script driver inject through the same calls; once per frame, in the runtime's input stage,
+// The UI input service of a screen (rt.Service<UiInput>()): mouse, fingers, keyboard keys and
+// text, and the script driver inject through the same calls; once per frame, in the runtime's input stage,
 // ProcessFrame turns what was injected into pointer events (Pointer.h) and into the polled state
 // below.
 //
@@ -10,6 +10,8 @@
 // their parent. An object can be hit when it is active in the hierarchy, inside every RectMask
 // above it, and has an enabled Graphic that is a raycast target or an enabled pointer handler.
 
+#include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
+#include "engine/ui/Keys.h"
 #include "engine/ui/Pointer.h"
 
 namespace engine {
@@ -25,8 +28,6 @@ class Camera;
 class InputField;
 class Object;
 class Runtime;
-
-enum class UiKey { Submit, Cancel, Backspace };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
@@ -63,7 +64,19 @@ public:
     void PointerUp(int pointerId, Vec2 position);
     void Scroll(Vec2 position, Vec2 amount);
     void TextInput(std::string_view utf8);
-    void Key(UiKey key);
+    // A key goes down (`repeat`: the keyboard's auto-repeat of a held key, which edits text
+    // again but is no new press) and comes up. PressKey is both in one frame.
+    void KeyDown(KeyCode key, KeyMods mods = {}, bool repeat = false);
+    void KeyUp(KeyCode key);
+    void PressKey(KeyCode key, KeyMods mods = {}) {
+        KeyDown(key, mods);
+        KeyUp(key);
+    }
+    // The clipboard that copy and paste in text fields use: the system's in a window (set by
+    // the app), else one kept here.
+    void SetClipboard(std::function<std::string()> read, std::function<void(const std::string&)> write);
+    std::string ClipboardText() const;
+    void SetClipboardText(const std::string& text);
     // A finger id that is not down now (for scripted presses).
     int FreeFingerId() const;
     bool IsPointerDown(int pointerId) const;
@@ -83,7 +96,11 @@ public:
     const std::vector<Touch>& Touches() const { return touches_; }
     // Exactly two fingers touching: their distance now and one frame ago.
     std::optional<Pinch> GetPinch() const;
-    bool SubmitPressedThisFrame() const { return submitPressed_; }
+    // A key that went down in this frame (it may have come up again in the same frame).
+    bool KeyPressedThisFrame(KeyCode key) const { return keys_[Index(key)].pressed; }
+    bool KeyReleasedThisFrame(KeyCode key) const { return keys_[Index(key)].released; }
+    bool KeyHeld(KeyCode key) const { return keys_[Index(key)].held; }
+    bool SubmitPressedThisFrame() const { return KeyPressedThisFrame(KeyCode::Return); }
 
     // --- selection ---
     // The selectable widget that the last press went to; null after a press on nothing
@@ -116,7 +133,11 @@ private:
     void HandleUp(int id, Vec2 pos);
     void HandleScroll(Vec2 pos, Vec2 amount);
     void HandleText(const std::string& text);
-    void HandleKey(UiKey key);
+    void HandleKeyDown(KeyCode key, KeyMods mods, bool repeat);
+    void HandleKeyUp(KeyCode key);
+    // A key's edit of the focused field.
+    void EditField(InputField& f, KeyCode key, KeyMods mods);
+    static size_t Index(KeyCode key) { return static_cast<size_t>(key); }
     void UpdateHover(PointerState& p, Object* hit);
     void UpdatePolling(int id, Vec2 pos, int phase);
     PointerState& State(int id);
@@ -133,7 +154,15 @@ private:
     bool primaryHeld_ = false;
     bool primaryPressed_ = false;
     bool primaryReleased_ = false;
-    bool submitPressed_ = false;
+    struct KeyState {
+        bool held = false;
+        bool pressed = false;
+        bool released = false;
+    };
+    std::array<KeyState, kKeyCount> keys_{};
+    std::function<std::string()> readClipboard_;
+    std::function<void(const std::string&)> writeClipboard_;
+    std::string clipboard_;
     Vec2 pointerPosition_;
 };
 

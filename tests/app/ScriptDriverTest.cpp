@@ -34,6 +34,10 @@ public:
     std::string WriteLog(const std::string& f) override { return Note("log " + f); }
     std::string StartRecording(const std::string& f) override { return Note("record " + f); }
     std::string StopRecording() override { return Note("stoprecord"); }
+    std::string Key(const std::string& k) override { return Note("key " + k); }
+    std::string Type(const std::string& t) override { return Note("type " + t); }
+    std::string Pinch(engine::Object& o, float f) override { return Note("pinch " + o.Name() + " " + std::to_string(f)); }
+    void Seed(unsigned long long n) override { Note("seed " + std::to_string(n)); }
 
 private:
     std::string Note(std::string s) {
@@ -118,5 +122,70 @@ TEST(ScriptDriver, StopsAtAnUnknownObjectOrABadNumber) {
         EXPECT_EQ(ScriptDriver(host).RunText(c.text), 1) << c.text;
         EXPECT_TRUE(log.Contains(c.error)) << c.text;
         EXPECT_EQ(host.frames, c.framesRun);
+    }
+}
+
+TEST(ScriptDriver, KeysTextPinchSeedAndWaitUntilReachTheHost) {
+    FakeHost host;
+    host.rt.FindPath("Ok")->SetActive(false);
+    ScriptDriver driver(host);
+    // "Ok" shows up after 3 frames.
+    int code = driver.RunText(
+        "key shift+left\n"
+        "type  two  words \n"
+        "pinch Row 0/Cell 3 1.5\n"
+        "seed 42\n"
+        "frames 3\n");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"key shift+left", "type two  words", "pinch Cell 3 1.500000", "seed 42"}));
+
+    host.rt.FindPath("Ok")->SetActive(true);
+    host.frames = 0;
+    EXPECT_EQ(driver.RunText("wait until Window/Ok\n"), 0);
+    EXPECT_EQ(host.frames, 0) << "an object already shown waits for nothing";
+}
+
+TEST(ScriptDriver, WaitUntilGivesUpAtItsTimeLimit) {
+    struct Case {
+        std::string text;
+        int frames;
+        std::string error;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"wait until Window/Ok\n", 600, "script line 1: \"Window/Ok\" was not shown within 10 s"},
+             {"wait 0.5 until Ok\n", 30, "script line 1: \"Ok\" was not shown within 0.5 s"},
+             {"wait 2 until Nowhere At All\n", 120, "script line 1: \"Nowhere At All\" was not shown within 2 s"},
+         }) {
+        FakeHost host;
+        host.rt.FindPath("Ok")->SetActive(false);
+        engine::LogCapture log;
+        EXPECT_EQ(ScriptDriver(host).RunText(c.text), 1) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
+        EXPECT_EQ(host.frames, c.frames) << c.text;
+    }
+}
+
+TEST(ScriptDriver, RefusesBadKeysFactorsSeedsAndWaits) {
+    struct Case {
+        std::string text;
+        std::string error;
+        int code;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"key f13\n", "script line 1: no key named \"f13\"", 1},
+             {"key a b\n", "script line 1: wrong number of arguments for \"key\"", 2},
+             {"pinch Ok\n", "script line 1: wrong number of arguments for \"pinch\"", 2},
+             {"pinch Ok 0\n", "script line 1: pinch needs a factor above 0 (and up to 100), got \"0\"", 1},
+             {"pinch Nowhere 2\n", "script line 1: no object named \"Nowhere\"", 1},
+             {"seed -1\n", "script line 1: seed needs a whole number, got \"-1\"", 1},
+             {"wait until\n", "script line 1: wrong number of arguments for \"wait\"", 2},
+             {"wait 1 2\n", "script line 1: wrong number of arguments for \"wait\"", 2},
+             {"wait soon until Ok\n", "script line 1: wait needs a number of seconds before \"until\", got \"soon\"", 1},
+         }) {
+        FakeHost host;
+        engine::LogCapture log;
+        EXPECT_EQ(ScriptDriver(host).RunText(c.text), c.code) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text;
+        EXPECT_TRUE(host.calls.empty()) << c.text;
     }
 }

@@ -185,13 +185,13 @@ TEST(Pointer, TypedTextEndsWithTheSubmitKeyInTheSameFrame) {
     s.Tap(f.GetObject());
     ASSERT_TRUE(f.IsFocused());
     s.input.TextInput("kikc");
-    s.input.Key(UiKey::Backspace);
-    s.input.Key(UiKey::Backspace);
+    s.input.PressKey(KeyCode::Backspace);
+    s.input.PressKey(KeyCode::Backspace);
     s.input.TextInput("ck ▶");
     s.Frame();
     EXPECT_EQ(f.GetText(), "kick ▶");
-    s.input.Key(UiKey::Backspace);  // removes the whole three-byte sign
-    s.input.Key(UiKey::Submit);
+    s.input.PressKey(KeyCode::Backspace);  // removes the whole three-byte sign
+    s.input.PressKey(KeyCode::Return);
     s.Frame();
     EXPECT_EQ(ends, std::vector<std::string>{"kick "});
     EXPECT_TRUE(submitSeen);

@@ -1,11 +1,13 @@
-// The script driver's tap, press, release, drag, set and screenshot on a demo panel of a
-// headless App: they go through the same input path as a finger.
+// The script driver's tap, press, release, drag, set, key, type, pinch, seed, wait until and
+// screenshot on a demo panel of a headless App: they go through the same input path as a
+// finger and a keyboard.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Ui.h"
 
@@ -142,4 +144,114 @@ TEST(ScriptPanel, TapOnTheDropdownOpensItsListAndATapOnAnOptionChooses) {
     ASSERT_EQ(d.Run("tap DropdownList/2\n"), 0);
     EXPECT_FALSE(d.menu->IsExpanded());
     EXPECT_EQ(d.log, (std::vector<std::string>{"menu Open project", "menu by user"}));
+}
+
+TEST(ScriptPanel, KeysAndTypedTextEditAFieldAsOnAKeyboard) {
+    DemoApp d("keys-text");
+    int code = d.Run("tap Panel/Name\n"
+                     "type Kick loop\n"
+                     "key home\n"
+                     "key shift+right\n"
+                     "key shift+right\n"
+                     "key shift+right\n"
+                     "key shift+right\n"
+                     "key ctrl+x\n"       // cuts "Kick"
+                     "key delete\n"       // the blank
+                     "key end\n"
+                     "key space\n"        // a key with text types it, as in the window
+                     "key ctrl+v\n"
+                     "key left\n"
+                     "key backspace\n"
+                     "key shift+d\n"
+                     "key return\n");
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(d.name->GetText(), "loop KiDk");
+    EXPECT_EQ(d.app->GetInput().ClipboardText(), "Kick");
+    EXPECT_EQ(d.log, std::vector<std::string>{"name loop KiDk submitted"});
+    EXPECT_FALSE(d.name->IsFocused());
+
+    // Typing needs a field being edited; `set` still replaces the whole text.
+    LogCapture capture;
+    EXPECT_EQ(d.Run("type more\n"), 1);
+    EXPECT_TRUE(capture.ContainsPart("no input field is being edited (tap one first)"));
+    ASSERT_EQ(d.Run("set Panel/Name Snare\n"), 0);
+    EXPECT_EQ(d.name->GetText(), "Snare");
+}
+
+TEST(ScriptPanel, KeysArePolledPressedThisFrameAndHeld) {
+    DemoApp d("keys-polled");
+    struct Poll : Component {
+        std::vector<std::string>* log = nullptr;
+        void Update() override {
+            UiInput& in = *GetObject().GetRuntime().Service<UiInput>();
+            if (in.KeyPressedThisFrame(KeyCode::Digit5)) log->push_back("5 pressed");
+            if (in.KeyHeld(KeyCode::Digit5)) log->push_back("5 held");
+            if (in.KeyReleasedThisFrame(KeyCode::Digit5)) log->push_back("5 released");
+        }
+    };
+    d.app->GetRuntime().CreateObject("Keyboard").AddComponent<Poll>().log = &d.log;
+    ASSERT_EQ(d.Run("frames 1\nkey 5\nframes 1\n"), 0);
+    EXPECT_EQ(d.log, (std::vector<std::string>{"5 pressed", "5 held", "5 released"}));
+}
+
+TEST(ScriptPanel, SetKeepsASamplePositionPastAFloatsPrecision) {
+    DemoApp d("precise");
+    d.level->SetMaxValue(52'920'000);
+    d.level->SetWholeNumbers(true);
+    ASSERT_EQ(d.Run("set Panel/Level 52919999\n"), 0);
+    EXPECT_EQ(d.level->PreciseValue(), 52'919'999);
+    ASSERT_EQ(d.Run("set Panel/Level 52920000\n"), 0);
+    EXPECT_EQ(d.level->PreciseValue(), 52'920'000);
+    LogCapture capture;
+    EXPECT_EQ(d.Run("set Panel/Level 52920001\n"), 1);
+    EXPECT_TRUE(capture.ContainsPart("takes values from 0 to 52920000, got 52920001"));
+}
+
+TEST(ScriptPanel, PinchMovesTwoFingersApartByTheFactor) {
+    DemoApp d("pinch");
+    struct Watch : Component {
+        float first = 0, last = 0;
+        void Update() override {
+            if (auto p = GetObject().GetRuntime().Service<UiInput>()->GetPinch()) {
+                if (first == 0) first = p->distance;
+                last = p->distance;
+            }
+        }
+    };
+    Watch& w = d.app->GetRuntime().CreateObject("Watch").AddComponent<Watch>();
+    ASSERT_EQ(d.Run("pinch Panel 1.5\nframes 1\n"), 0);
+    EXPECT_FLOAT_EQ(w.first, 200);
+    EXPECT_FLOAT_EQ(w.last, 300);
+    EXPECT_EQ(d.app->GetInput().TouchCount(), 0) << "both fingers are up again";
+    LogCapture capture;
+    EXPECT_EQ(d.Run("pinch Panel/Hidden 2\n"), 1);
+    EXPECT_TRUE(capture.ContainsPart("\"Hidden\" is not shown"));
+}
+
+TEST(ScriptPanel, SeedMakesTheRandomDrawsRepeatAndWaitUntilSeesAnObjectShown) {
+    DemoApp d("seed-wait");
+    auto draws = [] {
+        std::vector<int> out;
+        for (int i = 0; i < 8; ++i) out.push_back(Random::Shared().Range(0, 1000));
+        return out;
+    };
+    ASSERT_EQ(d.Run("seed 7\n"), 0);
+    auto first = draws();
+    ASSERT_EQ(d.Run("seed 7\n"), 0);
+    EXPECT_EQ(draws(), first);
+    ASSERT_EQ(d.Run("seed 8\n"), 0);
+    EXPECT_NE(draws(), first);
+
+    // A routine shows the hidden object after half a second of virtual time.
+    Object* hidden = d.app->GetRuntime().FindPath("Panel/Hidden");
+    struct Show : Component {
+        Object* target = nullptr;
+        int frames = 0;
+        void Update() override {
+            if (++frames == 30) target->SetActive(true);
+        }
+    };
+    d.app->GetRuntime().CreateObject("Shower").AddComponent<Show>().target = hidden;
+    ASSERT_EQ(d.Run("wait until Panel/Hidden\ntap Panel/Hidden\n"), 0);
+    EXPECT_TRUE(hidden->ActiveInHierarchy());
 }
