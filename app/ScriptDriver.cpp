@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 
