@@ -31,4 +31,7 @@ public:
     virtual void Play() = 0;
     // Stops the sequencer and shows the play picture; the flag changes nothing.
     virtual void Stop(bool calledFromScript = false) = 0;
+    // Whether the screen has a flat import window; when it has none, closing a 3D window leaves
+    // the front window's name alone.
+    virtual bool HasFlatImportWindow() const { return false; }
 };
