@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
+#include "app/ScreenParts.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Random.h"
@@ -80,7 +81,7 @@ void App::WireUi() {
     runtime_.SetInputStage([this] { input_->ProcessFrame(); });
     runtime_.SetDrawStage([this] {
         if (!drawEveryFrame_ || !renderer_) return;
-        engine::DrawScreen(runtime_, *renderer_);
+        engine::DrawScreen(runtime_, *renderer_, screen::kBackground);
         renderer_->Present();
     });
     if (options_.headless) {
@@ -97,6 +98,15 @@ std::string App::EnsureRenderer() {
     if (!renderer_) return "cannot make the headless screen: " + err;
     runtime_.SetService<engine::Renderer>(renderer_.get());
     return {};
+}
+
+App::WindowSize App::StartWindowSize(int usableWidth, int usableHeight) {
+    // 80 % of the usable area, in the canvas's shape, so that it fits whichever side is short.
+    constexpr double kShare = 0.8;
+    double w = usableWidth * kShare, h = usableHeight * kShare;
+    if (w * 9 > h * 16) w = h * 16 / 9;
+    else h = w * 9 / 16;
+    return {std::max(320, static_cast<int>(w)), std::max(180, static_cast<int>(h))};
 }
 
 int App::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
@@ -122,7 +132,11 @@ int App::RunWindow() {
     }
     engine::KeepDisplayAwake(true);
     std::string err;
-    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", 1280, 720, err);
+    SDL_Rect usable{0, 0, 1600, 900};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        engine::Log::Info(std::string("No usable display size (") + SDL_GetError() + "), opening at 1280 x 720");
+    const WindowSize size = StartWindowSize(usable.w, usable.h);
+    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", size.width, size.height, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
         SDL_Quit();
@@ -418,7 +432,7 @@ void App::Seed(unsigned long long seed) { engine::Random::Shared().Seed(seed); }
 
 std::string App::Screenshot(const std::string& file) {
     if (std::string err = EnsureRenderer(); !err.empty()) return err;
-    engine::DrawScreen(runtime_, *renderer_);
+    engine::DrawScreen(runtime_, *renderer_, screen::kBackground);
     return renderer_->SavePng(file);
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
+#include "app/WorkArea.h"
 #include "effects/Effects.h"
 #include "effects/FxChannel.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,6 +17,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "workspace/Window3D.h"
 #include "shell/GlobalControls.h"
 
 namespace screen {
@@ -36,7 +39,7 @@ void Bind(engine::Slider& s, Effects& fx, void (Effects::*setter)(float)) {
 
 }  // namespace
 
-void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& s) {
+void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& area, Screen& s) {
     engine::Object& effectsObject = rt.CreateObject("Effects");
     Effects& fx = effectsObject.AddComponent<Effects>();
     fx.gc = s.gc;
@@ -52,22 +55,28 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     }
     s.fx = &fx;
 
-    engine::Object& panel = Panel(canvas, "Effects Panel", {1020, 20, 880, 430});
-    Label(panel, "Title", {16, 384, 200, 36}, "Effects", 28);
+    // The rack stands in the 3D scene: a tool the musician turns to now and then, beside the
+    // grid rather than over it (see the work area).
+    auto window = area.Add3DWindow({"Effects Window", "Effects", {1028, 54, 884, 398},
+                                    "One effects channel per grid row: pick the row at the top left, "
+                                    "the page of effects beside it. Drag the title bar to carry the "
+                                    "window; the slider in it sets its size."});
+    engine::Object& panel = Panel(window.content, "Effects Panel", {0, 0, 884, 398 - kTitleBarHeight}, {0, 0, 0, 0});
     std::vector<std::string> channelNames;
-    for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Channel " + std::to_string(r + 1));
-    fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {220, 384, 260, 38}, channelNames);
-    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {500, 384, 360, 38},
-                                             {"Filters", "Modulation", "Echo & Reverb", "Autotune"});
+    for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Row " + std::to_string(r + 1));
+    fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {16, 314, 300, 40}, channelNames);
+    // The autotune page waits for the recorder, which drives it; until then it is not offered.
+    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {330, 314, 360, 40},
+                                             {"Filters", "Modulation", "Echo & Reverb"});
 
-    const engine::Rect pageRect{10, 10, 860, 362};
+    const engine::Rect pageRect{10, 8, 864, 298};
     auto page = [&](const std::string& name) -> engine::Object& {
         engine::Object& p = Panel(panel, name, pageRect, {0.2f, 0.21f, 0.25f, 1});
         fx.pages.push_back(&p);
         return p;
     };
-    const float w = 410, h = 36, col2 = 440;
-    auto row = [&](int k) { return 310.0f - static_cast<float>(k) * 50; };
+    const float w = 410, h = 36, col2 = 444;
+    auto row = [](int k) { return 254.0f - static_cast<float>(k) * 48; };
 
     engine::Object& filters = page("Filters Page");
     fx.distSlider = &ValueSlider(filters, "Distortion", {10, row(0), w, h}, "Distortion", 0, 1, 0, false);
@@ -76,7 +85,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     fx.highCutoffSlider = &ValueSlider(filters, "Highpass Cutoff", {10, row(3), w, h}, "HP Hz", 10, 22000, 10, false, 0);
     fx.highResSlider = &ValueSlider(filters, "Highpass Resonance", {10, row(4), w, h}, "HP Q", 1, 10, 1, false);
     fx.volumeSlider = &ValueSlider(filters, "Volume", {col2, row(0), w, h}, "Volume dB", -80, 20, 0, false, 1);
-    fx.pitchSlider = &ValueSlider(filters, "Pitch", {col2, row(1), w, h}, "Pitch", 0.5f, 2, 1, false);
+    fx.pitchSlider = &ValueSlider(filters, "Pitch", {col2, row(1), w, h}, "Row pitch", 0.5f, 2, 1, false);
 
     engine::Object& modulation = page("Modulation Page");
     fx.flangeWetSlider = &ValueSlider(modulation, "Flange Wet", {10, row(0), w, h}, "Flg wet", 0, 1, 0, false);
@@ -95,11 +104,13 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     fx.echoDrySlider = &ValueSlider(space, "Echo Dry", {10, row(1), w, h}, "Echo dry", 0, 1, 1, false);
     fx.echoDelaySlider = &ValueSlider(space, "Echo Delay", {10, row(2), w, h}, "Echo ms", 10, 5000, 500, false, 0);
     fx.echoDecaySlider = &ValueSlider(space, "Echo Decay", {10, row(3), w, h}, "Echo decay", 0, 1, 0, false);
-    Label(space, "Reverb Label", {col2, row(0), 130, h}, "Reverb");
-    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, ReverbOptions());
-    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2 + 130, row(1), 86, h}, "<");
-    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 227, row(1), 86, h}, ">");
-    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 324, row(1), 86, h}, "?");
+    Label(space, "Reverb Label", {col2, row(0), 120, h}, "Reverb");
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, row(0), 290, h}, ReverbOptions());
+    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, row(1), 130, h}, "Prev preset");
+    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, row(1), 130, h}, "Next preset");
+    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, row(1), 130, h}, "Any preset");
+    for (engine::Button* b : {&previous, &next, &random})
+        if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(18);
     previous.OnClick().AddListener([&fx] { fx.ReverbNavigate(0); });
     next.OnClick().AddListener([&fx] { fx.ReverbNavigate(1); });
     random.OnClick().AddListener([&fx] { fx.ReverbNavigate(2); });
@@ -108,6 +119,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     fx.autoWetSlider = &ValueSlider(autotune, "Autotune Wet", {10, row(0), w, h}, "Strength", 0, 1, 1, false);
     fx.autoFFTSlider = &ValueSlider(autotune, "Autotune FFT", {10, row(1), w, h}, "FFT size", 256, 8192, 4096, true, 0);
     fx.autoOverlapSlider = &ValueSlider(autotune, "Autotune Overlap", {10, row(2), w, h}, "Overlap", 1, 32, 4, true, 0);
+    autotune.SetActive(false);
 
     // The first page in front.
     fx.pages.front()->SetSiblingIndex(99);

@@ -27,6 +27,14 @@ void ApplyTint(SDL_Texture* t, Color tint) {
     SDL_SetTextureAlphaMod(t, c.a);
 }
 
+// The letterboxed canvas in output pixels.
+SDL_Rect CanvasPixels(float scale, Vec2 offset) {
+    int x0 = static_cast<int>(std::floor(offset.x)), y0 = static_cast<int>(std::floor(offset.y));
+    int x1 = static_cast<int>(std::ceil(offset.x + kCanvasWidth * scale));
+    int y1 = static_cast<int>(std::ceil(offset.y + kCanvasHeight * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
@@ -112,10 +120,15 @@ void Renderer::BeginFrame(Color background) {
     ++frame_;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color c = ToSdl(background);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // The bars beside a letterboxed canvas stay black, and nothing is drawn into them.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    SDL_Color c = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect canvas = CanvasPixels(scale_, offset_);
+    SDL_RenderFillRect(renderer_, &canvas);
+    ApplyClip();
     text_->Evict(frame_);
 }
 
@@ -355,13 +368,15 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
+    const SDL_Rect canvas = CanvasPixels(scale_, offset_);
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &canvas);
         return;
     }
     const Rect& c = clips_.back();
-    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-    int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+    int x0 = std::max(static_cast<int>(std::floor(c.x)), canvas.x), y0 = std::max(static_cast<int>(std::floor(c.y)), canvas.y);
+    int x1 = std::min(static_cast<int>(std::ceil(c.x + c.w)), canvas.x + canvas.w);
+    int y1 = std::min(static_cast<int>(std::ceil(c.y + c.h)), canvas.y + canvas.h);
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
 }
