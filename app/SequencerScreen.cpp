@@ -293,7 +293,7 @@ void BuildSelectionTools(engine::Object& parent, Kovra& kv) {
         {"Select Notes", "Notes", [](Kovra& k) { k.SelectActive(); }},
         {"Select Empty", "Empty", [](Kovra& k) { k.SelectEmpty(); }},
         {"Select Random", "Random", [](Kovra& k) { k.SelectRandom(); }},
-        {"Select None", "None", [](Kovra& k) { k.SelectNone(); }},
+        {"Select None", "Deselect", [](Kovra& k) { k.SelectNone(); }},
         {"Delete Notes", "Delete", [](Kovra& k) { k.DeleteNotes(); }},
         {"Steps 1", "1st", [](Kovra& k) { k.SelectSteps(0); }},
         {"Steps 2", "2nd", [](Kovra& k) { k.SelectSteps(1); }},
@@ -304,8 +304,8 @@ void BuildSelectionTools(engine::Object& parent, Kovra& kv) {
     for (int k = 0; k < 10; ++k) {
         const float bx = 10 + 135 * static_cast<float>(k % 5), by = 58 - 52 * static_cast<float>(k / 5);
         engine::Button& b = engine::MakeButton(select, selectTools[k].name, {bx, by, 128, 46}, selectTools[k].label);
-        // A label longer than the others ("Clear rows") is set smaller, so that it reads whole
-        // instead of ending in "…".
+        // A label longer than the others ("Clear rows", "Deselect") is set smaller, so that it
+        // reads whole instead of ending in "…".
         if (std::string_view(selectTools[k].label).size() > 6)
             if (auto* label = b.GetObject().FindChild("Text")->GetComponent<engine::Text>()) label->SetFontSize(20);
         b.OnClick().AddListener([&kv, run = selectTools[k].run] { run(kv); });

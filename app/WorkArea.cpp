@@ -22,11 +22,11 @@
 namespace screen {
 namespace {
 
-constexpr float kDockButtonWidth = 170;
+constexpr float kDockButtonWidth = 180;
 // The dock bar's order, by window name; a window missing here follows, in the order it was added.
 // The windows still to come (the pattern list, "Record", the genre controls, the autotune, the
 // timeline, the file browser) each take one line here when they are built; the bar shows a
-// button only for a window that exists, and has room for eleven.
+// button only for a window that exists, and has room for ten.
 constexpr const char* kDockOrder[] = {
     "Sequencer Window",
     "Note Window",
@@ -90,6 +90,7 @@ engine::Rect WorkArea::DockRect(int place) {
 void WorkArea::AddDockButton(const WindowSpec& spec, std::function<void()> press, engine::Object& window,
                              engine::Object& hide, bool inSpace) {
     engine::Button& b = engine::MakeButton(dockBar_, "Dock " + spec.title, {0, 0, kDockButtonWidth, kDockBar.h - 8}, spec.title);
+    if (auto* label = b.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
     b.OnClick().AddListener(press);
     docks_.push_back({spec.name, &b.GetObject(), std::move(press), &window, &hide, inSpace});
 }
@@ -205,7 +206,8 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
     // Every window is known now: the buttons take their places on the dock bar, and each closed
     // window parks on its own button.
     for (const Dock& d : docks_) {
-        const engine::Rect dock = DockRect(DockPlace(d.window));
+        const int place = DockPlace(d.window);
+        const engine::Rect dock = DockRect(place);
         engine::PlaceAt(*d.button, dock);
         if (!d.inSpace) {
             // Closed, small on its button.
@@ -221,6 +223,10 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
         d.hide->transform.localScale = {0.3f, 0.3f, 0.3f};
         d.windowObject->transform = d.hide->transform;
     }
+    // The buttons in the bar's order among its children too, as they read left to right.
+    for (int place = 0; place < static_cast<int>(docks_.size()); ++place)
+        for (const Dock& d : docks_)
+            if (DockPlace(d.window) == place) d.button->SetSiblingIndex(place);
     engine::Object& starter = rt_.CreateObject("Work Area Start");
     starter.AddComponent<SizeAdjust>().titleBarSliders = titleBarSliders_;
     OpenAtStart& open = starter.AddComponent<OpenAtStart>();

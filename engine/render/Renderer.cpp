@@ -192,7 +192,7 @@ void Renderer::DirectFill(const Rect& canvasRect, Color32 c) {
     SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
     PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
-    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
     if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
     box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
            std::min({box.y1, clip.y + clip.h, surface_->h})};
@@ -214,7 +214,7 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
     const int dw = box.x1 - box.x0, dh = box.y1 - box.y0;
     if (dw <= 0 || dh <= 0) return;
-    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
     if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
     PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
                  std::min({box.y1, clip.y + clip.h, surface_->h})};
