@@ -106,7 +106,7 @@ engine::Object& WorkArea::Frame(engine::Object& window, const WindowSpec& spec, 
     content.GetComponent<engine::Image>()->SetRaycastTarget(false);
 
     // The help panel covers the window's content while it is shown.
-    engine::Object& panel = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 0.96f});
+    engine::Object& panel = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
     engine::Text& text = engine::MakeText(panel, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel);
     text.SetAlignment(engine::TextAnchor::UpperLeft);
     engine::Button& close = engine::MakeButton(panel, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
@@ -215,10 +215,10 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
             d.hide->transform.localScale = {0.05f, 0.05f, 1};
             continue;
         }
-        // Closed, it stands farther off above its button, turned away and small, and it starts
-        // there.
+        // Closed, it stands farther off below its button, out of sight, turned away and small;
+        // it starts there.
         const engine::Camera* cam = engine::Camera::Main(rt_);
-        d.hide->transform.localPosition = cam->ScreenToWorldPoint({dock.Center().x, dock.y, kSpaceDepth * 2.2f});
+        d.hide->transform.localPosition = cam->ScreenToWorldPoint({dock.Center().x, -80, kSpaceDepth * 2.2f});
         d.hide->transform.localRotation = engine::Quat::Euler(20, 50, 0);
         d.hide->transform.localScale = {0.3f, 0.3f, 0.3f};
         d.windowObject->transform = d.hide->transform;
