@@ -153,7 +153,7 @@ void BuildGrid(engine::Runtime& rt, engine::Object& parent, Kovra& kv) {
 void BuildNoteControls(engine::Object& parent, Kovra& kv) {
     engine::Object& notes = Panel(parent, "Note Controls", {12, 4, 600, 526});
     const float w = 568, h = 34;
-    auto y = [](int k) { return 430.0f - 48 * static_cast<float>(k); };
+    auto y = [](int k) { return 468.0f - 54 * static_cast<float>(k); };
     kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
     kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
     kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
