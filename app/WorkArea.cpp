@@ -58,11 +58,44 @@ protected:
     }
 };
 
+// A window's title bar (its title, its scale slider, its help button), its content and its help
+// panel, which covers the content while it is shown.
+struct WindowFrame {
+    engine::Object& bar;
+    engine::Slider& scale;
+    engine::Object& content;
+    engine::Object& help;
+};
+
+WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
+    const float w = spec.rect.w, h = spec.rect.h;
+    engine::Object& bar = Panel(window, spec.name + " Title Bar", {0, h - kTitleBarHeight, w, kTitleBarHeight}, kTitle);
+    Label(bar, spec.name + " Title", {12, 0, w - 320, kTitleBarHeight}, spec.title, 22).SetRaycastTarget(false);
+    engine::Slider& scale = engine::MakeSlider(bar, spec.name + " Scale", {w - 250, 8, 170, kTitleBarHeight - 16}, 0.5f, 1.3f, 1);
+    engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
+    engine::Object& content = Panel(window, spec.name + " Content", {0, 0, w, h - kTitleBarHeight}, {0, 0, 0, 0});
+    content.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    engine::Object& help = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
+    engine::MakeText(help, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel)
+        .SetAlignment(engine::TextAnchor::UpperLeft);
+    engine::MakeButton(help, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
+    help.SetActive(false);
+    return {bar, scale, content, help};
+}
+
+// The title bar's slider scales the window; "?" and "Close help" show and hide its help.
+template <class Window>
+void BindFrame(const WindowFrame& f, const WindowSpec& spec, Window& w) {
+    w.helpInfo = &f.help;
+    f.scale.OnValueChanged().AddListener([&w](float v) { w.Scale(v); });
+    f.bar.FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w] { w.HelpButton(true); });
+    f.help.FindChild(spec.name + " Close Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w] { w.HelpButton(false); });
+}
+
 }  // namespace
 
 WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
     : rt_(rt),
-      canvas_(canvas),
       gc_(gc),
       topBar_(Panel(canvas, "Top Bar", kTopBar, kPanel)),
       windows_(rt.CreateObject("Work Area", &canvas)),
@@ -95,36 +128,10 @@ void WorkArea::AddDockButton(const WindowSpec& spec, std::function<void()> press
     docks_.push_back({spec.name, &b.GetObject(), std::move(press), &window, &hide, inSpace});
 }
 
-engine::Object& WorkArea::Frame(engine::Object& window, const WindowSpec& spec, engine::Object*& titleBar,
-                                engine::Slider*& scale, engine::Object*& help) {
-    const float w = spec.rect.w, h = spec.rect.h;
-    engine::Object& bar = Panel(window, spec.name + " Title Bar", {0, h - kTitleBarHeight, w, kTitleBarHeight}, kTitle);
-    Label(bar, spec.name + " Title", {12, 0, w - 320, kTitleBarHeight}, spec.title, 22).SetRaycastTarget(false);
-    scale = &engine::MakeSlider(bar, spec.name + " Scale", {w - 250, 8, 170, kTitleBarHeight - 16}, 0.5f, 1.3f, 1);
-    engine::Button& helpButton = engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
-    engine::Object& content = Panel(window, spec.name + " Content", {0, 0, w, h - kTitleBarHeight}, {0, 0, 0, 0});
-    content.GetComponent<engine::Image>()->SetRaycastTarget(false);
-
-    // The help panel covers the window's content while it is shown.
-    engine::Object& panel = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
-    engine::Text& text = engine::MakeText(panel, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel);
-    text.SetAlignment(engine::TextAnchor::UpperLeft);
-    engine::Button& close = engine::MakeButton(panel, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
-    panel.SetActive(false);
-    titleBar = &bar;
-    help = &panel;
-    (void)helpButton;
-    (void)close;
-    return content;
-}
-
 WorkAreaWindow<WindowController> WorkArea::AddWindow(const WindowSpec& spec) {
     engine::Object& window = Panel(windows_, spec.name, spec.rect, kWindow);
     PlaceCentred(window, spec.rect);
-    engine::Object* bar = nullptr;
-    engine::Slider* scale = nullptr;
-    engine::Object* help = nullptr;
-    engine::Object& content = Frame(window, spec, bar, scale, help);
+    const WindowFrame frame = Frame(window, spec);
 
     // Open where the set-up put it; closed, small on its dock button.
     engine::Object& show = rt_.CreateObject(spec.name + " Show", &poses_);
@@ -135,14 +142,17 @@ WorkAreaWindow<WindowController> WorkArea::AddWindow(const WindowSpec& spec) {
     wc.gc = &gc_;
     wc.show = &show;
     wc.hide = &hide;
-    wc.helpInfo = help;
-    bar->AddComponent<engine::PointerEvents>().OnDragged().AddListener([&wc](const engine::PointerEventData& e) { wc.OnDrag(e); });
-    scale->OnValueChanged().AddListener([&wc](float v) { wc.Scale(v); });
-    titleBarSliders_.push_back(scale);
-    bar->FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&wc] { wc.HelpButton(true); });
-    help->FindChild(spec.name + " Close Help")->GetComponent<engine::Button>()->OnClick().AddListener([&wc] { wc.HelpButton(false); });
-    AddDockButton(spec, [&wc] { wc.DockButton(); }, window, hide, false);
-    return {wc, content};
+    BindFrame(frame, spec, wc);
+    frame.bar.AddComponent<engine::PointerEvents>().OnDragged().AddListener(
+        [&wc](const engine::PointerEventData& e) { wc.OnDrag(e); });
+    titleBarSliders_.push_back(&frame.scale);
+    if (spec.docked) {
+        AddDockButton(spec, [&wc] { wc.DockButton(); }, window, hide, false);
+    } else {
+        PlaceCentred(hide, {spec.rect.x, -spec.rect.h - 40, spec.rect.w, spec.rect.h});
+        undocked_.push_back({spec.name, nullptr, [&wc] { wc.DockButton(); }, &window, &hide, false});
+    }
+    return {wc, frame.content};
 }
 
 engine::Object& WorkArea::Space() {
@@ -174,10 +184,7 @@ WorkAreaWindow<Window3D> WorkArea::Add3DWindow(const WindowSpec& spec) {
     canvasObject.transform.localScale = {unit, unit, unit};
     engine::Object& panel = Panel(canvasObject, spec.name + " Panel", {0, 0, spec.rect.w, spec.rect.h}, kWindow);
     PlaceCentred(panel, {0, 0, spec.rect.w, spec.rect.h});
-    engine::Object* bar = nullptr;
-    engine::Slider* scale = nullptr;
-    engine::Object* help = nullptr;
-    engine::Object& content = Frame(panel, spec, bar, scale, help);
+    const WindowFrame frame = Frame(panel, spec);
 
     Window3D& w3 = window.AddComponent<Window3D>();
     w3.gc = &gc_;
@@ -185,21 +192,19 @@ WorkAreaWindow<Window3D> WorkArea::Add3DWindow(const WindowSpec& spec) {
     w3.show = &show;
     w3.hide = &hide;
     w3.tools = &space;
-    w3.helpInfo = help;
-    w3.scaleSli = scale;
+    w3.scaleSli = &frame.scale;
     // Slow enough that the turn (50 degrees per unit of movement) ends with the slide.
     w3.speedShowPosition = w3.speedHidePosition = 2.5f;
     w3.speedShowScale = 2;
     w3.PrepareScaleSlider();
-    scale->OnValueChanged().AddListener([&w3](float v) { w3.Scale(v); });
-    auto& events = bar->AddComponent<engine::PointerEvents>();
+    BindFrame(frame, spec, w3);
+    // Held, the window rides with the camera; dragged, it moves in its space.
+    auto& events = frame.bar.AddComponent<engine::PointerEvents>();
     events.OnDown().AddListener([&w3](const engine::PointerEventData&) { w3.TitleBarDown(); });
     events.OnUp().AddListener([&w3](const engine::PointerEventData&) { w3.TitleBarUp(); });
     events.OnDragged().AddListener([&w3](const engine::PointerEventData& e) { w3.OnDrag(e); });
-    bar->FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w3] { w3.HelpButton(true); });
-    help->FindChild(spec.name + " Close Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w3] { w3.HelpButton(false); });
     AddDockButton(spec, [&w3] { w3.DockButton(); }, window, hide, true);
-    return {w3, content};
+    return {w3, frame.content};
 }
 
 void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
@@ -230,9 +235,12 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
     engine::Object& starter = rt_.CreateObject("Work Area Start");
     starter.AddComponent<SizeAdjust>().titleBarSliders = titleBarSliders_;
     OpenAtStart& open = starter.AddComponent<OpenAtStart>();
-    for (const std::string& name : openAtStart)
+    for (const std::string& name : openAtStart) {
         for (const Dock& d : docks_)
             if (d.window == name) open.presses.push_back(d.press);
+        for (const Dock& d : undocked_)
+            if (d.window == name) open.presses.push_back(d.press);
+    }
 }
 
 }  // namespace screen

@@ -5,7 +5,7 @@
 //
 // A builder adds its window with one call, AddWindow (flat) or Add3DWindow (standing in the 3D
 // scene), and puts its panels into the returned content; the dock bar gets the window's button
-// in the order the windows are added, so only windows that exist have a button. After every
+// in the order of its table (WorkArea.cpp), so only windows that exist have a button. After every
 // builder has run, Finish starts the windows: the title-bar sliders take their start scale from
 // the screen's shape and the windows named there open, the last one in front.
 
@@ -37,6 +37,10 @@ struct WindowSpec {
     std::string title;  // the title bar's and the dock button's text
     engine::Rect rect;  // where it stands open on the canvas, title bar included
     std::string help;   // the text of its help panel
+    // Whether the dock bar has a button for it (a 3D window always has one). A dialog that its
+    // own buttons open and close (through WorkAreaButton) has none; closed, it waits below the
+    // canvas, out of sight.
+    bool docked = true;
 };
 
 template <class Controller>
@@ -56,8 +60,6 @@ public:
     void Finish(const std::vector<std::string>& openAtStart);
 
 private:
-    engine::Object& Frame(engine::Object& parent, const WindowSpec& spec, engine::Object*& titleBar,
-                          engine::Slider*& scale, engine::Object*& help);
     struct Dock {
         std::string window;
         engine::Object* button;
@@ -74,7 +76,6 @@ private:
     engine::Object& Space();
 
     engine::Runtime& rt_;
-    engine::Object& canvas_;
     AppControls& gc_;
     engine::Object& topBar_;
     engine::Object& windows_;  // the flat windows, siblings in drawing order
@@ -83,6 +84,7 @@ private:
     engine::Object* space_ = nullptr;  // the 3D windows, made with the first of them
     std::vector<engine::Slider*> titleBarSliders_;
     std::vector<Dock> docks_;
+    std::vector<Dock> undocked_;  // windows without a button: opened at start only if named
 };
 
 }  // namespace screen

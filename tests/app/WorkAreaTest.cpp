@@ -5,7 +5,11 @@
 #include <map>
 #include <set>
 
+#include "app/WorkArea.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -13,6 +17,7 @@
 #include "engine/ui/UiInput.h"
 #include "sequencer/KV_Tog.h"
 #include "support/AppFixture.h"
+#include "workspace/AppControls.h"
 #include "workspace/Window3D.h"
 #include "workspace/WindowController.h"
 
@@ -240,4 +245,41 @@ TEST(WorkArea, TheWindowOpensAtFourFifthsOfTheDisplayInTheCanvasShape) {
         EXPECT_EQ(size.width, c.width);
         EXPECT_EQ(size.height, c.height);
     }
+}
+
+namespace {
+struct NoTransport : AppControls {
+    void Play() override {}
+    void Stop(bool) override {}
+};
+}  // namespace
+
+TEST(WorkArea, ABuilderAddsAWindowWithOneCallAndItsButtonTakesItsPlace) {
+    engine::Runtime rt;
+    NoTransport& gc = rt.CreateObject("GlobalControls").AddComponent<NoTransport>();
+    engine::Object& canvas = engine::MakeCanvas(rt, "Canvas").GetObject();
+    screen::WorkArea area(rt, canvas, gc);
+    // Added in another order than the bar's: the bar keeps its own order, and a window it does
+    // not list comes last.
+    area.AddWindow({"Later Window", "Later", {100, 100, 400, 300}, "help"});
+    area.AddWindow({"Note Window", "Note", {600, 100, 400, 300}, "help"});
+    area.AddWindow({"Sequencer Window", "Sequencer", {100, 500, 400, 300}, "help"});
+    auto dialog = area.AddWindow({"Save Dialog", "Save", {600, 500, 400, 300}, "help", false});
+    area.Finish({"Note Window", "Sequencer Window"});
+    for (int i = 0; i < 120; ++i) rt.RunFrame(engine::TicksPerFrame(60));
+
+    engine::Object& bar = *rt.FindPath("Dock Bar");
+    std::vector<std::string> buttons;
+    for (int i = 0; i < bar.ChildCount(); ++i) buttons.push_back(bar.Child(i)->Name());
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Later"}));
+    EXPECT_EQ(gc.activeWindow, "Sequencer Window");
+    EXPECT_FALSE(rt.FindPath("Later Window")->GetComponent<WindowController>()->active);
+
+    // The dialog has no button; closed, it waits out of sight below the canvas.
+    EXPECT_LT(dialog.controller.GetObject().WorldRect().y + dialog.controller.GetObject().WorldRect().h, 0);
+    dialog.controller.WorkAreaButton();
+    for (int i = 0; i < 120; ++i) rt.RunFrame(engine::TicksPerFrame(60));
+    EXPECT_TRUE(dialog.controller.active);
+    EXPECT_NEAR(dialog.controller.GetObject().WorldRect().Center().y, 650, 1);
+    EXPECT_EQ(gc.activeWindow, "Sequencer Window");  // a work-area button leaves the front alone
 }
