@@ -15,7 +15,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiInput.h"
-#include "sequencer/KV_Tog.h"
 #include "support/AppFixture.h"
 #include "workspace/AppControls.h"
 #include "workspace/Window3D.h"
@@ -178,8 +177,14 @@ TEST(WorkArea, NamesOfTheScreenStillReachTheirControls) {
         EXPECT_NE(s.app().Resolve(path), nullptr) << path;
     ASSERT_EQ(s.app().Set(s.Find("Echo Decay"), "0.5"), "");
     EXPECT_FLOAT_EQ(s.fx().echoDecaySlider->Value(), 0.5f);
-    s.Tap("Row 0/Cell 3");  // lands on the cell, not on a window above it
-    EXPECT_TRUE(s.kv().arr[0][3]->tog->IsOn() || s.kv().NoteAt(0, 3));
+    // A finger on a control lands on it, not on a window above it.
+    for (const char* path : {"Row 0/Cell 3", "Row 5/Cell 15", "Quick Pick", "Mute", "Channel Choice", "Play"}) {
+        engine::Object& o = s.Find(path);
+        auto at = engine::UiInput::ScreenCenterOf(o);
+        ASSERT_TRUE(at) << path;
+        engine::Object* hit = s.app().GetInput().HitTest(*at).object;
+        EXPECT_TRUE(hit == &o || (hit && hit->IsDescendantOf(&o))) << path << " is covered by " << (hit ? hit->Name() : "nothing");
+    }
 }
 
 TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
