@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/Screen.h"
+#include "app/ScreenParts.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/NumberText.h"
@@ -105,7 +106,7 @@ void App::WireUi() {
         // (or the window system lost it): an idle screen costs next to nothing.
         std::uint64_t print = engine::ScreenFingerprint(runtime_, *renderer_);
         if (print == shownFingerprint_ && !redrawWindow_) return;
-        engine::DrawScreen(runtime_, *renderer_);
+        engine::DrawScreen(runtime_, *renderer_, screen::kBackground);
         renderer_->Present();
         shownFingerprint_ = print;
         redrawWindow_ = false;
@@ -125,6 +126,15 @@ std::string App::EnsureRenderer() {
     if (!renderer_) return "cannot make the headless screen: " + err;
     runtime_.SetService<engine::Renderer>(renderer_.get());
     return {};
+}
+
+App::WindowSize App::StartWindowSize(int usableWidth, int usableHeight) {
+    // 80 % of the usable area, in the canvas's shape, so that it fits whichever side is short.
+    constexpr double kShare = 0.8;
+    double w = usableWidth * kShare, h = usableHeight * kShare;
+    if (w * 9 > h * 16) w = h * 16 / 9;
+    else h = w * 9 / 16;
+    return {std::max(320, static_cast<int>(w)), std::max(180, static_cast<int>(h))};
 }
 
 int App::Run() { return options_.headless ? RunHeadless() : RunWindow(); }
@@ -163,7 +173,11 @@ int App::RunWindow() {
     }
     engine::KeepDisplayAwake(true);
     std::string err;
-    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", 1280, 720, err);
+    SDL_Rect usable{0, 0, 1600, 900};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        engine::Log::Info(std::string("No usable display size (") + SDL_GetError() + "), opening at 1280 x 720");
+    const WindowSize size = StartWindowSize(usable.w, usable.h);
+    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", size.width, size.height, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
         SDL_Quit();
@@ -483,7 +497,7 @@ void App::Seed(unsigned long long seed) { engine::Random::Shared().Seed(seed); }
 
 std::string App::Screenshot(const std::string& file) {
     if (std::string err = EnsureRenderer(); !err.empty()) return err;
-    engine::DrawScreen(runtime_, *renderer_);
+    engine::DrawScreen(runtime_, *renderer_, screen::kBackground);
     return renderer_->SavePng(file);
 }
 

@@ -27,6 +27,14 @@ public:
     // Runs until the window is closed or the script ends; returns the exit code.
     int Run();
 
+    // The window's size at start for a display's usable area: as large as fits 80 % of it, in
+    // the canvas's 16:9 shape (the window can then be resized; the canvas letterboxes).
+    struct WindowSize {
+        int width;
+        int height;
+    };
+    static WindowSize StartWindowSize(int usableWidth, int usableHeight);
+
     engine::Runtime& GetRuntime() { return runtime_; }
     engine::UiInput& GetInput() { return *input_; }
     // The window's renderer, or the headless memory surface (made on first use when headless).

@@ -6,6 +6,7 @@
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "effects/EffectControls.h"
+#include "app/WorkArea.h"
 #include "effects/Effects.h"
 #include "effects/FxChannel.h"
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "workspace/Window3D.h"
 #include "shell/GlobalControls.h"
 
 namespace screen {
@@ -41,7 +44,7 @@ void EffectSlider(engine::Object& page, Effects& fx, engine::Slider* Effects::*m
 
 }  // namespace
 
-void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& s) {
+void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& area, Screen& s) {
     engine::Object& effectsObject = rt.CreateObject("Effects");
     Effects& fx = effectsObject.AddComponent<Effects>();
     fx.gc = s.gc;
@@ -57,22 +60,28 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     }
     s.fx = &fx;
 
-    engine::Object& panel = Panel(canvas, "Effects Panel", {1020, 20, 880, 430});
-    Label(panel, "Title", {16, 384, 200, 36}, "Effects", 28);
+    // The rack stands in the 3D scene: a tool the musician turns to now and then, beside the
+    // grid rather than over it (see the work area).
+    auto window = area.Add3DWindow({"Effects Window", "Effects", {1028, 54, 884, 398},
+                                    "One effects channel per grid row: pick the row at the top left, "
+                                    "the page of effects beside it. Drag the title bar to carry the "
+                                    "window; the slider in it sets its size."});
+    engine::Object& panel = Panel(window.content, "Effects Panel", {0, 0, 884, 398 - kTitleBarHeight}, {0, 0, 0, 0});
     std::vector<std::string> channelNames;
-    for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Channel " + std::to_string(r + 1));
-    fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {220, 384, 260, 38}, channelNames);
-    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {500, 384, 360, 38},
-                                             {"Filters", "Modulation", "Echo & Reverb", "Autotune"});
+    for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Row " + std::to_string(r + 1));
+    fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {16, 314, 300, 40}, channelNames);
+    // The autotune page waits for the recorder, which drives it; until then it is not offered.
+    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {330, 314, 360, 40},
+                                             {"Filters", "Modulation", "Echo & Reverb"});
 
-    const engine::Rect pageRect{10, 10, 860, 362};
+    const engine::Rect pageRect{10, 8, 864, 298};
     auto page = [&](const std::string& name) -> engine::Object& {
         engine::Object& p = Panel(panel, name, pageRect, {0.2f, 0.21f, 0.25f, 1});
         fx.pages.push_back(&p);
         return p;
     };
-    const float w = 410, h = 36, col2 = 440;
-    auto row = [&](int k) { return 310.0f - static_cast<float>(k) * 50; };
+    const float w = 410, h = 36, col2 = 444;
+    auto row = [](int k) { return 254.0f - static_cast<float>(k) * 48; };
 
     engine::Object& filters = page("Filters Page");
     EffectSlider(filters, fx, &Effects::distSlider, {10, row(0), w, h});
@@ -100,11 +109,13 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     EffectSlider(space, fx, &Effects::echoDrySlider, {10, row(1), w, h});
     EffectSlider(space, fx, &Effects::echoDelaySlider, {10, row(2), w, h});
     EffectSlider(space, fx, &Effects::echoDecaySlider, {10, row(3), w, h});
-    Label(space, "Reverb Label", {col2, row(0), 130, h}, "Reverb");
-    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, ReverbOptions());
-    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2 + 130, row(1), 86, h}, "<");
-    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 227, row(1), 86, h}, ">");
-    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 324, row(1), 86, h}, "?");
+    Label(space, "Reverb Label", {col2, row(0), 120, h}, "Reverb");
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, row(0), 290, h}, ReverbOptions());
+    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, row(1), 130, h}, "Prev preset");
+    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, row(1), 130, h}, "Next preset");
+    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, row(1), 130, h}, "Any preset");
+    for (engine::Button* b : {&previous, &next, &random})
+        if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(18);
     previous.OnClick().AddListener([&fx] { fx.ReverbNavigate(0); });
     next.OnClick().AddListener([&fx] { fx.ReverbNavigate(1); });
     random.OnClick().AddListener([&fx] { fx.ReverbNavigate(2); });
@@ -113,6 +124,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     EffectSlider(autotune, fx, &Effects::autoWetSlider, {10, row(0), w, h});
     EffectSlider(autotune, fx, &Effects::autoFFTSlider, {10, row(1), w, h});
     EffectSlider(autotune, fx, &Effects::autoOverlapSlider, {10, row(2), w, h});
+    autotune.SetActive(false);
 
     // The first page in front.
     fx.pages.front()->SetSiblingIndex(99);

@@ -1,6 +1,7 @@
 #include "app/Screen.h"
 
 #include "app/ScreenParts.h"
+#include "app/WorkArea.h"
 #include "effects/Effects.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -63,16 +64,22 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     Screen s;
     engine::Canvas& canvas = engine::MakeCanvas(rt, "Canvas");
     s.canvas = &canvas.GetObject();
-    screen::Panel(*s.canvas, "Background", {0, 0, 1920, 1080}, screen::kBackground);
 
     engine::Object& controller = rt.CreateObject("GlobalControls");
     s.gc = &controller.AddComponent<GlobalControls>();
     engine::Object& library = rt.CreateObject("Files");
     s.files = &library.AddComponent<Files>();
 
-    screen::BuildEffects(rt, audio, *s.canvas, s);
-    screen::BuildSequencer(rt, *s.canvas, s);
-    screen::BuildShell(rt, *s.canvas, s, dataFolder);
+    screen::WorkArea area(rt, *s.canvas, *s.gc);
+    screen::BuildEffects(rt, audio, area, s);
+    screen::BuildSequencer(rt, area, s);
+    screen::BuildShell(area, s, dataFolder);
+    // Every window opens behind the loading screen; the sequencer last, so that it is in front
+    // when the start-up hands over to playback.
+    area.Finish({"Effects Window", "Tools Window", "Note Window", "Sequencer Window"});
+    // The busy overlay covers the windows too.
+    if (s.gc->overlay) s.gc->overlay->SetSiblingIndex(99);
+    s.gc->kv = s.kv;
     s.files->kv = s.kv;
     s.files->dataFolder = dataFolder;
     s.files->resourcesFolder = engine::ResourcesFolder();

@@ -23,6 +23,8 @@ inline constexpr engine::Color kBackground{0.11f, 0.12f, 0.14f, 1};
 inline constexpr engine::Color kPanel{0.17f, 0.18f, 0.21f, 1};
 inline constexpr engine::Color kLabel{0.86f, 0.87f, 0.9f, 1};
 inline constexpr engine::Color kDim{0.55f, 0.57f, 0.62f, 1};
+inline constexpr engine::Color kWindow{0.14f, 0.15f, 0.18f, 1};
+inline constexpr engine::Color kTitle{0.24f, 0.27f, 0.33f, 1};
 
 engine::Object& Panel(engine::Object& parent, const std::string& name, const engine::Rect& rect,
                       engine::Color color = kPanel);
@@ -33,9 +35,13 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
                             const std::string& label, float min, float max, float value, bool whole,
                             int decimals = 2);
 
-void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen);
-void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
-// The controller's file menu, save window, new-project dialog and file browser window.
-void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& screen, const std::filesystem::path& dataFolder);
+class WorkArea;
+
+// Each builder adds its windows to the work area; the sequencer also fills the top bar.
+void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& screen);
+void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& area, Screen& screen);
+// The controller's file menu (in the top bar), save window, new-project dialog and file browser
+// window.
+void BuildShell(WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 
 }  // namespace screen

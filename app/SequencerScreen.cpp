@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "app/Screen.h"
+#include "app/PlayStateLabel.h"
+#include "app/RowSampleLabels.h"
 #include "app/ScreenParts.h"
+#include "app/WorkArea.h"
 #include "effects/Effects.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
@@ -31,9 +34,10 @@
 namespace screen {
 namespace {
 
-constexpr float kCellPitch = 68;
-constexpr float kCellSize = 62;
+constexpr float kCellPitch = 63;
+constexpr float kCellSize = 58;
 constexpr float kRowPitch = 74;
+constexpr float kCellsLeft = 214;  // left of the cells: the row's selector, its label and its sample
 
 engine::Button& IconButton(engine::Object& parent, const std::string& name, const engine::Rect& rect,
                            const std::shared_ptr<engine::Picture>& icon) {
@@ -67,50 +71,71 @@ void BindSlider(engine::Slider& s, Kovra& kv, void (Kovra::*change)(float), void
     s.OnRelease().AddListener([&kv, release](float) { (kv.*release)(); });
 }
 
-// The transport bar: play, play choice, tempo, undo and redo, the arrangement slider, glitch.
-void BuildTransport(engine::Object& canvas, Screen& s, Kovra& kv) {
-    engine::Object& bar = Panel(canvas, "Transport", {20, 1006, 1880, 64});
+// The top bar: the file menu's place, play with its state in words, tempo, undo and redo, glitch.
+// The pattern list's controls (the arrangement slider and the play choice) wait, hidden, for the
+// pattern list that drives them.
+void BuildTransport(WorkArea& area, Screen& s, Kovra& kv) {
+    engine::Object& bar = area.TopBar();
+    engine::Object& fileMenu = bar.GetRuntime().CreateObject("File Menu Place", &bar);
+    engine::PlaceAt(fileMenu, {8, 4, 200, 44});
     s.gc->playSprite = LoadIcon("Play");
     s.gc->pauseSprite = LoadIcon("Pause");
-    engine::Button& play = IconButton(bar, "Play", {10, 6, 52, 52}, s.gc->pauseSprite);
+    engine::Button& play = IconButton(bar, "Play", {216, 2, 48, 48}, s.gc->pauseSprite);
     s.gc->playButtonImage = play.GetObject().GetComponent<engine::Image>();
     play.OnClick().AddListener([gc = s.gc] { gc->Play(); });
-    kv.playOnBut = &engine::MakeButton(bar, "Play Choice", {76, 10, 140, 44}, "Off");
-    kv.playOnBut->OnClick().AddListener([&kv] { kv.PlayOn(); });
-    kv.tempoSli = &ValueSlider(bar, "Tempo", {236, 14, 460, 36}, "Tempo", 40, 240, 120, false, 1);
+    PlayStateLabel& state = Label(bar, "Play State", {272, 4, 120, 44}, "Stopped", 22).GetObject().AddComponent<PlayStateLabel>();
+    state.kv = &kv;
+    kv.tempoSli = &ValueSlider(bar, "Tempo", {404, 8, 440, 36}, "Tempo", 40, 240, 120, false, 1);
     kv.tempoSli->OnValueChanged().AddListener([&kv](float v) { kv.Tempo(v); });
-    engine::Button& undo = engine::MakeButton(bar, "Undo", {716, 10, 110, 44}, "Undo");
-    engine::Button& redo = engine::MakeButton(bar, "Redo", {836, 10, 110, 44}, "Redo");
+    engine::Button& undo = engine::MakeButton(bar, "Undo", {864, 4, 110, 44}, "Undo");
+    engine::Button& redo = engine::MakeButton(bar, "Redo", {984, 4, 110, 44}, "Redo");
     undo.OnClick().AddListener([gc = s.gc] { gc->Undo(); });
     redo.OnClick().AddListener([gc = s.gc] { gc->Redo(); });
-    kv.arrangeSli = &ValueSlider(bar, "Arrangement", {966, 14, 520, 36}, "Pattern", 0, 0, 0, true, 0);
-    kv.arrangeSli->OnValueChanged().AddListener([&kv](float v) { kv.ArrangeSlider(v); });
-    kv.glitch = &engine::MakeToggle(bar, "Glitch", {1506, 14, 150, 36}, "Glitch");
+    kv.glitch = &engine::MakeToggle(bar, "Glitch", {1114, 8, 150, 36}, "Glitch");
     if (engine::Object* label = kv.glitch->GetObject().FindChild("Label"))
         if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);
+    engine::Object& patterns = Panel(bar, "Pattern Controls", {1284, 0, 628, 52}, {0, 0, 0, 0});
+    kv.arrangeSli = &ValueSlider(patterns, "Arrangement", {0, 8, 460, 36}, "Pattern", 0, 0, 0, true, 0);
+    kv.arrangeSli->OnValueChanged().AddListener([&kv](float v) { kv.ArrangeSlider(v); });
+    kv.playOnBut = &engine::MakeButton(patterns, "Play Choice", {480, 4, 140, 44}, "Off");
+    kv.playOnBut->OnClick().AddListener([&kv] { kv.PlayOn(); });
+    patterns.SetActive(false);
 }
 
-// The grid: row selectors and labels, six rows of sixteen cells, the step marker, scrolling.
-void BuildGrid(engine::Runtime& rt, engine::Object& canvas, Kovra& kv) {
-    engine::Object& gridPanel = Panel(canvas, "Grid Panel", {20, 470, 1260, 526});
+// The grid: row selectors, labels and samples, six rows of sixteen cells on bands that group the
+// steps in fours, the step marker, scrolling.
+void BuildGrid(engine::Runtime& rt, engine::Object& parent, Kovra& kv) {
+    engine::Object& gridPanel = Panel(parent, "Grid Panel", {6, 4, 1260, 526});
     engine::Image& view = engine::MakeImage(gridPanel, "Grid View", {0, 0, 1260, 484}, {0, 0, 0, 0});
     kv.scrollView = &view.GetObject();
     engine::Object& content = Panel(view.GetObject(), "Grid Content", {0, 0, 1260, 484}, {0, 0, 0, 0});
     kv.scrollViewContent = &content;
+    auto cellX = [](int j) { return kCellPitch * static_cast<float>(j) + static_cast<float>(j / 4) * 2.0f; };
+    for (int beat = 0; beat < 4; ++beat) {
+        const float x = kCellsLeft + cellX(beat * 4) - 3;
+        engine::Image& band = engine::MakeImage(content, "Beat " + std::to_string(beat + 1),
+                                                {x, 36, 4 * kCellPitch, 448},
+                                                beat % 2 == 0 ? engine::Color{0.25f, 0.27f, 0.32f, 1} : engine::Color{0.2f, 0.21f, 0.25f, 1});
+        band.SetRaycastTarget(false);
+    }
+    RowSampleLabels& samples = content.AddComponent<RowSampleLabels>();
+    samples.kv = &kv;
     for (int i = 0; i < 6; ++i) {
         const float y = 484 - kRowPitch * static_cast<float>(i + 1);
-        engine::Toggle& sel = engine::MakeToggle(content, "Row Select " + std::to_string(i), {12, y + 14, 40, 40}, "");
+        engine::Toggle& sel = engine::MakeToggle(content, "Row Select " + std::to_string(i), {6, y + 14, 40, 40}, "");
         kv.rowSel.push_back(&sel);
         sel.OnUserChange().AddListener([&kv, i](bool) { kv.RowOnOff(i); });
-        kv.rowText.push_back(&Label(content, "Row Label " + std::to_string(i), {58, y + 14, 70, 40}, "", 22));
+        kv.rowText.push_back(&Label(content, "Row Label " + std::to_string(i), {50, y + 14, 40, 40}, "", 20));
+        samples.labels.push_back(&Label(content, "Row Sample " + std::to_string(i), {92, y + 14, 118, 40},
+                                        std::to_string(i + 1), 18, kDim));
         engine::Object& rowObject = rt.CreateObject("Row " + std::to_string(i), &content);
-        engine::PlaceAt(rowObject, {140, y + 6, 16 * kCellPitch, kCellSize});
-        for (int j = 0; j < 16; ++j) MakeCell(rowObject, i, j, kCellPitch * static_cast<float>(j) + (j / 4) * 2.0f, kv);
+        engine::PlaceAt(rowObject, {kCellsLeft, y + 6, 16 * kCellPitch, kCellSize});
+        for (int j = 0; j < 16; ++j) MakeCell(rowObject, i, j, cellX(j), kv);
         kv.row.push_back(&rowObject);
     }
     // The step marker runs above the grid in units of 33.9 per step.
     engine::Object& markerTrack = rt.CreateObject("Marker Track", &gridPanel);
-    engine::PlaceAt(markerTrack, {140, 500, 16 * 33.9f, 20});
+    engine::PlaceAt(markerTrack, {kCellsLeft, 500, 16 * 33.9f, 20});
     markerTrack.transform.localScale = {kCellPitch / 33.9f, 1, 1};
     engine::Image& marker = engine::MakeImage(markerTrack, "Step Marker", {0, 0, 28, 10}, {1, 0.8f, 0.2f, 1});
     marker.GetObject().rect.anchorMin = marker.GetObject().rect.anchorMax = {0, 1};
@@ -126,11 +151,10 @@ void BuildGrid(engine::Runtime& rt, engine::Object& canvas, Kovra& kv) {
 }
 
 // The note controls: the sliders, roll speeds, tuning and scale, create mode and load sound.
-void BuildNoteControls(engine::Object& canvas, Kovra& kv) {
-    engine::Object& notes = Panel(canvas, "Note Controls", {1300, 470, 600, 526});
-    Label(notes, "Title", {16, 480, 300, 36}, "Note", 28);
+void BuildNoteControls(engine::Object& parent, Kovra& kv) {
+    engine::Object& notes = Panel(parent, "Note Controls", {12, 4, 600, 526});
     const float w = 568, h = 34;
-    auto y = [](int k) { return 430.0f - 48 * static_cast<float>(k); };
+    auto y = [](int k) { return 468.0f - 54 * static_cast<float>(k); };
     kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
     kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
     kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
@@ -201,15 +225,16 @@ void BindNoteControls(Kovra& kv) {
 }
 
 // The sample chooser: by pack or type, the list, the slider and arrows, quick pick, the sample button.
-void BuildSampleChooser(engine::Object& canvas, Kovra& kv) {
-    engine::Object& chooser = Panel(canvas, "Sample Chooser", {20, 300, 980, 150});
+void BuildSampleChooser(engine::Object& parent, Kovra& kv) {
+    engine::Object& chooser = Panel(parent, "Sample Chooser", {6, 206, 1000, 150});
     Label(chooser, "Title", {16, 106, 200, 36}, "Sample", 28);
     kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 60, 170, 36}, "By pack", true);
     kv.kovraDrop = &engine::MakeDropdown(chooser, "Sample List", {200, 100, 330, 40}, {});
     kv.sampSli = &engine::MakeSlider(chooser, "Sample Slider", {200, 56, 330, 36}, 0, 0, 0, true);
-    engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 8, 100, 40}, "<");
-    engine::Button& next = engine::MakeButton(chooser, "Next Sample", {310, 8, 100, 40}, ">");
-    engine::Button& quick = engine::MakeButton(chooser, "Quick Pick", {420, 8, 110, 40}, "Random");
+    engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 8, 80, 40}, "<");
+    engine::Button& next = engine::MakeButton(chooser, "Next Sample", {288, 8, 80, 40}, ">");
+    engine::Button& quick = engine::MakeButton(chooser, "Quick Pick", {376, 8, 154, 40}, "Any sample");
+    if (auto* label = quick.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(18);
     engine::Image& sampleButton = engine::MakeImage(chooser, "Sample Button", {550, 8, 410, 134}, engine::Color::White());
     engine::Image& sampleIcon = engine::MakeImage(sampleButton.GetObject(), "Icon", {10, 17, 100, 100}, engine::Color::White());
     sampleIcon.SetPreserveAspect(true);
@@ -246,23 +271,23 @@ void BuildSampleChooser(engine::Object& canvas, Kovra& kv) {
 }
 
 // The row tools: mute, solo and row shift.
-void BuildRowTools(engine::Object& canvas, Kovra& kv) {
-    engine::Object& rows = Panel(canvas, "Row Tools", {20, 20, 310, 270});
-    Label(rows, "Title", {16, 226, 200, 36}, "Rows", 28);
-    engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 166, 134, 48}, "Mute");
-    engine::Button& soloButton = engine::MakeButton(rows, "Solo", {160, 166, 134, 48}, "Solo\nRow");
+void BuildRowTools(engine::Object& parent, Kovra& kv) {
+    engine::Object& rows = Panel(parent, "Row Tools", {6, 6, 300, 192});
+    Label(rows, "Title", {16, 150, 200, 36}, "Rows", 28);
+    engine::Button& muteButton = engine::MakeButton(rows, "Mute", {16, 96, 130, 48}, "Mute");
+    engine::Button& soloButton = engine::MakeButton(rows, "Solo", {156, 96, 130, 48}, "Solo\nRow");
     kv.soloButtonText = soloButton.GetObject().GetComponentInChildren<engine::Text>();
     kv.soloButtonText->SetFontSize(18);
-    kv.shiftSli = &engine::MakeSlider(rows, "Row Shift", {16, 96, 278, 36}, 0, 5, 0, true);
-    Label(rows, "Row Shift Label", {16, 132, 278, 30}, "Row shift", 20, kDim);
+    Label(rows, "Row Shift Label", {16, 52, 270, 30}, "Row shift", 20, kDim);
+    kv.shiftSli = &engine::MakeSlider(rows, "Row Shift", {16, 12, 270, 36}, 0, 5, 0, true);
     muteButton.OnClick().AddListener([&kv] { kv.Mute(); });
     soloButton.OnClick().AddListener([&kv] { kv.Solo(); });
     kv.shiftSli->OnValueChanged().AddListener([&kv](float v) { kv.SliderShift(v); });
 }
 
 // The selection tools, one button each.
-void BuildSelectionTools(engine::Object& canvas, Kovra& kv) {
-    engine::Object& select = Panel(canvas, "Selection Tools", {340, 150, 660, 140});
+void BuildSelectionTools(engine::Object& parent, Kovra& kv) {
+    engine::Object& select = Panel(parent, "Selection Tools", {316, 86, 690, 112});
     struct Tool {
         const char* name;
         const char* label;
@@ -272,7 +297,7 @@ void BuildSelectionTools(engine::Object& canvas, Kovra& kv) {
         {"Select Notes", "Notes", [](Kovra& k) { k.SelectActive(); }},
         {"Select Empty", "Empty", [](Kovra& k) { k.SelectEmpty(); }},
         {"Select Random", "Random", [](Kovra& k) { k.SelectRandom(); }},
-        {"Select None", "None", [](Kovra& k) { k.SelectNone(); }},
+        {"Select None", "Deselect", [](Kovra& k) { k.SelectNone(); }},
         {"Delete Notes", "Delete", [](Kovra& k) { k.DeleteNotes(); }},
         {"Steps 1", "1st", [](Kovra& k) { k.SelectSteps(0); }},
         {"Steps 2", "2nd", [](Kovra& k) { k.SelectSteps(1); }},
@@ -281,32 +306,34 @@ void BuildSelectionTools(engine::Object& canvas, Kovra& kv) {
         {"Clear Rows", "Clear rows", [](Kovra& k) { k.ClearSelectedRows(); }},
     };
     for (int k = 0; k < 10; ++k) {
-        const float bx = 12 + 129 * static_cast<float>(k % 5), by = 76 - 64 * static_cast<float>(k / 5);
-        engine::Button& b = engine::MakeButton(select, selectTools[k].name, {bx, by, 120, 52}, selectTools[k].label);
-        // A label longer than the others ("Clear rows") is set smaller, so that it reads whole
-        // instead of ending in "…".
+        const float bx = 10 + 135 * static_cast<float>(k % 5), by = 58 - 52 * static_cast<float>(k / 5);
+        engine::Button& b = engine::MakeButton(select, selectTools[k].name, {bx, by, 128, 46}, selectTools[k].label);
+        // A label longer than the others ("Clear rows", "Deselect") is set smaller, so that it
+        // reads whole instead of ending in "…".
         if (std::string_view(selectTools[k].label).size() > 6)
             if (auto* label = b.GetObject().FindChild("Text")->GetComponent<engine::Text>()) label->SetFontSize(20);
         b.OnClick().AddListener([&kv, run = selectTools[k].run] { run(kv); });
     }
 }
 
-// The create-mode tools, a work-area window shown while create mode is on.
-void BuildCreateTools(engine::Runtime& rt, engine::Object& canvas, Screen& s, Kovra& kv) {
-    engine::Object& toolsArea = rt.CreateObject("Create Tools Area", &canvas);
-    engine::PlaceAt(toolsArea, {340, 20, 660, 120});
+// The create-mode tools, a tool panel that slides up into its place while create mode is on
+// and is clipped away below it while off.
+void BuildCreateTools(engine::Runtime& rt, engine::Object& parent, Screen& s, Kovra& kv) {
+    engine::Object& toolsArea = rt.CreateObject("Create Tools Area", &parent);
+    engine::PlaceAt(toolsArea, {316, 6, 690, 74});
+    toolsArea.AddComponent<engine::RectMask>();
     engine::Object& showPose = rt.CreateObject("Create Tools Show", &toolsArea);
-    engine::PlaceAt(showPose, {0, 0, 660, 120});
+    engine::PlaceAt(showPose, {0, 0, 690, 74});
     engine::Object& hidePose = rt.CreateObject("Create Tools Hide", &toolsArea);
-    engine::PlaceAt(hidePose, {0, -300, 660, 120});
-    engine::Object& tools = Panel(toolsArea, "Create Tools", {0, -300, 660, 120});
+    engine::PlaceAt(hidePose, {0, -90, 690, 74});
+    engine::Object& tools = Panel(toolsArea, "Create Tools", {0, -90, 690, 74});
     WindowController& toolsWindow = tools.AddComponent<WindowController>();
     toolsWindow.gc = s.gc;
     toolsWindow.show = &showPose;
     toolsWindow.hide = &hidePose;
     kv.editTools4CreateMode = &toolsWindow;
-    Label(tools, "Hint", {16, 64, 628, 44}, "Create mode: a tap adds or removes a note", 22);
-    engine::Button& clearAll = engine::MakeButton(tools, "Clear All", {16, 10, 200, 48}, "Clear all");
+    engine::Button& clearAll = engine::MakeButton(tools, "Clear All", {10, 13, 170, 48}, "Clear all");
+    Label(tools, "Hint", {192, 13, 490, 48}, "Create mode: a tap adds or removes a note", 20);
     clearAll.OnClick().AddListener([&kv] { kv.ClearAllButton(); });
     kv.createModeTog->OnUserChange().AddListener([&kv](bool) {
         kv.ShowCreateTools();
@@ -324,7 +351,7 @@ void BuildOverlay(engine::Object& canvas, Kovra& kv) {
 
 }  // namespace
 
-void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
+void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& s) {
     engine::Object& kovraObject = rt.CreateObject("Kovra");
     Kovra& kv = kovraObject.AddComponent<Kovra>();
     s.kv = &kv;
@@ -337,15 +364,27 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     for (int t = 0; t < 12; ++t) kv.SetTypeIcon(t, LoadIcon(std::string(kSampleTypes[static_cast<size_t>(t)])));
     kv.errorImg = LoadIcon("Error");
 
-    BuildTransport(canvas, s, kv);
-    BuildGrid(rt, canvas, kv);
-    BuildNoteControls(canvas, kv);
+    BuildTransport(area, s, kv);
+    auto grid = area.AddWindow({"Sequencer Window", "Sequencer", {8, 454, 1272, 570},
+                                "Six rows of sixteen steps, in groups of four. Beside each row: its "
+                                "selector, its shift (M when muted) and its number with the sample it "
+                                "plays most. In create mode a tap adds or removes a note; otherwise it "
+                                "selects notes for the note controls."});
+    BuildGrid(rt, grid.content, kv);
+    auto note = area.AddWindow({"Note Window", "Note", {1288, 454, 624, 570},
+                                "The settings of new notes and of the selected notes: level, pitch "
+                                "(tuned by the tuning and scale menus), pan, nudge, roll and its speed, "
+                                "and length."});
+    BuildNoteControls(note.content, kv);
     BindNoteControls(kv);
-    BuildSampleChooser(canvas, kv);
-    BuildRowTools(canvas, kv);
-    BuildSelectionTools(canvas, kv);
-    BuildCreateTools(rt, canvas, s, kv);
-    BuildOverlay(canvas, kv);
+    auto tools = area.AddWindow({"Tools Window", "Sample & rows", {8, 54, 1012, 398},
+                                 "Choose the sample for new and selected notes, mute, solo or shift "
+                                 "the selected rows, and select notes, steps or rows."});
+    BuildSampleChooser(tools.content, kv);
+    BuildRowTools(tools.content, kv);
+    BuildSelectionTools(tools.content, kv);
+    BuildCreateTools(rt, tools.content, s, kv);
+    BuildOverlay(*s.canvas, kv);
 }
 
 }  // namespace screen

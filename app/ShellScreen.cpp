@@ -5,6 +5,7 @@
 
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
+#include "app/WorkArea.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
@@ -20,35 +21,8 @@
 #include "workspace/WindowController.h"
 
 namespace screen {
-namespace {
 
-constexpr engine::Color kWindowFrame{0.45f, 0.55f, 0.75f, 1};
-constexpr engine::Color kWindowFace{0.22f, 0.24f, 0.29f, 1};
-
-// A window of the given size centred on the canvas at `y`, with its two poses; it starts at
-// its hide pose, below the canvas.
-WindowController& MakeWindow(engine::Runtime& rt, engine::Object& parent, const std::string& name, float w, float h,
-                             float y, GlobalControls& gc) {
-    const engine::Rect area{(1920 - w) / 2, y, w, h};
-    engine::Object& holder = rt.CreateObject(name + " Area", &parent);
-    engine::PlaceAt(holder, area);
-    engine::Object& show = rt.CreateObject(name + " Show", &holder);
-    engine::PlaceAt(show, {0, 0, w, h});
-    engine::Object& hide = rt.CreateObject(name + " Hide", &holder);
-    engine::PlaceAt(hide, {0, -(y + h + 100), w, h});
-    // A frame of the accent colour around the window's face sets it apart from the panels below.
-    engine::Object& window = Panel(holder, name, {0, -(y + h + 100), w, h}, kWindowFrame);
-    Panel(window, name + " Face", {3, 3, w - 6, h - 6}, kWindowFace).GetComponent<engine::Image>()->SetRaycastTarget(false);
-    WindowController& wc = window.AddComponent<WindowController>();
-    wc.gc = &gc;
-    wc.show = &show;
-    wc.hide = &hide;
-    return wc;
-}
-
-}  // namespace
-
-void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const std::filesystem::path& dataFolder) {
+void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFolder) {
     GlobalControls& gc = *s.gc;
     gc.dataFolder = dataFolder;
     gc.kv = s.kv;
@@ -57,17 +31,17 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     gc.overlay = s.kv->overlay;
 
     // The file menu; option 0 is its title. Export joins it when the song export exists.
-    gc.fileDrop = &engine::MakeDropdown(canvas, "File Menu", {1690, 1016, 200, 44},
+    engine::Object* place = area.TopBar().FindChild("File Menu Place");
+    gc.fileDrop = &engine::MakeDropdown(place ? *place : area.TopBar(), "File Menu", {0, 0, 200, 44},
                                         {"File", "Save Project", "Save Project As", "Open Project", "New Project"});
     gc.fileDrop->SetItemHeight(36);  // the longest option fits the menu's width
     gc.fileDrop->OnValueChanged().AddListener([&gc](int x) { gc.FileOptions(x); });
 
-    engine::Object& windows = rt.CreateObject("Shell Windows", &canvas);
-    engine::PlaceAt(windows, {0, 0, 1920, 1080});
-
     // --- save window ---
-    WindowController& save = MakeWindow(rt, windows, "Save Window", 720, 250, 520, gc);
-    engine::Object& saveObject = save.GetObject();
+    auto saveWindow = area.AddWindow({"Save Window", "Save project", {600, 520, 720, 250 + kTitleBarHeight},
+                                      "Type the project's name and save it into the Projects folder.", false});
+    WindowController& save = saveWindow.controller;
+    engine::Object& saveObject = saveWindow.content;
     Label(saveObject, "Save Title", {24, 196, 672, 44}, "Save project as", 28);
     gc.saveStatus = &Label(saveObject, "Save Status", {24, 160, 672, 24}, "", 18, {1, 0.55f, 0.5f, 1});
     gc.saveInput = &engine::MakeInputField(saveObject, "Save Name", {24, 104, 672, 56}, "Project name");
@@ -84,8 +58,10 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     gc.saveWindow = &save;
 
     // --- new-project dialog ---
-    WindowController& dialog = MakeWindow(rt, windows, "New Project Dialog", 720, 200, 540, gc);
-    engine::Object& dialogObject = dialog.GetObject();
+    auto dialogWindow = area.AddWindow({"New Project Dialog", "New project", {600, 540, 720, 200 + kTitleBarHeight},
+                                        "Save the project first, or start the new one without saving.", false});
+    WindowController& dialog = dialogWindow.controller;
+    engine::Object& dialogObject = dialogWindow.content;
     Label(dialogObject, "New Project Question", {24, 130, 672, 50}, "New project: save this one first?", 28);
     engine::Button& yes = engine::MakeButton(dialogObject, "New Project Yes", {24, 24, 320, 70}, "Save first");
     engine::Button& no = engine::MakeButton(dialogObject, "New Project No", {376, 24, 320, 70}, "Don't save");
@@ -94,8 +70,10 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     gc.newProjectDialog = &dialog;
 
     // --- the file browser's window ---
-    WindowController& browserWindow = MakeWindow(rt, windows, "File Browser", 900, 640, 220, gc);
-    engine::Object& browserObject = browserWindow.GetObject();
+    auto browser = area.AddWindow({"File Browser", "Files", {510, 220, 900, 640 + kTitleBarHeight},
+                                   "Tap a project to select it, then Open. \"Root\" lists the drives."});
+    WindowController& browserWindow = browser.controller;
+    engine::Object& browserObject = browser.content;
     Label(browserObject, "File Browser Title", {24, 584, 500, 44}, "Open project", 28);
     engine::Button& close = engine::MakeButton(browserObject, "File Browser Close", {776, 584, 100, 44}, "Close");
     close.OnClick().AddListener([&browserWindow] { browserWindow.DockButton(); });
@@ -117,8 +95,6 @@ void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const st
     gc.importDrop = actions.actionDropdown;
     s.browser = &core;
 
-    // The busy overlay covers the windows too.
-    if (gc.overlay) gc.overlay->SetSiblingIndex(99);
 }
 
 }  // namespace screen

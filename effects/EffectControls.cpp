@@ -42,7 +42,7 @@ const std::array<EffectControl, kEffectControlCount> kControls{{
     {&E::chorusFbackSlider, &E::ChorusFeedback, "chorusFeedback", "Chorus Feedback", "Cho fb", -1, 1, 0.03f, false, 2, 2,
      18, -1, std::nullopt},
     {&E::volumeSlider, &E::Volume, "volume", "Volume", "Volume dB", -80, 20, 0, false, 1, 2, 20, 17, 0.0f},
-    {&E::pitchSlider, &E::Pitch, "pitch", "Pitch", "Pitch", 0.5f, 2, 1, false, 2, 3, 21, 18, 1.0f},
+    {&E::pitchSlider, &E::Pitch, "pitch", "Pitch", "Row pitch", 0.5f, 2, 1, false, 2, 3, 21, 18, 1.0f},
     {&E::autoWetSlider, &E::AutotuneWet, nullptr, "Autotune Wet", "Strength", 0, 1, 1, false, 2, 2, -1, -1, 1.0f, true},
     {&E::autoFFTSlider, &E::AutotuneFFT, nullptr, "Autotune FFT", "FFT size", 256, 8192, 4096, true, 0, 0, -1, -1,
      4096.0f, true},

@@ -57,6 +57,7 @@ public:
     bool WriteProjectFile(const std::string& fileName);
     // Shows the busy overlay, stops playback and starts the open routine.
     void Open(const std::string& path) override;
+    bool HasFlatImportWindow() const override { return importWindow != nullptr; }
     // The open routine: reads and checks the whole file, then hands each block to its owner.
     // A bad file changes nothing. The overlay and the import window are hidden either way.
     engine::Routine OpenHelp(std::string path);

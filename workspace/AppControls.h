@@ -33,4 +33,7 @@ public:
     virtual void Stop(bool calledFromScript = false) = 0;
     // Opens the project file at `path` behind the busy overlay (the file browser's confirm).
     virtual void Open(const std::string& path) = 0;
+    // Whether the screen has a flat import window; when it has none, closing a 3D window leaves
+    // the front window's name alone.
+    virtual bool HasFlatImportWindow() const { return false; }
 };

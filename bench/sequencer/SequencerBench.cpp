@@ -5,6 +5,10 @@
 //                       (every effect bypassed) and with every row's effects on: a reverb
 //                       preset, echo, chorus, low-pass and high-pass
 //   LoadBuiltInPacks    the library's loading of all twelve built-in packs
+//   DrawWorkArea        one frame of the whole screen while that pattern plays: the top bar,
+//                       the three flat windows, the effects window in the 3D scene and the dock
+//                       bar, into the 1920 x 1080 headless surface (SDL's software renderer)
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,6 +27,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiDraw.h"
 #include "library/Files.h"
 #include "sequencer/KV_Note.h"
 #include "sequencer/Kovra.h"
@@ -127,5 +133,18 @@ void LoadBuiltInPacks(benchmark::State& state) {
     }
 }
 BENCHMARK(LoadBuiltInPacks)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void DrawWorkArea(benchmark::State& state) {
+    FullPattern f;
+    engine::Renderer& r = *f.app.GetRenderer();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.app.RunFrames(1);  // the marker, the step flashes and the play state move on
+        state.ResumeTiming();
+        engine::DrawScreen(f.app.GetRuntime(), r, {0.11f, 0.12f, 0.14f, 1});
+        SDL_RenderFlush(r.Sdl());
+    }
+}
+BENCHMARK(DrawWorkArea)->Unit(benchmark::kMillisecond)->Iterations(120)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -27,6 +27,14 @@ void ApplyTint(SDL_Texture* t, Color tint) {
     SDL_SetTextureAlphaMod(t, c.a);
 }
 
+// The letterboxed canvas in output pixels.
+SDL_Rect CanvasPixels(float scale, Vec2 offset) {
+    int x0 = static_cast<int>(std::floor(offset.x)), y0 = static_cast<int>(std::floor(offset.y));
+    int x1 = static_cast<int>(std::ceil(offset.x + kCanvasWidth * scale));
+    int y1 = static_cast<int>(std::ceil(offset.y + kCanvasHeight * scale));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
 Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
@@ -146,10 +154,15 @@ void Renderer::BeginFrame(Color background) {
     ++frame_;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color c = ToSdl(background);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // The bars beside a letterboxed canvas stay black, and nothing is drawn into them.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    SDL_Color c = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_Rect canvas = CanvasPixels(scale_, offset_);
+    SDL_RenderFillRect(renderer_, &canvas);
+    ApplyClip();
     text_->Evict(frame_);
 }
 
@@ -213,7 +226,7 @@ void Renderer::DirectFill(const Rect& canvasRect, Color32 c) {
     SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
     PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
-    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
     if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
     box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
            std::min({box.y1, clip.y + clip.h, surface_->h})};
@@ -235,7 +248,7 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
     const int dw = box.x1 - box.x0, dh = box.y1 - box.y0;
     if (dw <= 0 || dh <= 0) return;
-    SDL_Rect clip{0, 0, surface_->w, surface_->h};
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
     if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
     PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
                  std::min({box.y1, clip.y + clip.h, surface_->h})};
@@ -480,13 +493,15 @@ void Renderer::PopClip() {
 }
 
 void Renderer::ApplyClip() {
+    const SDL_Rect canvas = CanvasPixels(scale_, offset_);
     if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, &canvas);
         return;
     }
     const Rect& c = clips_.back();
-    int x0 = static_cast<int>(std::floor(c.x)), y0 = static_cast<int>(std::floor(c.y));
-    int x1 = static_cast<int>(std::ceil(c.x + c.w)), y1 = static_cast<int>(std::ceil(c.y + c.h));
+    int x0 = std::max(static_cast<int>(std::floor(c.x)), canvas.x), y0 = std::max(static_cast<int>(std::floor(c.y)), canvas.y);
+    int x1 = std::min(static_cast<int>(std::ceil(c.x + c.w)), canvas.x + canvas.w);
+    int y1 = std::min(static_cast<int>(std::ceil(c.y + c.h)), canvas.y + canvas.h);
     SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &r);
 }

@@ -73,7 +73,8 @@ public:
     Vec2 WindowToCanvas(Vec2 windowPoint) const;
     Vec2 CanvasToWindow(Vec2 canvasPoint) const;
 
-    // One frame: clear (bars included), draw, Present. Present shows the frame in a window and
+    // One frame: clear (the bars beside a letterboxed canvas black, the canvas in `background`),
+    // draw (clipped to the canvas), Present. Present shows the frame in a window and
     // does nothing headless.
     void BeginFrame(Color background = Color::Black());
     void Present();

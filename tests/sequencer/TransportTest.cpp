@@ -45,6 +45,8 @@ TEST(Transport, PauseKeepsTheStepAndStopRewinds) {
 
 TEST(Transport, ThePlayChoiceButtonCyclesItsLabel) {
     AppFixture f;
+    // The pattern list shows its controls; until it exists they are shown here by hand.
+    f.app().Resolve("Pattern Controls")->SetActive(true);
     std::vector<std::string> labels;
     for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(f.app().Tap(*f.app().Resolve("Play Choice")), "");

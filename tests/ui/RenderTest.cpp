@@ -136,6 +136,22 @@ TEST(Renderer, CanvasIsLetterboxedIntoTheOutput) {
     EXPECT_EQ(px[500 * 1000 + 500], kRed32);
 }
 
+TEST(Renderer, NothingIsDrawnIntoTheLetterboxBars) {
+    auto r = Headless(1000, 1000);
+    // The background fills the canvas only; a panel parked below the canvas (a closed window)
+    // and one that reaches past its edges stay out of the bars, also inside a clip.
+    r->BeginFrame(Color::Red());
+    r->FillRect({0, -400, 1920, 300}, kBlue);
+    r->FillRect({-200, 1000, 2320, 400}, kBlue);
+    r->PushClip({-500, -500, 3000, 3000});
+    r->FillRect({0, -400, 1920, 300}, kBlue);
+    r->PopClip();
+    auto px = r->ReadPixels();
+    for (int row : {0, 100, 217, 782, 900, 999}) EXPECT_EQ(px[static_cast<size_t>(row) * 1000 + 500], kBlack32) << row;
+    EXPECT_EQ(px[500 * 1000 + 500], kRed32);
+    EXPECT_EQ(px[225 * 1000 + 500], (Color32{0, 0, 255, 255}));  // the panel's part inside the canvas
+}
+
 TEST(Renderer, UnchangedTextIsLaidOutOnce) {
     auto r = Headless();
     ASSERT_TRUE(r->HasFont());

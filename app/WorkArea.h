@@ -1,0 +1,91 @@
+#pragma once
+// The work area: the windows that hold the app's tools, each with a title bar (drag it to move
+// the window, the slider scales it, "?" shows its help) and a button on the dock bar that opens
+// it in front, brings it to the front or closes it. The top bar above it holds the transport.
+//
+// A builder adds its window with one call, AddWindow (flat) or Add3DWindow (standing in the 3D
+// scene), and puts its panels into the returned content; the dock bar gets the window's button
+// in the order of its table (WorkArea.cpp), so only windows that exist have a button. After every
+// builder has run, Finish starts the windows: the title-bar sliders take their start scale from
+// the screen's shape and the windows named there open, the last one in front.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+class Runtime;
+class Slider;
+}  // namespace engine
+
+class AppControls;
+class Window3D;
+class WindowController;
+
+namespace screen {
+
+// The canvas's bands: the top bar, the work area between, the dock bar at the bottom.
+inline constexpr engine::Rect kTopBar{0, 1028, 1920, 52};
+inline constexpr engine::Rect kDockBar{0, 0, 1920, 50};
+inline constexpr float kTitleBarHeight = 36;
+
+struct WindowSpec {
+    std::string name;   // the object name, which activeWindow holds while it is in front
+    std::string title;  // the title bar's and the dock button's text
+    engine::Rect rect;  // where it stands open on the canvas, title bar included
+    std::string help;   // the text of its help panel
+    // Whether the dock bar has a button for it (a 3D window always has one). A dialog that its
+    // own buttons open and close (through WorkAreaButton) has none; closed, it waits below the
+    // canvas, out of sight.
+    bool docked = true;
+};
+
+template <class Controller>
+struct WorkAreaWindow {
+    Controller& controller;
+    engine::Object& content;  // below the title bar, (0, 0) at its bottom left
+};
+
+class WorkArea {
+public:
+    WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc);
+
+    engine::Object& TopBar() { return topBar_; }
+    WorkAreaWindow<WindowController> AddWindow(const WindowSpec& spec);
+    WorkAreaWindow<Window3D> Add3DWindow(const WindowSpec& spec);
+    // Opens the named windows in this order when the screen starts (the last ends in front).
+    void Finish(const std::vector<std::string>& openAtStart);
+
+private:
+    struct Dock {
+        std::string window;
+        engine::Object* button;
+        std::function<void()> press;
+        engine::Object* windowObject;
+        engine::Object* hide;
+        bool inSpace;
+    };
+    // A window's place on the dock bar among the windows added so far.
+    int DockPlace(const std::string& window) const;
+    static engine::Rect DockRect(int place);
+    void AddDockButton(const WindowSpec& spec, std::function<void()> press, engine::Object& window,
+                       engine::Object& hide, bool inSpace);
+    engine::Object& Space();
+
+    engine::Runtime& rt_;
+    AppControls& gc_;
+    engine::Object& topBar_;
+    engine::Object& windows_;  // the flat windows, siblings in drawing order
+    engine::Object& poses_;
+    engine::Object& dockBar_;
+    engine::Object& dialogs_;  // the windows without a dock button, above the others
+    engine::Object* space_ = nullptr;  // the 3D windows, made with the first of them
+    std::vector<engine::Slider*> titleBarSliders_;
+    std::vector<Dock> docks_;
+    std::vector<Dock> undocked_;  // windows without a button: opened at start only if named
+};
+
+}  // namespace screen
