@@ -37,6 +37,11 @@ public:
 
     static constexpr float kRowHeight = 44;
 
+    // The browser lists the data folder from the start, before any Open asks for a folder.
+    void Start() override {
+        if (currentFolder.empty() && !dataFolder.empty()) OpenFolder(dataFolder.string());
+    }
+
 private:
     void ShowRows();
 };
