@@ -72,6 +72,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
 
     screen::BuildEffects(rt, audio, *s.canvas, s);
     screen::BuildSequencer(rt, *s.canvas, s);
+    screen::BuildRecord(rt, *s.canvas, s, dataFolder);
     s.gc->kv = s.kv;
     s.files->kv = s.kv;
     s.files->dataFolder = dataFolder;

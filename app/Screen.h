@@ -17,6 +17,8 @@ class Effects;
 class Files;
 class GlobalControls;
 class Kovra;
+class Record;
+class Velkor;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -24,6 +26,8 @@ struct Screen {
     Kovra* kv = nullptr;
     Effects* fx = nullptr;
     Files* files = nullptr;
+    Record* rec = nullptr;
+    Velkor* recorder = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

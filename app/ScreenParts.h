@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the screen's assembly shared by its builders.
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -34,5 +35,7 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
 
 void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen);
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
+// The recorder and its window; after the sequencer, which it is wired into.
+void BuildRecord(engine::Runtime& rt, engine::Object& canvas, Screen& screen, const std::filesystem::path& dataFolder);
 
 }  // namespace screen

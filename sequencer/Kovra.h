@@ -29,6 +29,7 @@ class AudioSource;
 class Button;
 class Dropdown;
 class Image;
+class InputField;
 class Object;
 class Picture;
 class Scrollbar;
@@ -39,6 +40,7 @@ class Toggle;
 
 class Effects;
 class Files;
+class Record;
 class AppControls;
 class KV_Note;
 class KV_Pattern;
@@ -55,6 +57,13 @@ public:
     Effects* fx = nullptr;
     WindowController* editTools4CreateMode = nullptr;
     engine::Object* overlay = nullptr;
+    Record* rec = nullptr;  // the recording window; its object carries its WindowController
+
+    // --- song export ---
+    engine::InputField* exportAs = nullptr;  // the name typed for the export (the save window's field)
+    bool exportNeedsName = false;
+    bool isExporting = false;
+    int prevPlayChoice = 0;
 
     // --- step clock and transport ---
     float bpm = 120;
