@@ -95,6 +95,7 @@ std::string RecordingHeader(int channels, int rate, std::uint32_t dataBytes) {
     Put32(h, 16);
     Put16(h, 1);
     Put16(h, ch);
+    Put32(h, hz);
     Put32(h, hz * ch * 2);
     Put16(h, ch * 2);
     Put16(h, 16);
