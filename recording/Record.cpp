@@ -45,11 +45,27 @@ std::string Record::CheckFileName(const std::string& input) {
     return r ? recording::FreeRecordingName(r->RecordingsFolder(), input) : input;
 }
 
-void Record::Saved(bool ok) {
+void Record::Began(bool mic, const std::string& text) {
+    Show(mic ? recordButton : micButton, false);
+    Show(playButton, false);
+    SetInfo(text);
+    isRecording = true;
+    micRecording_ = mic;
+    startTicks_ = GetRuntime().TimeTicks();
+}
+
+void Record::Ended(bool saved) {
+    Show(recordButton, true);
+    Show(micButton, true);
+    Show(playButton, true);
     ++recordNum;
     isRecording = false;
     noTimeLimit = false;
-    SetInfo(ok ? "Done." : "Cannot save the recording (see the log).");
+    SetInfo(saved ? "Done." : "Cannot save the recording (see the log).");
+}
+
+Velkor::ClipCallback Record::Loaded() {
+    return [this](std::shared_ptr<engine::AudioClip> clip, const std::string& name) { ClipLoaded(std::move(clip), name); };
 }
 
 void Record::MicStartStop() {
@@ -57,22 +73,11 @@ void Record::MicStartStop() {
     if (!r) return;
     if (isRecording) {
         if (!micRecording_) return;  // the output capture runs: its own button stops it
-        Show(recordButton, true);
-        Show(playButton, true);
-        const bool ok = r->StopMicRecording(CheckFileName("Mic Recording"),
-                                            [this](auto clip, const std::string& name) { ClipLoaded(clip, name); },
-                                            popUp);
-        Saved(ok);
+        Ended(r->StopMicRecording(CheckFileName("Mic Recording"), Loaded(), popUp));
         return;
     }
     if (currentAsrc && currentAsrc->IsPlaying()) PlayStopRecording();
-    if (!r->StartMicRecording(kMicSeconds)) return;
-    Show(recordButton, false);
-    Show(playButton, false);
-    SetInfo("Mic recording...");
-    isRecording = true;
-    micRecording_ = true;
-    startTicks_ = GetRuntime().TimeTicks();
+    if (r->StartMicRecording(kMicSeconds)) Began(true, "Mic recording...");
 }
 
 void Record::ListenerStartStop() {
@@ -81,35 +86,18 @@ void Record::ListenerStartStop() {
     if (isRecording) {
         if (micRecording_) return;  // the microphone runs: its own button stops it
         if (gc) gc->Stop(false);
-        Show(micButton, true);
-        Show(playButton, true);
-        const bool ok = r->StopAudioListenerRecording(
-            CheckFileName("Audio Recording"), [this](auto clip, const std::string& name) { ClipLoaded(clip, name); },
-            popUp);
-        Saved(ok);
+        Ended(r->StopAudioListenerRecording(CheckFileName("Audio Recording"), Loaded(), popUp));
         return;
     }
     if (currentAsrc && currentAsrc->IsPlaying()) PlayStopRecording();
-    if (!r->StartAudioListenerRecording()) {
-        noTimeLimit = false;
-        return;
-    }
-    Show(micButton, false);
-    Show(playButton, false);
-    SetInfo("Audio recording...");
-    isRecording = true;
-    micRecording_ = false;
-    startTicks_ = GetRuntime().TimeTicks();
+    if (r->StartAudioListenerRecording()) Began(false, "Audio recording...");
+    else noTimeLimit = false;
 }
 
 void Record::ListenerStopAndName(const std::string& fileName) {
     Velkor* r = Recorder();
     if (!isRecording || micRecording_ || !r) return;
-    Show(micButton, true);
-    Show(playButton, true);
-    const bool ok = r->StopAudioListenerRecordingAndTrimSilenceFromFront(
-        CheckFileName(fileName), [this](auto clip, const std::string& name) { ClipLoaded(clip, name); }, popUp);
-    Saved(ok);
+    Ended(r->StopAudioListenerRecordingAndTrimSilenceFromFront(CheckFileName(fileName), Loaded(), popUp));
 }
 
 void Record::PlayStopRecording() {

@@ -86,7 +86,11 @@ private:
     Velkor* Recorder() const;
     void Show(engine::Object* o, bool shown);
     void SetInfo(const std::string& text);
-    void Saved(bool ok);
+    void Began(bool mic, const std::string& text);
+    // A recording ended: saved, or not (the recorder logged why).
+    void Ended(bool saved);
+    // The recorder's callback into ClipLoaded.
+    std::function<void(std::shared_ptr<engine::AudioClip>, const std::string&)> Loaded();
     engine::Ticks startTicks_ = 0;
     bool micRecording_ = false;  // which kind runs: the microphone's, else the output capture
 };

@@ -90,6 +90,13 @@ void Velkor::Awake() {
     }
 }
 
+void Velkor::Start() {
+    if (dataFolder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(RecordingsFolder(), ec);
+    if (ec) engine::Log::Error("Cannot create " + RecordingsFolder().string() + ": " + ec.message());
+}
+
 void Velkor::OnDestroy() {
     if (g_instance == this) g_instance = nullptr;
     if (capture_) capture_->Stop();

@@ -2,8 +2,6 @@
 // window captures the mix, saved into "Recordings" without its leading silence.
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include "engine/core/Log.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
@@ -16,6 +14,7 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Pattern.h"
 #include "support/AppFixture.h"
+#include "support/ReadRecording.h"
 #include "workspace/WindowController.h"
 
 using testing_support::AppFixture;
@@ -26,16 +25,6 @@ namespace {
 constexpr int kRate = 44'100;
 constexpr int kStep = 11'025;  // one step at 120 bpm: 30/120 s
 constexpr float kGain = 32767.0f * 0.65f;
-
-std::vector<short> ReadShorts(const std::filesystem::path& p, SF_INFO& info) {
-    info = {};
-    SNDFILE* f = sf_open(p.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<short> v(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_short(f, v.data(), info.frames);
-    sf_close(f);
-    return v;
-}
 
 class ExportApp : public AppFixture {
 public:
@@ -84,8 +73,9 @@ TEST(SongExport, ATwoPatternSongLandsEveryStepExactlyFromTheFilesFirstSample) {
     EXPECT_EQ(f.kv().playChoice, 2);
     EXPECT_FALSE(f.kv().isExporting);
 
-    SF_INFO info;
-    const std::vector<short> w = ReadShorts(f.Recordings() / "Kovra120.wav", info);
+    const testkit::Recording file = testkit::ReadRecording(f.Recordings() / "Kovra120.wav");
+    const SF_INFO& info = file.info;
+    const std::vector<short>& w = file.samples;
     ASSERT_EQ(info.channels, 2);
     ASSERT_EQ(info.samplerate, kRate);
     ASSERT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);

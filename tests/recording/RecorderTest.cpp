@@ -2,8 +2,6 @@
 // written as recording files, heard sample for sample against the mix itself.
 #include <gtest/gtest.h>
 
-#include <sndfile.h>
-
 #include "engine/audio/Microphone.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
@@ -13,6 +11,7 @@
 #include "recording/Velkor.h"
 #include "sequencer/KV_Note.h"
 #include "support/AppFixture.h"
+#include "support/ReadRecording.h"
 
 using testing_support::AppFixture;
 using testing_support::BlockClip;
@@ -21,21 +20,6 @@ namespace {
 
 constexpr int kRate = 44'100;
 constexpr float kGain = 32767.0f * 0.65f;
-
-struct WavFile {
-    SF_INFO info{};
-    std::vector<short> samples;
-};
-
-WavFile Read(const std::filesystem::path& p) {
-    WavFile w;
-    SNDFILE* f = sf_open(p.c_str(), SFM_READ, &w.info);
-    if (!f) return w;
-    w.samples.resize(static_cast<std::size_t>(w.info.frames * w.info.channels));
-    sf_readf_short(f, w.samples.data(), w.info.frames);
-    sf_close(f);
-    return w;
-}
 
 class RecorderApp : public AppFixture {
 public:
@@ -78,7 +62,7 @@ TEST(Recorder, AnExportCaptureStartsAtTheFirstOnsetAndMatchesTheMix) {
     EXPECT_TRUE(f.rec().micButton->ActiveSelf());
     f.UntilListed(1);
 
-    const WavFile w = Read(f.Recordings() / "Take.wav");
+    const testkit::Recording w = testkit::ReadRecording(f.Recordings() / "Take.wav");
     ASSERT_EQ(w.info.channels, 2);
     ASSERT_EQ(w.info.samplerate, kRate);
     ASSERT_EQ(w.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
@@ -122,7 +106,7 @@ TEST(Recorder, TheLeadingSilenceEndsAtTheFrameOfTheFirstSoundOfEitherSignOrSide)
         f.kv().PlayPause();
         f.Seconds(1);
         f.rec().ListenerStopAndName("Cut");
-        const WavFile w = Read(f.Recordings() / "Cut.wav");
+        const testkit::Recording w = testkit::ReadRecording(f.Recordings() / "Cut.wav");
         ASSERT_GE(w.samples.size(), 2u) << c.value << " " << c.pan;
         const std::size_t from = f.FirstSoundFrame() * 2;
         EXPECT_EQ(w.samples[0], recording::ToPcm16(f.Mix()[from] * kGain)) << c.value << " " << c.pan;
@@ -148,7 +132,7 @@ TEST(Recorder, TheCaptureButtonStopsTheTransportAndNamesFreely) {
         f.UntilListed(++listed);
     }
     // Without the leading-silence cut the capture keeps its start: 0.4 s before the first step.
-    const WavFile w = Read(f.Recordings() / "Audio Recording.wav");
+    const testkit::Recording w = testkit::ReadRecording(f.Recordings() / "Audio Recording.wav");
     ASSERT_GT(w.samples.size(), 2u * 17'000);
     EXPECT_EQ(w.samples[0], 0);
     EXPECT_EQ(f.rec().recordNum, 3);
@@ -213,7 +197,7 @@ TEST(Recorder, AMicrophoneRecordingIsWrittenMonoAtTheMicrophonesRate) {
     f.UntilListed(1);
     f.app().GetRuntime().SetService<engine::Microphone>(nullptr);
 
-    const WavFile w = Read(f.Recordings() / "Mic Recording.wav");
+    const testkit::Recording w = testkit::ReadRecording(f.Recordings() / "Mic Recording.wav");
     ASSERT_EQ(w.info.channels, 1);
     EXPECT_EQ(w.info.samplerate, 16'000);
     ASSERT_GE(w.samples.size(), voice.size());
@@ -228,7 +212,7 @@ TEST(Recorder, AnExportedClipKeepsItsChannelsAndRateAndIsNotScaledByTheGain) {
     for (std::size_t k = 0; k < six.size(); ++k) six[k] = static_cast<float>(k % 6) * 0.1f;
     auto clip = engine::AudioClip::FromSamples("six", six, 6, 22'050);
     ASSERT_TRUE(f.recorder().ExportClip("Six", clip, nullptr, nullptr));
-    const WavFile w = Read(f.Recordings() / "Six.wav");
+    const testkit::Recording w = testkit::ReadRecording(f.Recordings() / "Six.wav");
     EXPECT_EQ(w.info.channels, 6);
     EXPECT_EQ(w.info.samplerate, 22'050);
     ASSERT_EQ(w.samples.size(), six.size());

@@ -8,11 +8,10 @@
 #include <limits>
 #include <vector>
 
-#include <sndfile.h>
-
 #include "engine/core/AtomicFile.h"
 #include "recording/RecordingFile.h"
 #include "support/FileTestKit.h"
+#include "support/ReadRecording.h"
 
 namespace fs = std::filesystem;
 
@@ -29,17 +28,6 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 }
 
 std::string Bytes(const fs::path& p) { return engine::ReadWholeFile(p).value_or(""); }
-
-// The samples as libsndfile reads them, as 16-bit values.
-std::vector<short> ReadWithSndfile(const fs::path& p, SF_INFO& info) {
-    info = {};
-    SNDFILE* f = sf_open(p.c_str(), SFM_READ, &info);
-    if (!f) return {};
-    std::vector<short> v(static_cast<std::size_t>(info.frames * info.channels));
-    sf_readf_short(f, v.data(), info.frames);
-    sf_close(f);
-    return v;
-}
 
 }  // namespace
 
@@ -106,10 +94,9 @@ TEST(RecordingFile, OutOfRangeValuesKeepEveryLaterValueInItsChannel) {
     const std::vector<float> lr = {0.1f, -0.1f, 2.0f, -0.2f, std::nanf(""), -0.3f, 0.4f, -0.4f};
     const fs::path file = testkit::FreshFolder("recording", "clamp") / "lr.wav";
     ASSERT_EQ(recording::WriteRecordingFile(file, lr, 32767.0f, 2, 44'100), "");
-    SF_INFO info;
-    const std::vector<short> got = ReadWithSndfile(file, info);
-    EXPECT_EQ(info.frames, 4);
-    EXPECT_EQ(got, (std::vector<short>{3277, -3277, 32767, -6553, 0, -9830, 13107, -13107}));
+    const testkit::Recording got = testkit::ReadRecording(file);
+    EXPECT_EQ(got.info.frames, 4);
+    EXPECT_EQ(got.samples, (std::vector<short>{3277, -3277, 32767, -6553, 0, -9830, 13107, -13107}));
 }
 
 TEST(RecordingFile, OpensInLibsndfileAndSoxWithTheSameSamples) {
@@ -121,11 +108,11 @@ TEST(RecordingFile, OpensInLibsndfileAndSoxWithTheSameSamples) {
     std::vector<short> expected;
     for (float v : values) expected.push_back(recording::ToPcm16(v * 32767.0f * 0.65f));
 
-    SF_INFO info;
-    EXPECT_EQ(ReadWithSndfile(file, info), expected);
-    EXPECT_EQ(info.channels, 2);
-    EXPECT_EQ(info.samplerate, 48'000);
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    const testkit::Recording got = testkit::ReadRecording(file);
+    EXPECT_EQ(got.samples, expected);
+    EXPECT_EQ(got.info.channels, 2);
+    EXPECT_EQ(got.info.samplerate, 48'000);
+    EXPECT_EQ(got.info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
 
     if (std::system("command -v sox >/dev/null 2>&1") != 0) GTEST_SKIP() << "sox is not installed";
     // sox copies the samples into a raw little-endian 16-bit file.
