@@ -124,6 +124,9 @@ TEST(SongExport, ATypedNameIsMadeFreeAndAnUnsafeOneFallsBackToTheDefault) {
         f.RunExport(10, ++listed);
         EXPECT_FALSE(f.kv().exportNeedsName);
         EXPECT_TRUE(std::filesystem::exists(f.Recordings() / (c.file + ".wav"))) << c.typed;
+        // The first export opens the window in front; the later ones leave it open.
+        f.Seconds(0.5);
+        EXPECT_TRUE(f.rec().GetObject().GetComponent<WindowController>()->active) << c.typed;
     }
     EXPECT_FALSE(std::filesystem::exists(f.Recordings().parent_path() / "Outside.wav"));
 }
