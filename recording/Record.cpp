@@ -131,8 +131,11 @@ void Record::ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const std::stri
     myClips.push_back(clip);
     if (recordDropdown) {
         recordDropdown->AddOption(clip->Name());
-        if (recordDropdown->Value() == recordNum) DropdownChanged(recordNum);
-        else recordDropdown->SetValue(recordNum);
+        // The option just added, also after a save that failed or a reload that was refused
+        // (which recordNum counts though nothing was listed).
+        const int option = recordDropdown->OptionCount() - 1;
+        if (recordDropdown->Value() == option) DropdownChanged(option);
+        else recordDropdown->SetValue(option);
     }
     SetInfo("Clip loaded.");
     if (filesChanged) filesChanged();

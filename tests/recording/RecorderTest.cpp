@@ -2,6 +2,8 @@
 // written as recording files, heard sample for sample against the mix itself.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/Microphone.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
@@ -226,4 +228,26 @@ TEST(RecordWindow, TimeTextsRoundTheSecondsToTwoDigits) {
     };
     for (const Case& c : {Case{0, "0:00"}, Case{130.4, "2:10"}, Case{119.7, "1:60"}, Case{59.4, "0:59"}, Case{605, "10:05"}})
         EXPECT_EQ(Record::TimeText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(Recorder, AFailedSaveSaysSoAndTheNextTakeIsStillListedAndChosen) {
+    RecorderApp f;
+    // "Recordings" is a file: nothing can be written into it.
+    std::filesystem::remove_all(f.Recordings());
+    std::ofstream(f.Recordings()) << "in the way";
+    f.rec().ListenerStartStop();
+    f.Seconds(0.2);
+    f.rec().ListenerStartStop();
+    EXPECT_FALSE(f.rec().isRecording);
+    EXPECT_EQ(f.rec().info->GetText(), "Cannot save the recording (see the log).");
+    EXPECT_FALSE(f.recorder().audioListenerActive);
+
+    std::filesystem::remove(f.Recordings());
+    f.rec().ListenerStartStop();
+    f.Seconds(0.2);
+    f.rec().ListenerStartStop();
+    f.UntilListed(1);
+    ASSERT_EQ(f.rec().myClips.size(), 1u);
+    EXPECT_EQ(f.rec().recordDropdown->Value(), 1);
+    EXPECT_EQ(f.rec().currentAsrc->Clip(), f.rec().myClips[0]);
 }
