@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/ScriptDriver.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
@@ -250,4 +251,19 @@ TEST(Recorder, AFailedSaveSaysSoAndTheNextTakeIsStillListedAndChosen) {
     ASSERT_EQ(f.rec().myClips.size(), 1u);
     EXPECT_EQ(f.rec().recordDropdown->Value(), 1);
     EXPECT_EQ(f.rec().currentAsrc->Clip(), f.rec().myClips[0]);
+}
+
+TEST(RecordWindow, TheWindowsButtonsRecordTheMixFromTheScreen) {
+    RecorderApp f;
+    f.Put(f.AddSample(BlockClip("blip", 300, 0.5f), 0), 0, 0);
+    f.kv().PlayPause();
+    ScriptDriver driver(f.app());
+    // The window starts hidden below the screen; the transport bar's button shows it.
+    ASSERT_EQ(driver.RunText("tap \"Record Window\"\nwait 1\ntap \"Record Output\"\nwait 1\n"
+                             "tap \"Record Output\"\nwait 0.5\n"),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(f.Recordings() / "Audio Recording.wav"));
+    EXPECT_FALSE(f.kv().running);
+    EXPECT_EQ(f.rec().recordDropdown->OptionText(1), "Audio Recording");
+    EXPECT_EQ(f.gc().activeWindow, "Record");
 }
