@@ -18,6 +18,8 @@ class FileBrowser_Core;
 class Files;
 class GlobalControls;
 class Kovra;
+class Record;
+class Velkor;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -26,6 +28,8 @@ struct Screen {
     Effects* fx = nullptr;
     Files* files = nullptr;
     FileBrowser_Core* browser = nullptr;
+    Record* rec = nullptr;
+    Velkor* recorder = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

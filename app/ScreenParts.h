@@ -43,5 +43,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
 // The controller's file menu (in the top bar), save window, new-project dialog and file browser
 // window.
 void BuildShell(WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
+// The recorder and its window; after the sequencer, which it is wired into.
+void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 
 }  // namespace screen

@@ -32,6 +32,7 @@ constexpr const char* kDockOrder[] = {
     "Note Window",
     "Tools Window",
     "Effects Window",
+    "Record",
     "File Browser",
 };
 constexpr float kDockGap = 8;

@@ -31,6 +31,7 @@ class AudioSource;
 class Button;
 class Dropdown;
 class Image;
+class InputField;
 class Object;
 class Picture;
 class Scrollbar;
@@ -41,6 +42,7 @@ class Toggle;
 
 class Effects;
 class Files;
+class Record;
 class AppControls;
 class KV_Note;
 class KV_Pattern;
@@ -57,6 +59,13 @@ public:
     Effects* fx = nullptr;
     WindowController* editTools4CreateMode = nullptr;
     engine::Object* overlay = nullptr;
+    Record* rec = nullptr;  // the recording window; its object carries its WindowController
+
+    // --- song export ---
+    engine::InputField* exportAs = nullptr;  // the name typed for the export (the save window's field)
+    bool exportNeedsName = false;
+    bool isExporting = false;
+    int prevPlayChoice = 0;
 
     // --- step clock and transport ---
     float bpm = 120;
@@ -172,6 +181,19 @@ public:
     // Silences and stops a source 0.01 s from now, then gives it the volume `vol`.
     engine::Routine ClickFix(engine::AudioSource* src, float vol);
     engine::Routine HandlePatternSwitch();
+
+    // === song export (KovraExport.cpp) ===
+    // Plays the arrangement once from its first pattern while the recording window captures the
+    // mix, then saves the capture without its leading silence into "Recordings": under the name
+    // typed in `exportAs` when `exportAs` is true, else "Kovra" and the tempo. Refused (nothing
+    // changes) for an empty current pattern, while the window records and while another export
+    // starts or runs.
+    void Export(bool exportAs);
+    engine::Routine ExportHelper();
+    // The end of an export, 0.8 s after the last step was planned.
+    void FinishExport();
+    // The file name of an export: the typed name as one file-name component, else the default.
+    std::string ExportName();
     // Drops the pending note and roll ends and the running fades; every fade dropped stops its
     // source and gives it back its level, so no note is left silent.
     void DropPendingEnds();
@@ -182,6 +204,12 @@ public:
     std::string Pattern2String();
     void String2Pattern(const std::string& input);
     std::string Pattern2StringRow(int i);
+    // Row i of the current pattern in the grammar of a genre line, with the tempo in the general
+    // number format; `generation` false names each group's sample ("#clip$Type,"), true only
+    // its type. "blank" for a row without notes.
+    std::string GetRowInfo(int i, bool generation);
+    // True when no row of the current pattern holds an active note.
+    bool IsPatternEmpty();
     void String2PatternRow(const std::string& input, int i);
     void Clear();
     void ClearRow(int i);
@@ -394,4 +422,5 @@ private:
     PendingNotes pendingTuning_, pendingChooser_;
     std::string sampPressPattern_;
     engine::RoutineHandle finishOpening_;
+    bool exportRunning_ = false;  // from Export to FinishExport
 };

@@ -212,6 +212,12 @@ engine::Routine Kovra::HandlePatternSwitch() {
         p = 0;
         co_await engine::WaitSeconds{0.4};
         arrangeSli->SetValue(0);
+    } else if (playChoice == 1 && v == m && isExporting) {
+        // The song's last step is planned: the notes still sounding ring into the capture.
+        isExporting = false;
+        Stop();
+        co_await engine::WaitSeconds{0.8};
+        FinishExport();
     }
 }
 

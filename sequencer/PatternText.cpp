@@ -136,11 +136,11 @@ bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName
     return true;
 }
 
-std::string WriteEntry(const NoteEntry& e) {
+std::string WriteEntry(const NoteEntry& e, int panLevelDecimals) {
     std::string s = std::to_string(e.step);
     s += ":" + FormatFixed(e.nudge, 3);
-    s += ":" + FormatFixed(e.pan, 3);
-    s += ":" + FormatFixed(e.level, 3);
+    s += ":" + FormatFixed(e.pan, panLevelDecimals);
+    s += ":" + FormatFixed(e.level, panLevelDecimals);
     s += ":" + FormatFixed(e.rate, 3);
     s += ":" + FormatFixed(e.roll, 0);
     s += ":" + FormatFixed(e.rollSpeed, 1);

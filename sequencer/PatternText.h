@@ -59,7 +59,8 @@ struct Pattern {
 };
 
 // --- writing ---------------------------------------------------------------------------------
-std::string WriteEntry(const NoteEntry& e);
+// `panLevelDecimals`: the pattern string writes pan and level with 3, genre lines and row info with 1.
+std::string WriteEntry(const NoteEntry& e, int panLevelDecimals = 3);
 std::string WriteRow(const Row& row);
 std::string WritePattern(const std::vector<Row>& rows, float tempo);
 // The whole tempo that a pattern string written with `tempo` carries (100.6 gives 101).

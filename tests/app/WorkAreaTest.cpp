@@ -116,7 +116,7 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
         EXPECT_GT(b.WorldRect().x, lastX);
         lastX = b.WorldRect().x;
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Effects", "Dock Files"}));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Effects", "Dock Record", "Dock Files"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");

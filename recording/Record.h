@@ -1,0 +1,96 @@
+#pragma once
+// The recording window of the work area (its object is named "Record" and carries the window's
+// WindowController): records the microphone or the app's own output through the recorder, keeps
+// the recordings made since the app started in a list, and plays the chosen one in a loop. The
+// song export captures its mix through ListenerStartStop and ListenerStopAndName.
+//
+// The window changes its state only when the recorder accepted a start; a refused start leaves
+// it idle.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Dropdown;
+class Object;
+class Text;
+}  // namespace engine
+
+class AppControls;
+class Velkor;
+
+class Record : public engine::Component {
+public:
+    // A recording of the window stops itself this long after it started, three seconds before
+    // the microphone's own limit.
+    static constexpr double kMaxSeconds = 598;
+    static constexpr int kMicSeconds = 601;
+
+    // --- wiring (set when the screen is assembled) ---
+    engine::AudioSource* currentAsrc = nullptr;
+    engine::Dropdown* recordDropdown = nullptr;  // option 0: no clip; option k: myClips[k - 1]
+    engine::Object* popUp = nullptr;
+    engine::Text* info = nullptr;
+    engine::Text* playButtonText = nullptr;
+    engine::Object* playButton = nullptr;
+    engine::Text* audTime = nullptr;
+    engine::Object* recordButton = nullptr;  // output capture
+    engine::Object* micButton = nullptr;
+    AppControls* gc = nullptr;
+    Velkor* recorder = nullptr;  // Velkor::Instance() when unset
+    // Runs after a recording was saved and listed (the file browser lists its folder again).
+    std::function<void()> filesChanged;
+
+    // --- state ---
+    bool isRecording = false;
+    int recordNum = 0;
+    std::vector<std::shared_ptr<engine::AudioClip>> myClips;
+    bool isplaying = false;
+    float tracklength = 0;
+    float currentTrackTime = 0;
+    // The running output capture has no time limit: it belongs to a song export, which ends it.
+    bool noTimeLimit = false;
+
+    // Seconds since the running recording started (0 while none runs).
+    double MicTime() const;
+
+    // The buttons: start or stop a recording.
+    void MicStartStop();
+    void ListenerStartStop();
+    // Stops the output capture without its leading silence and saves it under a free variant of
+    // `fileName`; nothing while no recording runs.
+    void ListenerStopAndName(const std::string& fileName);
+    void PlayStopRecording();
+    void DropdownChanged(int val);
+    // The recorder's callback: lists a saved recording and selects it.
+    void ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const std::string& clipName);
+
+    // A free recording name, without extension, judged by the files in "Recordings".
+    static std::string CheckFileName(const std::string& input);
+
+    // Minutes, ":" and seconds rounded to two digits ("2:10").
+    static std::string TimeText(double seconds);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    Velkor* Recorder() const;
+    void Show(engine::Object* o, bool shown);
+    void SetInfo(const std::string& text);
+    void Began(bool mic, const std::string& text);
+    // A recording ended: saved, or not (the recorder logged why).
+    void Ended(bool saved);
+    // The recorder's callback into ClipLoaded.
+    std::function<void(std::shared_ptr<engine::AudioClip>, const std::string&)> Loaded();
+    engine::Ticks startTicks_ = 0;
+    bool micRecording_ = false;  // which kind runs: the microphone's, else the output capture
+};

@@ -1,0 +1,136 @@
+#pragma once
+// The one recorder of the app: records the default microphone, captures the app's own final mix,
+// writes both as recording files in "Recordings" (RecordingFile.h), reloads each written file as
+// a clip and hands it back through a callback, exports clips and cuts them.
+//
+// The output capture is an engine::MixCapture that the recorder drains every frame on the main
+// thread into `dataQ`, already as 16-bit values (times 32767 times the recording gain). A mix
+// hook of its own keeps a copy of the latest mix buffer for ThereIsSilence; it copies into
+// storage made beforehand and never waits: when the main thread holds the copy, that buffer is
+// skipped. Files are written on the main thread, atomically.
+//
+// Every cut of interleaved audio falls on a frame boundary, and silence is judged by magnitude.
+// Positions passed to the cuts are interleaved value indices (frames times channels).
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+class AudioClip;
+class AudioEngine;
+class AudioSource;
+class MixCapture;
+class Object;
+}  // namespace engine
+
+class Velkor : public engine::Component {
+public:
+    // Receives the reloaded clip and the file name without folder and extension.
+    using ClipCallback = std::function<void(std::shared_ptr<engine::AudioClip> clip, const std::string& name)>;
+
+    Velkor();
+    ~Velkor() override;
+
+    // The single recorder (the first one made), or null.
+    static Velkor* Instance();
+
+    // Wiring: the data folder, whose "Recordings" the recorder writes into.
+    std::filesystem::path dataFolder;
+
+    int headerSize = 44;
+    bool recOutput = false;           // the output capture is collecting samples
+    std::vector<std::int16_t> dataQ;  // captured output, interleaved, already scaled
+    float outputVol = 0.65f;          // recording gain, 0 to 1
+    bool micActive = false;
+    bool audioListenerActive = false;
+    engine::Object* microphoneGO = nullptr;
+
+    std::filesystem::path RecordingsFolder() const { return dataFolder / "Recordings"; }
+
+    // Microphone: at most `maxLengthInSeconds`. False (with a log line) when a microphone
+    // recording runs already or the microphone cannot start.
+    bool StartMicRecording(int maxLengthInSeconds);
+    // Ends the recording and writes "<fileName>.wav" (one channel at the microphone's rate).
+    // False when nothing was written: no recording, an empty name (the recording goes on), an
+    // empty recording or a failed write (both end it).
+    bool StopMicRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp);
+
+    // Output capture. False when a capture runs already.
+    bool StartAudioListenerRecording();
+    // Ends the capture and writes it (two channels at the output rate). As StopMicRecording.
+    bool StopAudioListenerRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp);
+    // The same without the frames before the first one with sound.
+    bool StopAudioListenerRecordingAndTrimSilenceFromFront(const std::string& fileName, ClipCallback callback,
+                                                           engine::Object* popUp);
+
+    // True when no value of the latest mix buffer has a magnitude above 0.001.
+    bool ThereIsSilence();
+
+    // Writes a clip with its own channels and rate, times 32767 (no gain).
+    bool ExportClip(const std::string& fileName, const std::shared_ptr<engine::AudioClip>& clip, ClipCallback callback,
+                    engine::Object* popUp);
+    // Cuts a clip to the values frontIndex..endIndex (both counted in the clip passed in) and
+    // exports the result.
+    bool CropAudioClip(const std::string& fileName, int frontIndex, int endIndex,
+                       const std::shared_ptr<engine::AudioClip>& clip, ClipCallback callback, engine::Object* popUp);
+
+    // The cuts: a new clip "trimmedClip" of whole frames. An index inside a frame keeps the
+    // frame only when the whole frame lies in the kept range.
+    static std::shared_ptr<engine::AudioClip> TrimEndOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
+                                                                 int endIndex);
+    static std::shared_ptr<engine::AudioClip> TrimFrontOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
+                                                                   int frontIndex);
+    static std::shared_ptr<engine::AudioClip> TrimCorrectEndOfAudioClip(
+        const std::shared_ptr<engine::AudioClip>& clip, int endIndex);
+    // From the first frame with a nonzero value (to the last frame with one); the clip itself
+    // when every value is 0.
+    static std::shared_ptr<engine::AudioClip> RemoveSilenceFromFrontOfAudioClip(
+        const std::shared_ptr<engine::AudioClip>& clip);
+    static std::shared_ptr<engine::AudioClip> RemoveSilenceFromEndOfAudioClip(
+        const std::shared_ptr<engine::AudioClip>& clip);
+
+    // Sets the recording gain when 0 <= input <= 1.
+    void OutputVolume(float input);
+
+    // Loads "<fileName>.<fileType>" from "Recordings" and calls the callback with it in a later
+    // frame; a failed load is logged and calls nothing.
+    engine::Routine LoadClip(std::string fileName, ClipCallback callback, std::string fileType);
+
+    // Frames the capture lost because the main thread fell behind by more than its ring.
+    std::int64_t LostFrames() const { return lostFrames_; }
+
+    struct Levels;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    engine::AudioEngine* Engine() const;
+    void DrainCapture();
+    bool StopCapture(const std::string& fileName, ClipCallback callback, engine::Object* popUp, bool trimFront,
+                     const char* refusal);
+    // Writes Recordings/<fileName>.wav and starts the reload; false (logged) when the name or the
+    // write fails.
+    bool Save(const std::string& fileName, const ClipCallback& callback,
+              const std::function<std::string(const std::filesystem::path&)>& write);
+
+    std::unique_ptr<engine::MixCapture> capture_;
+    std::vector<float> drained_;     // reused for each drain
+    std::int64_t firstSoundFrame_ = -1;  // of the running capture
+    std::int64_t lostFrames_ = 0;
+    std::int64_t lostBefore_ = 0;
+    std::shared_ptr<Levels> levels_;
+    std::vector<float> levelsCopy_;
+    int levelsHook_ = 0;
+};
