@@ -30,10 +30,10 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     gc.tempoSli = s.kv->tempoSli;
     gc.overlay = s.kv->overlay;
 
-    // The file menu; option 0 is its title. Export joins it when the song export exists.
+    // The file menu; option 0 is its title.
     engine::Object* place = area.TopBar().FindChild("File Menu Place");
     gc.fileDrop = &engine::MakeDropdown(place ? *place : area.TopBar(), "File Menu", {0, 0, 200, 44},
-                                        {"File", "Save Project", "Save Project As", "Open Project", "New Project"});
+                                        {"File", "Save Project", "Save Project As", "Export (.wav)", "Open Project", "New Project"});
     gc.fileDrop->SetItemHeight(36);  // the longest option fits the menu's width
     gc.fileDrop->OnValueChanged().AddListener([&gc](int x) { gc.FileOptions(x); });
 
@@ -42,11 +42,13 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
                                       "Type the project's name and save it into the Projects folder.", false});
     WindowController& save = saveWindow.controller;
     engine::Object& saveObject = saveWindow.content;
-    Label(saveObject, "Save Title", {24, 196, 672, 44}, "Save project as", 28);
+    gc.saveTitle = &Label(saveObject, "Save Title", {24, 196, 672, 44}, "Save project as", 28);
     gc.saveStatus = &Label(saveObject, "Save Status", {24, 160, 672, 24}, "", 18, {1, 0.55f, 0.5f, 1});
     gc.saveInput = &engine::MakeInputField(saveObject, "Save Name", {24, 104, 672, 56}, "Project name");
     gc.saveInput->SetCharacterLimit(static_cast<int>(engine::kTypedNameMaxBytes));
     gc.namedSaveButton = &engine::MakeButton(saveObject, "Save Confirm", {24, 24, 320, 60}, "Save");
+    gc.saveConfirmText = gc.namedSaveButton->GetObject().GetComponentInChildren<engine::Text>();
+    s.kv->exportAs = gc.saveInput;  // the export takes the name typed here
     engine::Button& cancel = engine::MakeButton(saveObject, "Save Cancel", {376, 24, 320, 60}, "Cancel");
     gc.namedSaveButton->OnClick().AddListener([&gc] { gc.OkayButton(); });
     // Closing without a save drops a new project that was waiting for it: the work that the

@@ -46,7 +46,10 @@ void GlobalControls::FileOptions(int x) {
     if (option == "Save Project") {
         Save();
     } else if (option == "Save Project As") {
-        ready2Export = false;
+        SetSaveMode(false);
+        ToggleWindow(saveWindow);
+    } else if (option == "Export (.wav)") {
+        SetSaveMode(true);
         ToggleWindow(saveWindow);
     } else if (option == "Open Project") {
         OpenButton();
@@ -56,9 +59,15 @@ void GlobalControls::FileOptions(int x) {
     fileDrop->SetValue(0);
 }
 
+void GlobalControls::SetSaveMode(bool exporting) {
+    ready2Export = exporting;
+    if (saveTitle) saveTitle->SetText(exporting ? "Export the song as" : "Save project as");
+    if (saveConfirmText) saveConfirmText->SetText(exporting ? "Export" : "Save");
+}
+
 void GlobalControls::Save() {
     if (currentProjectName.empty()) {
-        ready2Export = false;
+        SetSaveMode(false);
         ToggleWindow(saveWindow);
         return;
     }
@@ -81,6 +90,12 @@ void GlobalControls::OkayButton() {
     if (name.empty()) {
         // Nothing typed, or nothing that can be a file name: the field asks for a name.
         StartRoutine(ColorSignal(field, kBlinkRed));
+        return;
+    }
+    if (ready2Export) {
+        // The window closes and the export takes the typed name (the sequencer reads the field).
+        ToggleWindow(saveWindow);
+        if (kv) kv->Export(true);
         return;
     }
     engine::Object* confirm = namedSaveButton ? &namedSaveButton->GetObject() : nullptr;

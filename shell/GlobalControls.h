@@ -80,6 +80,10 @@ public:
     engine::Button* namedSaveButton = nullptr;
     // The save window's status line: why the last save under a typed name failed.
     engine::Text* saveStatus = nullptr;
+    // The save window's title and its confirm button's label, which say whether it saves the
+    // project or exports the song (optional).
+    engine::Text* saveTitle = nullptr;
+    engine::Text* saveConfirmText = nullptr;
     WindowController* newProjectDialog = nullptr;
     // The file browser's window; may be missing.
     WindowController* importWindow = nullptr;
@@ -94,6 +98,8 @@ public:
         "Loading... this could take awhile, please do not close the application.";
 
 private:
+    // The save window saves the project (false) or exports the song (true).
+    void SetSaveMode(bool exporting);
     void ToggleWindow(WindowController* w);
     // The end of an open, good or bad.
     void FinishOpen();

@@ -48,8 +48,8 @@ TEST(FileMenu, OfferOnlyCommandsThatWork) {
     MenuFixture f;
     std::vector<std::string> options;
     for (const auto& o : f.gc().fileDrop->Options()) options.push_back(o.text);
-    // The song export joins the menu when it exists.
-    EXPECT_EQ(options, (std::vector<std::string>{"File", "Save Project", "Save Project As", "Open Project", "New Project"}));
+    EXPECT_EQ(options, (std::vector<std::string>{"File", "Save Project", "Save Project As", "Export (.wav)", "Open Project",
+                                                 "New Project"}));
     f.gc().FileOptions(0);  // the title does nothing
     EXPECT_FALSE(f.SaveWindowOpen());
     EXPECT_FALSE(f.DialogOpen());

@@ -1,5 +1,8 @@
 // A whole save-new-open round through the script driver, as a headless run does it.
 #include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <filesystem>
 
 #include "app/ScriptDriver.h"
 #include "sequencer/KV_Note.h"
@@ -52,4 +55,41 @@ wait 2.5
     EXPECT_FLOAT_EQ(f.kv().tempoSli->Value(), 97.5f);
     EXPECT_EQ(f.gc().currentProjectName, "song");
     EXPECT_FALSE(f.gc().overlay->ActiveSelf());
+}
+
+// The file menu's export: the save window asks for a name, then the song goes into "Recordings".
+TEST(ShellScript, ExportThroughTheSaveWindowWritesTheSongIntoRecordings) {
+    ShellFixture f;
+    ScriptDriver driver(f.app());
+    ASSERT_EQ(driver.RunText(R"(
+tap Row 0/Cell 0
+tap Row 1/Cell 4
+set "File Menu" Export (.wav)
+wait 0.5
+tap Save Confirm
+wait 0.5
+)"),
+              0);
+    // Without a name nothing is exported and the window stays open, saying what it does.
+    EXPECT_TRUE(f.gc().saveWindow->active);
+    EXPECT_FALSE(f.kv().isExporting);
+    EXPECT_EQ(f.gc().saveTitle->GetText(), "Export the song as");
+    ASSERT_EQ(driver.RunText(R"(
+set "Save Name" beat
+tap Save Confirm
+wait 12
+)"),
+              0);
+    EXPECT_FALSE(f.gc().saveWindow->active);
+    EXPECT_FALSE(f.kv().isExporting);
+    const std::filesystem::path file = f.app().DataFolder() / "Recordings" / "beat.wav";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    sf_close(sf);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.samplerate, 44'100);
+    EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
+    EXPECT_GT(info.frames, 44'100 * 4);  // the whole pattern: 16 steps of 0.25 s and its tail
 }
