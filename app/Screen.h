@@ -17,6 +17,7 @@ class Effects;
 class Files;
 class GlobalControls;
 class Kovra;
+class Template;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -24,6 +25,7 @@ struct Screen {
     Kovra* kv = nullptr;
     Effects* fx = nullptr;
     Files* files = nullptr;
+    Template* autotune = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

@@ -34,5 +34,7 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
 
 void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen);
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
+// After the effects: the autotune's mixer, source and controller, and its key and scale controls.
+void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
 
 }  // namespace screen
