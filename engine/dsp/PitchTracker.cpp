@@ -41,7 +41,6 @@ void PitchTracker::SetPitchRecordHistorySize(int size) {
 void PitchTracker::Setup() {
     if (!(sampleRate_ >= 1)) return;
     dsp_.emplace(sampleRate_, kMinFreq, kMaxFreq, settings_.detectLevelThreshold);
-    iirFilterLoLo_.Design(IIRFilter::FilterType::HP, kBandOrder, kBandLow, sampleRate_);
     iirFilterLoHi_.Design(IIRFilter::FilterType::LP, kBandOrder, kLowBandTop, sampleRate_);
     iirFilterHiLo_.Design(IIRFilter::FilterType::HP, kBandOrder, kBandLow, sampleRate_);
     iirFilterHiHi_.Design(IIRFilter::FilterType::LP, kBandOrder, kHighBandTop, sampleRate_);
@@ -65,9 +64,10 @@ void PitchTracker::ProcessBuffer(const float* inBuffer, std::size_t length, int 
     const std::size_t chunkMax = pitchBufLo_.size();
     for (std::size_t pos = 0; pos < length;) {
         const int n = static_cast<int>(std::min(chunkMax, length - pos));
-        iirFilterLoLo_.FilterBuffer(inBuffer + pos, pitchBufLo_.data(), n);
-        iirFilterLoHi_.FilterBuffer(pitchBufLo_.data(), pitchBufLo_.data(), n);
+        // Both bands start with the same high-pass, so it runs once for both.
         iirFilterHiLo_.FilterBuffer(inBuffer + pos, pitchBufHi_.data(), n);
+        std::copy_n(pitchBufHi_.begin(), n, pitchBufLo_.begin());
+        iirFilterLoHi_.FilterBuffer(pitchBufLo_.data(), pitchBufLo_.data(), n);
         iirFilterHiHi_.FilterBuffer(pitchBufHi_.data(), pitchBufHi_.data(), n);
         circularBufferLo_.WriteBuffer(pitchBufLo_.data(), n);
         circularBufferHi_.WriteBuffer(pitchBufHi_.data(), n);

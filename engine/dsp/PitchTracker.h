@@ -89,7 +89,8 @@ private:
     float maxOverlapDiff_ = 0.05f;
     std::vector<PitchRecord> pitchRecords_;
     PitchRecord curPitchRecord_;
-    IIRFilter iirFilterLoLo_, iirFilterLoHi_, iirFilterHiLo_, iirFilterHiHi_;
+    // The bands' high-pass (shared: it is the same for both) and their two low-passes.
+    IIRFilter iirFilterHiLo_, iirFilterLoHi_, iirFilterHiHi_;
 };
 
 }  // namespace engine
