@@ -139,18 +139,20 @@ TEST(PitchTracker, TonesAcrossTheRangeGiveTheirNoteAndCents) {
         {89.55, 0.005f, 2},  // about 1,450 Hz
         {90.20, 0.0f, 1},    // about 1,500 Hz
     };
-    for (const Case& c : cases) {
-        const double hz = HzOf(c.note);
-        const std::vector<float> tone = HarmonicTone([hz](double) { return hz; }, 0.5, 44'100, 0.3f, c.harmonics, c.noise);
-        PitchTracker t = KeepingAll(44'100);
-        Feed(t, tone, 735);
-        const int note = static_cast<int>(std::lround(c.note));
-        const int cents = static_cast<int>((note - c.note) * 100);  // note minus pitch
-        ASSERT_GT(t.PitchRecords().size(), 10u);
-        for (std::size_t i = 1; i < t.PitchRecords().size(); ++i) {
-            const PitchRecord& r = t.PitchRecords()[i];
-            EXPECT_EQ(r.MidiNote, note) << c.note << " record " << i << " at " << r.Pitch << " Hz";
-            EXPECT_NEAR(r.MidiCents, cents, 2) << c.note << " record " << i;
+    for (int rate : {44'100, 48'000}) {
+        for (const Case& c : cases) {
+            const double hz = HzOf(c.note);
+            const std::vector<float> tone = HarmonicTone([hz](double) { return hz; }, 0.5, rate, 0.3f, c.harmonics, c.noise);
+            PitchTracker t = KeepingAll(rate);
+            Feed(t, tone, static_cast<std::size_t>(rate / 60));
+            const int note = static_cast<int>(std::lround(c.note));
+            const int cents = static_cast<int>((note - c.note) * 100);  // note minus pitch
+            ASSERT_GT(t.PitchRecords().size(), 10u);
+            for (std::size_t i = 1; i < t.PitchRecords().size(); ++i) {
+                const PitchRecord& r = t.PitchRecords()[i];
+                EXPECT_EQ(r.MidiNote, note) << c.note << " at " << rate << " Hz, record " << i << ": " << r.Pitch << " Hz";
+                EXPECT_NEAR(r.MidiCents, cents, 2) << c.note << " at " << rate << " Hz, record " << i;
+            }
         }
     }
 }
