@@ -20,6 +20,11 @@
 
 namespace {
 constexpr int kHeadlessFps = 60;
+constexpr double kWindowFps = 60;
+// A window that showed no change and had no input for a second runs fewer frames until either
+// comes again (input wakes it at once).
+constexpr double kIdleFps = 20;
+constexpr double kIdleAfterSeconds = 1;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
 // A slider's or scroll bar's value: a plain decimal.
@@ -96,8 +101,15 @@ void App::WireUi() {
     runtime_.SetInputStage([this] { input_->ProcessFrame(); });
     runtime_.SetDrawStage([this] {
         if (!drawEveryFrame_ || !renderer_) return;
+        // The window shows a new frame only when it would differ from the one on the screen
+        // (or the window system lost it): an idle screen costs next to nothing.
+        std::uint64_t print = engine::ScreenFingerprint(runtime_, *renderer_);
+        if (print == shownFingerprint_ && !redrawWindow_) return;
         engine::DrawScreen(runtime_, *renderer_);
         renderer_->Present();
+        shownFingerprint_ = print;
+        redrawWindow_ = false;
+        windowChanged_ = true;
     });
     if (options_.headless) {
         std::string err = EnsureRenderer();
@@ -176,15 +188,20 @@ int App::RunWindow() {
             return text;
         },
         [](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
+    redrawWindow_ = true;
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto lastActivity = last;
     bool running = true;
     bool first = true;
     while (running) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleWindowEvent(&e, running);
+        while (SDL_PollEvent(&e)) {
+            HandleWindowEvent(&e, running);
+            lastActivity = Clock::now();
+        }
         // The keyboard (and a phone's on-screen keyboard) is asked for only while a field edits.
         if (input_->WantsTextInput() != textInput) {
             textInput = !textInput;
@@ -198,7 +215,16 @@ int App::RunWindow() {
         if (first || dt > 0.1) dt = 1.0 / kHeadlessFps;
         first = false;
         runtime_.RunFrame(engine::SecondsToTicks(dt));
-        SDL_Delay(1);
+        // At most one frame per display refresh: a presented frame with vsync has waited for
+        // it already; otherwise wait out the rest of the frame's time, woken early by input.
+        if (windowChanged_) lastActivity = now;
+        windowChanged_ = false;
+        bool idle = std::chrono::duration<double>(now - lastActivity).count() > kIdleAfterSeconds;
+        double left = 1.0 / (idle ? kIdleFps : kWindowFps) - std::chrono::duration<double>(Clock::now() - now).count();
+        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
+            HandleWindowEvent(&e, running);
+            lastActivity = Clock::now();
+        }
     }
     drawEveryFrame_ = false;
     input_->SetClipboard(nullptr, nullptr);
@@ -224,6 +250,10 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
             // Keys let go while another window has the keyboard never report it.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
                 for (int k = 0; k < engine::kKeyCount; ++k) in.KeyUp(static_cast<engine::KeyCode>(k));
+            // The window system may have dropped what the window showed.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                redrawWindow_ = true;
             break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:

@@ -69,7 +69,10 @@ private:
     // services up while the screen is torn down.
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::UiInput> input_;
-    bool drawEveryFrame_ = false;  // the window draws every frame; headless runs on screenshots
+    bool drawEveryFrame_ = false;  // the window draws (when its frame changed); headless runs on screenshots
+    bool redrawWindow_ = false;    // the window system asked for a frame
+    bool windowChanged_ = false;   // a new frame was shown since the loop last looked
+    std::uint64_t shownFingerprint_ = 0;  // of the frame on the window
     struct ScriptPress {
         int finger;
         engine::Vec2 point;

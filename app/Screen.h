@@ -14,6 +14,7 @@ class Runtime;
 }  // namespace engine
 
 class Effects;
+class FileBrowser_Core;
 class Files;
 class GlobalControls;
 class Kovra;
@@ -25,6 +26,7 @@ struct Screen {
     Kovra* kv = nullptr;
     Effects* fx = nullptr;
     Files* files = nullptr;
+    FileBrowser_Core* browser = nullptr;
     Template* autotune = nullptr;
 };
 

@@ -11,9 +11,11 @@
 //   KovraTuning.cpp       tunings and scales
 //   KovraEditing.cpp      cell taps, edit modes, note sliders, selections and bulk edits
 //   KovraChooser.cpp      the sample chooser
+//   KovraProject.cpp      the sequencer block of the project file, clearing the arrangement
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -326,6 +328,22 @@ public:
     // Sets the icon field of a type index (kickImg ... userImg).
     void SetTypeIcon(int typeIndex, std::shared_ptr<engine::Picture> icon);
 
+    // === project file (KovraProject.cpp) ===
+    // The sequencer block: "KV-" and the pattern count, then one pattern string per pattern of
+    // the arrangement. The current pattern stays current; nothing on the screen changes.
+    std::vector<std::string> SaveProject();
+    // What is wrong with the pattern strings of a block, empty when all of them would load.
+    // The project-open routine asks this before it changes anything.
+    std::string CheckProject(const std::vector<std::string>& arr) const;
+    // Empties every pattern of the arrangement; pattern 0 current, the arrangement one long.
+    void ClearAll();
+    // Rebuilds the arrangement for the block's pattern strings (without its header): exactly
+    // that many patterns, all empty, filled one second later by FinishOpeningProject. `tempo`,
+    // the file's own tempo, is applied once more after the patterns are loaded, since pattern
+    // strings carry whole tempos only.
+    void OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo = std::nullopt);
+    engine::Routine FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo);
+
 protected:
     void Start() override;
     void Update() override;
@@ -368,4 +386,5 @@ private:
     std::string EndPendingNotes(PendingNotes& pending, const std::string& now);
     PendingNotes pendingTuning_, pendingChooser_;
     std::string sampPressPattern_;
+    engine::RoutineHandle finishOpening_;
 };

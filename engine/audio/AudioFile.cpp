@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -96,13 +97,20 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
         return Fail(path, "it is longer than the limit of " + SecondsText(limit) + " (" +
                               std::to_string(info.frames / info.samplerate) + " seconds)");
 
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    // The header's length is only a claim: the buffer grows with what is really decoded, so a
+    // small file that claims hours of audio costs no more than it holds.
+    constexpr sf_count_t kBlockFrames = 1 << 16;
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<float> samples;
     sf_count_t read = 0;
     while (read < info.frames) {
-        const sf_count_t got = sf_readf_float(file.get(), samples.data() + read * info.channels, info.frames - read);
+        const sf_count_t want = std::min(kBlockFrames, info.frames - read);
+        samples.resize(static_cast<std::size_t>(read + want) * channels);
+        const sf_count_t got = sf_readf_float(file.get(), samples.data() + read * info.channels, want);
         if (got <= 0) break;
         read += got;
     }
+    samples.resize(static_cast<std::size_t>(read) * channels);
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) return Fail(path, sf_strerror(file.get()));
     if (read < info.frames)
         return Fail(path, "the file is truncated (" + std::to_string(read) + " of " + std::to_string(info.frames) +

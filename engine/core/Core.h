@@ -3,6 +3,7 @@
 //
 //   Runtime      one screen: objects, the frame loop, routines, the tick clock
 //   Object       name, tag, active flag, parent and ordered children, rect and 3D transforms
+//   CopyObject   copies of template objects with their children and components
 //   Component    hooks Awake, Start, Update, FixedUpdate, OnDestroy; timed routines
 //   Routine      C++20 coroutines with WaitSeconds, WaitFixedStep, NextFrame, WaitUntil
 //   Weak<T>      handles that read as gone after a deferred destroy
@@ -19,6 +20,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectCopy.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"

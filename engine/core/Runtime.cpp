@@ -162,8 +162,13 @@ void Runtime::RunFor(Ticks duration, Ticks frameDelta) {
 void Runtime::RunPendingStarts() {
     std::vector<Component*> now;
     now.swap(pendingStart_);
+    const std::uint64_t destroyedBefore = destroyedCount_;
     for (Component* c : now) {
-        if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
+        // Destroyed components leave the pending list; only one destroyed by a Start of this
+        // very loop can still be in `now` (searched for then, not on every frame: components
+        // of hidden windows wait here frame after frame).
+        if (destroyedCount_ != destroyedBefore && std::find(components_.begin(), components_.end(), c) == components_.end())
+            continue;
         if (c->destroying_) continue;
         if (!c->IsActiveAndEnabled()) {
             pendingStart_.push_back(c);  // starts once its object is active and it is enabled
@@ -213,6 +218,7 @@ void Runtime::DestroyComponentNow(Component* component) {
     auto it = std::find(components_.begin(), components_.end(), component);
     if (it != components_.end()) *it = nullptr;
     std::erase(pendingStart_, component);
+    ++destroyedCount_;
 }
 
 void Runtime::DestroyNow(Object* object) {

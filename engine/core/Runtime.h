@@ -119,6 +119,7 @@ private:
     std::vector<Weak<Component>> destroyComponents_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     std::uint64_t nextRoutineId_ = 1;
+    std::uint64_t destroyedCount_ = 0;
 
     Ticks time_ = 0;
     Ticks delta_ = TicksPerFrame(60);

@@ -6,11 +6,13 @@
 //                pictures, triangles, clipping, cached text, PNG screenshots
 //   Texture      a pixel image with per-pixel reads and writes, uploaded when changed
 //   Picture      a named region of a texture, shared and compared by identity
+//   ImageSize    a PNG's or JPEG's size from its header, without decoding
 //   Markup       "<color=...>...</color>" text runs
 //   Camera       the perspective camera: world <-> screen, rays
 //   Mesh         quads and boxes drawn through the camera; BoxCollider for picking
 
 #include "engine/render/Camera.h"
+#include "engine/render/ImageSize.h"
 #include "engine/render/Markup.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"

@@ -77,6 +77,13 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return nullptr;
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0) {
+        // 0 means no limit (the software renderer).
+        for (int limit : {info.max_texture_width, info.max_texture_height})
+            if (limit > 0) r->tileSide_ = std::min(r->tileSide_, limit);
+        r->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
     r->text_ = std::make_unique<TextCache>(r->renderer_, r->alive_);
     r->UpdateViewport();
     return r;
@@ -108,7 +115,34 @@ Vec2 Renderer::CanvasToWindow(Vec2 c) const {
     return px * (1.0f / pointScale_);
 }
 
+// FNV-1a over the bytes of plain values.
+template <class... T>
+void Renderer::Mix(const T&... values) {
+    auto one = [this](const auto& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) fingerprint_ = (fingerprint_ ^ b[i]) * 1099511628211ull;
+    };
+    (one(values), ...);
+}
+
+void Renderer::BeginFingerprint() {
+    fingerprinting_ = true;
+    fingerprint_ = 14695981039346656037ull;
+    Mix(outputWidth_, outputHeight_);
+}
+
+std::uint64_t Renderer::EndFingerprint() {
+    fingerprinting_ = false;
+    clips_.clear();
+    return fingerprint_;
+}
+
 void Renderer::BeginFrame(Color background) {
+    if (fingerprinting_) {
+        clips_.clear();
+        Mix(background);
+        return;
+    }
     ++frame_;
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -241,6 +275,10 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
 
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
+    if (fingerprinting_) {
+        Mix('F', canvasRect, color);
+        return;
+    }
     if (DrawsDirectly()) {
         DirectFill(canvasRect, ToColor32(color));
         return;
@@ -253,50 +291,117 @@ void Renderer::FillRect(const Rect& canvasRect, Color color) {
     SDL_RenderFillRectF(renderer_, &f);
 }
 
-SDL_Texture* Renderer::Upload(const Texture& texture) {
+namespace {
+
+SDL_Texture* MakeStaticTexture(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) {
+        Log::Error(std::string("Cannot make a texture of ") + std::to_string(w) + " x " + std::to_string(h) +
+                   " pixels: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+}
+
+}  // namespace
+
+bool Renderer::Upload(const Texture& texture) {
     auto& gpu = texture.gpu_;
+    const int w = texture.Width(), h = texture.Height();
     bool fresh = !gpu || gpu->rendererId != id_ || gpu->rendererAlive.expired();
     if (fresh) {
         gpu = std::make_unique<Texture::Gpu>();
-        gpu->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.Width(),
-                                         texture.Height());
-        if (!gpu->texture) {
-            Log::Error(std::string("Cannot make a texture: ") + SDL_GetError());
-            gpu.reset();
-            return nullptr;
-        }
         gpu->rendererId = id_;
         gpu->rendererAlive = alive_;
-        SDL_SetTextureBlendMode(gpu->texture, SDL_BLENDMODE_BLEND);
+        for (int y = 0; y < h; y += tileSide_)
+            for (int x = 0; x < w; x += tileSide_) {
+                Texture::Gpu::Tile tile{nullptr, x, y, std::min(tileSide_, w - x), std::min(tileSide_, h - y)};
+                tile.texture = MakeStaticTexture(renderer_, tile.w, tile.h);
+                if (!tile.texture) {
+                    gpu.reset();
+                    return false;
+                }
+                gpu->tiles.push_back(tile);
+            }
     }
     if (fresh || gpu->version != texture.Version()) {
         // Our rows run bottom to top; SDL's top to bottom.
-        const int w = texture.Width(), h = texture.Height();
-        flipped_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
         auto px = texture.Pixels32();
-        for (int y = 0; y < h; ++y)
-            std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
-                        flipped_.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
-        SDL_UpdateTexture(gpu->texture, nullptr, flipped_.data(), w * 4);
+        for (const Texture::Gpu::Tile& tile : gpu->tiles) {
+            flipped_.resize(static_cast<size_t>(tile.w) * static_cast<size_t>(tile.h));
+            for (int row = 0; row < tile.h; ++row) {
+                int y = h - 1 - (tile.y + row);
+                std::copy_n(px.begin() + static_cast<std::ptrdiff_t>(y) * w + tile.x, tile.w,
+                            flipped_.begin() + static_cast<std::ptrdiff_t>(row) * tile.w);
+            }
+            SDL_UpdateTexture(tile.texture, nullptr, flipped_.data(), tile.w * 4);
+        }
         gpu->version = texture.Version();
     }
-    return gpu->texture;
+    return true;
+}
+
+int Renderer::TileCount(const Texture& texture) const {
+    const auto& gpu = texture.gpu_;
+    return gpu && gpu->rendererId == id_ ? static_cast<int>(gpu->tiles.size()) : 0;
+}
+
+SDL_Texture* Renderer::UploadWhole(const Texture& texture) {
+    if (!Upload(texture)) return nullptr;
+    Texture::Gpu& gpu = *texture.gpu_;
+    if (gpu.tiles.size() == 1) return gpu.tiles.front().texture;
+    // Nearest pixels of a copy scaled down to fit in one tile, kept in proportion.
+    const int w = texture.Width(), h = texture.Height();
+    const double f = std::min(1.0, static_cast<double>(tileSide_) / std::max(w, h));
+    const int rw = std::clamp(static_cast<int>(w * f), 1, tileSide_), rh = std::clamp(static_cast<int>(h * f), 1, tileSide_);
+    if (!gpu.reduced) gpu.reduced = MakeStaticTexture(renderer_, rw, rh);
+    if (!gpu.reduced) return nullptr;
+    if (gpu.reducedVersion != texture.Version()) {
+        auto px = texture.Pixels32();
+        flipped_.resize(static_cast<size_t>(rw) * static_cast<size_t>(rh));
+        for (int row = 0; row < rh; ++row) {
+            int y = h - 1 - static_cast<int>((static_cast<std::int64_t>(row) * 2 + 1) * h / (2 * rh));
+            for (int x = 0; x < rw; ++x) {
+                int sx = static_cast<int>((static_cast<std::int64_t>(x) * 2 + 1) * w / (2 * rw));
+                flipped_[static_cast<size_t>(row) * static_cast<size_t>(rw) + static_cast<size_t>(x)] =
+                    px[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(sx)];
+            }
+        }
+        SDL_UpdateTexture(gpu.reduced, nullptr, flipped_.data(), rw * 4);
+        gpu.reducedVersion = texture.Version();
+    }
+    return gpu.reduced;
 }
 
 void Renderer::DrawTexture(const Texture& texture, const Rect& source, const Rect& canvasRect, Color tint) {
     if (tint.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
+    if (fingerprinting_) {
+        Mix('P', texture.Serial(), texture.Version(), source, canvasRect, tint);
+        return;
+    }
     if (DrawsDirectly()) {
         DirectBlit(texture, source, canvasRect, ToColor32(tint));
         return;
     }
-    SDL_Texture* t = Upload(texture);
-    if (!t) return;
-    ApplyTint(t, tint);
-    SDL_Rect src{static_cast<int>(std::lround(source.x)),
-                 static_cast<int>(std::lround(static_cast<float>(texture.Height()) - source.y - source.h)),
-                 static_cast<int>(std::lround(source.w)), static_cast<int>(std::lround(source.h))};
+    if (!Upload(texture)) return;
+    // The source region in SDL's rows, then each tile's share of it stretched over its share of
+    // the destination.
+    const float sx0 = std::round(source.x), sw = std::round(source.w), sh = std::round(source.h);
+    const float sy0 = std::round(static_cast<float>(texture.Height()) - source.y - source.h);
+    if (sw <= 0 || sh <= 0) return;
     SDL_FRect dst = ToPixels(canvasRect, scale_, offset_);
-    SDL_RenderCopyF(renderer_, t, &src, &dst);
+    for (const Texture::Gpu::Tile& tile : texture.gpu_->tiles) {
+        float x0 = std::max(sx0, static_cast<float>(tile.x)), x1 = std::min(sx0 + sw, static_cast<float>(tile.x + tile.w));
+        float y0 = std::max(sy0, static_cast<float>(tile.y)), y1 = std::min(sy0 + sh, static_cast<float>(tile.y + tile.h));
+        if (x0 >= x1 || y0 >= y1) continue;
+        SDL_Rect src{static_cast<int>(x0) - tile.x, static_cast<int>(y0) - tile.y, static_cast<int>(x1 - x0),
+                     static_cast<int>(y1 - y0)};
+        SDL_FRect part{dst.x + (x0 - sx0) / sw * dst.w, dst.y + (y0 - sy0) / sh * dst.h, (x1 - x0) / sw * dst.w,
+                       (y1 - y0) / sh * dst.h};
+        ApplyTint(tile.texture, tint);
+        SDL_RenderCopyF(renderer_, tile.texture, &src, &part);
+    }
 }
 
 void Renderer::DrawPicture(const Picture& picture, const Rect& canvasRect, Color tint) {
@@ -324,13 +429,25 @@ void Renderer::DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vert
 }
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
-    SDL_Texture* t = texture ? Upload(*texture) : nullptr;
+    if (fingerprinting_) {
+        Mix('T', texture ? texture->Serial() : 0, texture ? texture->Version() : 0);
+        for (const Vertex2D& v : vertices) Mix(v.position, v.color, v.uv);
+        for (int i : indices) Mix(i);
+        return;
+    }
+    SDL_Texture* t = texture ? UploadWhole(*texture) : nullptr;
     if (texture && !t) return;
     DrawGeometry(t, vertices, indices);
 }
 
 void Renderer::DrawTextImageTriangles(const TextImage& text, std::span<const Vertex2D> vertices,
                                       std::span<const int> indices) {
+    if (fingerprinting_) {
+        Mix('t', text.Serial());
+        for (const Vertex2D& v : vertices) Mix(v.position, v.color, v.uv);
+        for (int i : indices) Mix(i);
+        return;
+    }
     if (!text.Sdl()) return;
     text.MarkUsed(frame_);
     DrawGeometry(text.Sdl(), vertices, indices);
@@ -346,11 +463,19 @@ void Renderer::PushClip(const Rect& canvasRect) {
         px = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
     clips_.push_back(px);
+    if (fingerprinting_) {
+        Mix('C', px);
+        return;
+    }
     ApplyClip();
 }
 
 void Renderer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
+    if (fingerprinting_) {
+        Mix('c');
+        return;
+    }
     ApplyClip();
 }
 
@@ -380,6 +505,10 @@ bool Renderer::HasFont() const { return text_->HasFont(); }
 
 void Renderer::DrawTextImage(const TextImage& text, Vec2 canvasOrigin, Color tint) {
     text.MarkUsed(frame_);
+    if (fingerprinting_) {
+        if (text.Sdl() && tint.a > 0) Mix('X', text.Serial(), canvasOrigin, tint);
+        return;
+    }
     if (!text.Sdl() || tint.a <= 0) return;
     ApplyTint(text.Sdl(), tint);
     // Whole pixels keep glyphs crisp and runs repeatable.

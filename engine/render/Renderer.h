@@ -77,7 +77,17 @@ public:
     // does nothing headless.
     void BeginFrame(Color background = Color::Black());
     void Present();
+    // Whether Present waits for the display's refresh (a window whose display offers it).
+    bool HasVsync() const { return vsync_; }
     std::int64_t FrameNumber() const { return frame_; }
+
+    // Fingerprints: between BeginFingerprint and EndFingerprint the drawing calls draw nothing
+    // and only sum up what they would draw (rectangles, colours, pictures and their versions,
+    // texts, clips) into one number. Two frames with the same fingerprint show the same pixels,
+    // so a window redraws only when the fingerprint changed.
+    void BeginFingerprint();
+    std::uint64_t EndFingerprint();
+    bool Fingerprinting() const { return fingerprinting_; }
 
     void FillRect(const Rect& canvasRect, Color color);
     // The picture stretched over `canvasRect`, its colours multiplied by `tint`.
@@ -110,8 +120,14 @@ public:
     std::vector<Color32> ReadPixels();  // top row first, OutputWidth() * OutputHeight()
     std::string SavePng(const std::filesystem::path& file);
 
-    // The graphics-side copy of a texture, uploaded when it changed.
-    SDL_Texture* Upload(const Texture& texture);
+    // The graphics-side copy of a texture, uploaded when it changed: tiles of at most
+    // TileSide() pixels a side. False (with an error line) when the graphics side refused it.
+    bool Upload(const Texture& texture);
+    // How many tiles the texture's copy has (0 before its first upload).
+    int TileCount(const Texture& texture) const;
+    // The side of the largest tile: the graphics card's limit, and never above kMaxTileSide.
+    int TileSide() const { return tileSide_; }
+    static constexpr int kMaxTileSide = 4096;
 
 private:
     void ApplyClip();
@@ -120,6 +136,8 @@ private:
     bool DrawsDirectly() const { return surface_ != nullptr; }
     void DirectFill(const Rect& canvasRect, Color32 color);
     void DirectBlit(const Texture& texture, const Rect& source, const Rect& canvasRect, Color32 tint);
+    // One texture for triangles: the texture itself, or its reduced copy when it is tiled.
+    SDL_Texture* UploadWhole(const Texture& texture);
     void DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices);
     struct TextCache;
 
@@ -131,6 +149,12 @@ private:
     int outputWidth_ = 0;
     int outputHeight_ = 0;
     float scale_ = 1;
+    int tileSide_ = kMaxTileSide;
+    bool vsync_ = false;
+    bool fingerprinting_ = false;
+    std::uint64_t fingerprint_ = 0;
+    template <class... T>
+    void Mix(const T&... values);
     Vec2 offset_;  // output pixels of the canvas's top-left corner
     float pointScale_ = 1;  // output pixels per window point (high-density displays)
     std::int64_t frame_ = 0;

@@ -48,6 +48,8 @@ public:
     int PixelHeight() const { return pixelHeight_; }
     int LineCount() const { return lineCount_; }
     SDL_Texture* Sdl() const { return texture_; }
+    // Unique among all text images of the process (a new image for every new text).
+    std::uint64_t Serial() const { return serial_; }
     // The renderer marks each frame the image is drawn in, to keep it cached.
     void MarkUsed(std::int64_t frame) const { lastUsed_ = frame; }
     std::int64_t LastUsed() const { return lastUsed_; }
@@ -59,6 +61,7 @@ private:
     int pixelHeight_;
     Vec2 size_;
     int lineCount_;
+    std::uint64_t serial_;
     mutable std::int64_t lastUsed_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -335,10 +337,18 @@ void Renderer::TextCache::Evict(std::int64_t frame) {
     std::erase_if(images, [&](const auto& entry) { return entry.second->LastUsed() + kKeepFrames < frame; });
 }
 
+namespace {
+std::uint64_t NextTextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 TextImage::TextImage(SDL_Texture* texture, int pixelWidth, int pixelHeight, float scale, int lineCount,
                      std::weak_ptr<const char> rendererAlive)
     : texture_(texture), rendererAlive_(std::move(rendererAlive)), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight),
-      size_{static_cast<float>(pixelWidth) / scale, static_cast<float>(pixelHeight) / scale}, lineCount_(lineCount) {}
+      size_{static_cast<float>(pixelWidth) / scale, static_cast<float>(pixelHeight) / scale}, lineCount_(lineCount),
+      serial_(NextTextSerial()) {}
 
 TextImage::~TextImage() {
     if (texture_ && !rendererAlive_.expired()) SDL_DestroyTexture(texture_);

@@ -1,11 +1,13 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/render/ImageSize.h"
 #include "engine/render/TextureGpu.h"
 
 namespace engine {
@@ -17,9 +19,16 @@ Color32 ToColor32(Color c) {
 
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
+namespace {
+std::uint64_t NextTextureSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
 Texture::Texture(int width, int height, Color32 fill)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill), serial_(NextTextureSerial()) {}
 
 Texture::~Texture() = default;
 
@@ -35,6 +44,17 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::span<co
 }
 
 std::shared_ptr<Texture> Texture::Load(const std::filesystem::path& file, std::string& error) {
+    // The header first: a picture too large to hold is refused before a byte of it is decoded.
+    auto size = ReadImageSize(file, error);
+    if (!size) {
+        error = "cannot read the picture: " + error;  // the error names the file
+        return nullptr;
+    }
+    if (std::int64_t{size->width} * size->height > kMaxLoadPixels) {
+        error = "the picture " + file.string() + " is too large to load (" + std::to_string(size->width) + " x " +
+                std::to_string(size->height) + " pixels)";
+        return nullptr;
+    }
     SDL_Surface* loaded = IMG_Load(file.string().c_str());
     if (!loaded) {
         error = "cannot read the picture " + file.string() + ": " + IMG_GetError();

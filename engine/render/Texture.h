@@ -66,6 +66,8 @@ public:
 
     // Counts the changes; the renderer re-uploads when it differs from what it last uploaded.
     std::uint64_t Version() const { return version_; }
+    // Unique among all textures of the process, never reused (unlike an address).
+    std::uint64_t Serial() const { return serial_; }
 
 private:
     friend class Renderer;
@@ -75,6 +77,7 @@ private:
     std::string name_;
     std::vector<Color32> pixels_;
     std::uint64_t version_ = 1;
+    std::uint64_t serial_;
     mutable std::unique_ptr<Gpu> gpu_;  // the uploaded copy (one renderer at a time)
 };
 

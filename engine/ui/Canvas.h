@@ -13,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+#include <vector>
+
 namespace engine {
 
 enum class RenderMode { Overlay, WorldSpace };
@@ -33,7 +35,8 @@ public:
     void FitToScreen();
 
 protected:
-    void Awake() override { FitToScreen(); }
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     RenderMode mode_;
@@ -45,5 +48,10 @@ class RectMask : public Component {};
 
 // The canvas an object belongs to: the nearest Canvas on it or above it.
 Canvas* CanvasOf(const Object& object);
+
+// Every canvas of the screen, shown or not, in the order of drawing: world-space canvases first,
+// each group in rising sorting order, equal orders in tree order. Kept as canvases wake and go,
+// so finding them costs nothing however many objects the screen has.
+std::vector<Canvas*> CanvasesInDrawOrder(Runtime& rt);
 
 }  // namespace engine

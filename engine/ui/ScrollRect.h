@@ -7,6 +7,11 @@
 // left end, 1 the right end. A content that fits in the viewport along an axis reads 1
 // (vertical) or 0 (horizontal) there and does not move.
 //
+// The content's children are its rows, each drawn inside its own rectangle: a row wholly outside
+// the viewport is not drawn, nor anything in it. For a list of thousands of entries, keep a
+// pool of rows that covers the view and re-fill them as the list scrolls (CopyObject makes
+// them from a template row).
+//
 // OnValueChanged runs whenever the content's position changes, whoever moved it (a drag, a
 // scroll bar, code, a content that grew or shrank; those are caught once per frame).
 

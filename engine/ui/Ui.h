@@ -12,6 +12,7 @@
 //   KeyCode, KeyFromName   named keys (letters, digits, arrows, editing keys)
 //   DrawScreen             one frame of the whole screen
 //   Controls               ready-made widgets
+//   RegisterUiCopiers      copies of UI components for CopyObject (templates)
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,5 +32,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiCopies.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiInput.h"

@@ -8,11 +8,23 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 namespace {
 
-void DrawObject(Object& o, UiPainter& painter, bool isRoot) {
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// The rows of a scroll view's content draw inside their own rectangles: a row outside the
+// viewport is skipped with everything in it, so only the rows in view cost anything.
+struct Cull {
+    const Object* content = nullptr;
+    Rect view;
+};
+
+void DrawObject(Object& o, UiPainter& painter, bool isRoot, Cull cull) {
     if (!o.ActiveSelf()) return;
     if (!isRoot && o.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
     bool masked = false;
@@ -20,11 +32,19 @@ void DrawObject(Object& o, UiPainter& painter, bool isRoot) {
         if (!c->Enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) g->Draw(painter);
         else if (dynamic_cast<RectMask*>(c)) masked = true;
+        else if (auto* sr = dynamic_cast<ScrollRect*>(c); sr && sr->Content() && painter.IsFlat())
+            cull = {sr->Content(), sr->Viewport()->WorldRect()};
     }
     if (o.ChildCount() == 0) return;
     if (masked) painter.PushClip(o.WorldRect());
-    if (!masked || !painter.GetRenderer().Clipped())
-        for (int i = 0; i < o.ChildCount(); ++i) DrawObject(*o.Child(i), painter, false);
+    if (!masked || !painter.GetRenderer().Clipped()) {
+        const bool culling = cull.content == &o;
+        for (int i = 0; i < o.ChildCount(); ++i) {
+            Object& child = *o.Child(i);
+            if (culling && child.ActiveSelf() && !Overlaps(child.WorldRect(), cull.view)) continue;
+            DrawObject(child, painter, false, cull);
+        }
+    }
     if (masked) painter.PopClip();
 }
 
@@ -36,20 +56,13 @@ void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
     bool haveCamera = cam && cam->IsActiveAndEnabled();
     if (haveCamera) DrawMeshes(rt, renderer, *cam);
 
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : rt.Root().GetComponentsInChildren<Canvas>())
-        if (c->IsActiveAndEnabled()) canvases.push_back(c);
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        bool ao = a->Mode() == RenderMode::Overlay, bo = b->Mode() == RenderMode::Overlay;
-        if (ao != bo) return bo;  // world-space canvases first
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    for (Canvas* c : canvases) {
+    for (Canvas* c : CanvasesInDrawOrder(rt)) {
+        if (!c->IsActiveAndEnabled()) continue;
         Object& co = c->GetObject();
         c->FitToScreen();
         if (c->Mode() == RenderMode::Overlay) {
             UiPainter painter(renderer);
-            DrawObject(co, painter, true);
+            DrawObject(co, painter, true, {});
             continue;
         }
         if (!haveCamera) continue;
@@ -61,8 +74,14 @@ void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
             return true;
         };
         UiPainter painter(renderer, map, co.WorldScale2D());
-        DrawObject(co, painter, true);
+        DrawObject(co, painter, true, {});
     }
+}
+
+std::uint64_t ScreenFingerprint(Runtime& rt, Renderer& renderer, Color background) {
+    renderer.BeginFingerprint();
+    DrawScreen(rt, renderer, background);
+    return renderer.EndFingerprint();
 }
 
 }  // namespace engine

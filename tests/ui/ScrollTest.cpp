@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/render/Renderer.h"
 
 using namespace engine;
 
@@ -116,4 +117,29 @@ TEST(SlideGeometry, ANonInteractableSliderIgnoresThePointer) {
     s.Tap(Vec2{400, 120});
     EXPECT_EQ(sl.Value(), 0);
     EXPECT_EQ(releases, 0);
+}
+
+TEST(ScrollView, RowsOutsideTheViewAreNotDrawn) {
+    View v;
+    std::string err;
+    auto r = Renderer::CreateHeadless(1920, 1080, err);
+    ASSERT_TRUE(r) << err;
+    // Thirty rows of 30 units; row i spans 370 - 30 i .. 400 - 30 i while scrolled to the top.
+    Object& content = *v.view->Content();
+    for (int i = 0; i < 30; ++i) MakeImage(content, "Row", {0, 900 - 30.0f * (i + 1), 380, 30}, Color::Red());
+    // Without the mask, only the culling keeps a row below the view from showing.
+    v.s.rt.Destroy(v.view->Viewport()->GetComponent<RectMask>());
+    v.s.Frame();
+    auto redAt = [&](float canvasY) {
+        DrawScreen(v.s.rt, *r);
+        auto px = r->ReadPixels();
+        Color32 c = px[static_cast<size_t>(1080 - static_cast<int>(canvasY)) * 1920 + 200];
+        return c.r == 255 && c.g == 0;
+    };
+    EXPECT_TRUE(redAt(115)) << "row 9, in view";
+    EXPECT_FALSE(redAt(85)) << "row 10, below the view";
+    v.view->VerticalScrollbar()->SetValue(0);  // the last rows come into view
+    v.s.Frame();
+    EXPECT_TRUE(redAt(115));
+    EXPECT_FALSE(redAt(415)) << "row 19, above the view";
 }

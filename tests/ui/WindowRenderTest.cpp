@@ -1,0 +1,96 @@
+// The window renderer on an X server without a screen (Xvfb, started here): pictures wider than
+// any graphics card takes in one texture draw in the window as in the memory renderer.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <SDL.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QS_HAVE_LSAN 1
+#endif
+
+#include "../support/Xvfb.h"
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+// 72,000 x 40: 24 colour bands of 3,000 pixels, green on in every other run of 50 columns, so
+// a misplaced tile or a wrong source offset changes what a pixel shows.
+std::shared_ptr<Texture> Waveform() {
+    auto t = std::make_shared<Texture>(72'000, 40);
+    for (int x = 0; x < t->Width(); ++x) {
+        Color band = HsvToRgb(static_cast<float>(x / 3000) / 24.0f, 0.9f, 0.9f, 1);
+        Color32 c = ToColor32(band);
+        c.g = (x / 50) % 2 ? 255 : 0;
+        for (int y = 0; y < t->Height(); ++y) t->SetPixel32(x, y, y < 20 ? c : Color32{0, 0, 255, 255});
+    }
+    return t;
+}
+
+void DrawScene(Renderer& r, const Texture& wave) {
+    r.BeginFrame(Color::Black());
+    r.DrawTexture(wave, {0, 0, 72'000, 40}, {0, 700, 1920, 300});          // the whole picture
+    r.DrawTexture(wave, {4000, 0, 200, 40}, {0, 350, 1920, 300});          // across the first tile's end
+    r.DrawTexture(wave, {70'000, 10, 2000, 20}, {100, 20, 1700, 300});     // the last, partial tile
+}
+
+double ShareDiffering(const std::vector<Color32>& a, const std::vector<Color32>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto d = [](int x, int y) { return std::abs(x - y) > 8; };
+        if (d(a[i].r, b[i].r) || d(a[i].g, b[i].g) || d(a[i].b, b[i].b)) ++n;
+    }
+    return static_cast<double>(n) / static_cast<double>(a.size());
+}
+
+// The X and GL client libraries keep allocations until the process ends (and some of those
+// live in driver modules unloaded by then); they are not ours to free, so the leak checker
+// skips what is allocated while a window is open.
+struct IgnoreLibraryLeaks {
+#ifdef QS_HAVE_LSAN
+    IgnoreLibraryLeaks() { __lsan_disable(); }
+    ~IgnoreLibraryLeaks() { __lsan_enable(); }
+#endif
+};
+
+}  // namespace
+
+TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
+    testsupport::Xvfb x;
+    if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    [[maybe_unused]] IgnoreLibraryLeaks ignore;
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    auto wave = Waveform();
+    std::vector<Color32> window, memory;
+    {
+        std::string err;
+        auto w = Renderer::CreateWindowed("wide picture", 1920, 1080, err);
+        ASSERT_TRUE(w) << err;
+        ASSERT_EQ(w->OutputWidth(), 1920);
+        ASSERT_EQ(w->OutputHeight(), 1080);
+        DrawScene(*w, *wave);
+        EXPECT_GE(w->TileCount(*wave), 72'000 / w->TileSide());
+        window = w->ReadPixels();
+        w->Present();
+        auto m = Renderer::CreateHeadless(1920, 1080, err);
+        ASSERT_TRUE(m) << err;
+        DrawScene(*m, *wave);
+        memory = m->ReadPixels();
+    }
+    SDL_Quit();
+    ASSERT_EQ(window.size(), memory.size());
+    // The two scale by nearest pixels, each rounding its own way at a band's edge: a few
+    // columns may differ, a misplaced tile would differ over whole bands.
+    EXPECT_LT(ShareDiffering(window, memory), 0.01);
+    // And the window shows the picture at all (not a black screen): the first band's top half.
+    Color32 first = window[static_cast<size_t>(1080 - 950) * 1920 + 10];
+    EXPECT_EQ(first, memory[static_cast<size_t>(1080 - 950) * 1920 + 10]);
+    EXPECT_NE(first, (Color32{0, 0, 0, 255}));
+}
