@@ -72,6 +72,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
 
     screen::WorkArea area(rt, *s.canvas, *s.gc);
     screen::BuildEffects(rt, audio, area, s);
+    screen::BuildAutotune(rt, audio, s);
     screen::BuildSequencer(rt, area, s);
     screen::BuildShell(area, s, dataFolder);
     screen::BuildRecord(rt, area, s, dataFolder);

@@ -20,6 +20,7 @@ class GlobalControls;
 class Kovra;
 class Record;
 class Velkor;
+class Template;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -30,6 +31,7 @@ struct Screen {
     FileBrowser_Core* browser = nullptr;
     Record* rec = nullptr;
     Velkor* recorder = nullptr;
+    Template* autotune = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

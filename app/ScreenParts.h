@@ -45,5 +45,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
 void BuildShell(WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 // The recorder and its window; after the sequencer, which it is wired into.
 void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
+// After the effects: the autotune's mixer, source and controller, and its key and scale controls.
+void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
 
 }  // namespace screen
