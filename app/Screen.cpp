@@ -71,6 +71,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     s.files = &library.AddComponent<Files>();
 
     screen::BuildEffects(rt, audio, *s.canvas, s);
+    screen::BuildAutotune(rt, audio, s);
     screen::BuildSequencer(rt, *s.canvas, s);
     screen::BuildShell(rt, *s.canvas, s, dataFolder);
     s.files->kv = s.kv;

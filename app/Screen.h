@@ -18,6 +18,7 @@ class FileBrowser_Core;
 class Files;
 class GlobalControls;
 class Kovra;
+class Template;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -26,6 +27,7 @@ struct Screen {
     Effects* fx = nullptr;
     Files* files = nullptr;
     FileBrowser_Core* browser = nullptr;
+    Template* autotune = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

@@ -37,5 +37,7 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen)
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
 // The controller's file menu, save window, new-project dialog and file browser window.
 void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& screen, const std::filesystem::path& dataFolder);
+// After the effects: the autotune's mixer, source and controller, and its key and scale controls.
+void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
 
 }  // namespace screen

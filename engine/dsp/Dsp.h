@@ -15,6 +15,10 @@
 //   ReverbPresets  the 27 rooms of the effects rack, ApplyReverbPreset
 //   Volume         "volume" in dB
 //
+// Analysis, not in the channel:
+//   PitchTracker   the fundamental frequency of a mono feed, 50 records a second (PitchDsp,
+//                  IIRFilter and CircularBuffer serve it)
+//
 // Each unit is a settings struct (plain floats, neutral by default) and a processor that
 // owns the running state; ProcessorUnit joins the two behind EffectUnit. Every unit passes its
 // input untouched at its neutral settings and moves smoothly when a setting changes. Process
@@ -28,7 +32,9 @@
 #include "engine/dsp/EffectUnit.h"
 #include "engine/dsp/Filters.h"
 #include "engine/dsp/Flanger.h"
+#include "engine/dsp/PitchDsp.h"
 #include "engine/dsp/PitchShifter.h"
+#include "engine/dsp/PitchTracker.h"
 #include "engine/dsp/ProcessorUnit.h"
 #include "engine/dsp/Reverb.h"
 #include "engine/dsp/ReverbPresets.h"

@@ -1,0 +1,37 @@
+#pragma once
+// A Butterworth low-pass or high-pass filter of any order up to 8, for analysis (the pitch
+// tracker's bands). The design is the analogue Butterworth prototype taken through the bilinear
+// transform with the corner pre-warped, run as a cascade of second-order sections (and one
+// first-order section for an odd order) in double precision: a single high-order recursion
+// with its corner far below the sample rate would lose its poles to rounding.
+
+#include <array>
+
+#include "engine/dsp/Filters.h"
+
+namespace engine {
+
+class IIRFilter {
+public:
+    enum class FilterType { LP, HP };
+    static constexpr int kMaxOrder = 8;
+
+    // Designs the filter (order clamped to 1 .. 8, the corner kept below the Nyquist
+    // frequency) and clears its memory.
+    void Design(FilterType type, int order, double corner, double sampleRate);
+
+    float FilterSample(float in);
+    // Filters n values from src into dst; src and dst may be the same array. Each call adds a
+    // tiny constant of alternating sign to the input, which keeps the recursion out of
+    // subnormal numbers during silence.
+    void FilterBuffer(const float* src, float* dst, int n);
+    void Reset();
+
+private:
+    std::array<BiquadCoefficients, kMaxOrder / 2> sections_{};
+    std::array<BiquadState, kMaxOrder / 2> states_{};
+    int count_ = 0;
+    bool invertDenormal_ = false;
+};
+
+}  // namespace engine

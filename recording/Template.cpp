@@ -1,0 +1,55 @@
+#include "recording/Template.h"
+
+#include <cmath>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
+
+double Template::FindFreq(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
+
+double Template::TargetNote(double p, const std::vector<int>& allowed) {
+    if (allowed.empty()) return std::nearbyint(p);
+    double candidate = allowed.front();
+    for (int entry : allowed) {
+        if (!(std::fabs(candidate - p) < std::fabs(entry - p))) candidate = entry;
+    }
+    return candidate;
+}
+
+float Template::CorrectionRatio(float f, double c, float strength) {
+    return static_cast<float>((f + (c - f) * strength) / f);
+}
+
+void Template::Start() {
+    engine::AudioEngine* engine = aud && aud->Engine() ? aud->Engine() : mix ? &mix->Engine() : nullptr;
+    const int rate = engine ? engine->OutputRate() : 44'100;
+    detector.setSampleRate(rate);
+    data.assign(static_cast<std::size_t>(std::nearbyint(rate * pitchTimeInterval / 1000.0)), 0.0f);
+    detectionsMade.assign(static_cast<std::size_t>(maxDetectionsAllowed), 0);
+}
+
+bool Template::ScaleChosen() const {
+    return fx.autoScale && fx.autoKey && fx.autoScale->Value() != 0 && fx.autoKey->Value() != 0 && !globalList.empty();
+}
+
+void Template::Update() {
+    if (!aud || data.empty()) return;
+    aud->GetOutputData(data, 0);
+    detector.DetectPitch(data.data(), data.size());
+    const int note = detector.lastMidiNote();
+    static const std::vector<int> kSemitones;
+    const double target = TargetNote(detector.lastMidiNotePrecise(), ScaleChosen() ? globalList : kSemitones);
+    const double c = FindFreq(target);
+    const float f = detector.lastFrequency();
+    if (f > 0 && mix) {
+        const float strength = fx.autoWetSlider ? fx.autoWetSlider->Value() : 1.0f;
+        mix->SetFloat("autoPitch", CorrectionRatio(f, c, strength));
+    }
+    if (!detectionsMade.empty() && cumulativeDetections > 0) {
+        detectionsMade[static_cast<std::size_t>(detectionPointer) % detectionsMade.size()] = note;
+        detectionPointer = (detectionPointer + 1) % cumulativeDetections;
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The live autotune controller. Every frame it measures the pitch of the latest 100 ms that its
+// source `aud` played, picks the target note (the nearest note of the rack's key and scale, or
+// the nearest semitone when either is off) and writes the pitch ratio that moves the sung
+// pitch toward it, scaled by the strength control, as "autoPitch" into its mixer `mix`, whose
+// pitch shifter the source plays through. With no pitch found the ratio stays as it was.
+//
+// The screen's assembly sets `fx`, `mix` and `aud`; the rack's key and scale controls write
+// `globalList`. Main thread only.
+
+#include <vector>
+
+#include "effects/AutotuneScale.h"
+#include "engine/core/Component.h"
+#include "recording/Detector.h"
+
+namespace engine {
+class AudioMixer;
+class AudioSource;
+}  // namespace engine
+
+class Template : public engine::Component {
+public:
+    AutotuneControls fx;           // the rack's key, scale and strength controls
+    std::vector<int> globalList;   // allowed MIDI notes of the chosen key and scale, ascending
+    Detector detector;
+    std::vector<float> data;       // the analysis window, made at start-up
+    int cumulativeDetections = 5;  // places of the note ring in use
+    std::vector<int> detectionsMade;
+    int maxDetectionsAllowed = 50;
+    int detectionPointer = 0;
+    int pitchTimeInterval = 100;  // ms analysed every frame
+    engine::AudioMixer* mix = nullptr;
+    engine::AudioSource* aud = nullptr;
+
+    // The frequency of a MIDI note (69 is 440 Hz).
+    static double FindFreq(double note);
+    // The target for a measured note p: the nearest entry of `allowed` (of two equally near,
+    // the higher), or p rounded to the nearest integer (halves to even) when `allowed` is empty.
+    static double TargetNote(double p, const std::vector<int>& allowed);
+    // The "autoPitch" ratio that moves frequency f a share `strength` of the way to c.
+    static float CorrectionRatio(float f, double c, float strength);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    bool ScaleChosen() const;
+};

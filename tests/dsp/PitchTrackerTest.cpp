@@ -1,0 +1,195 @@
+// The pitch tracker: its sizes, how many records a feed makes, and the pitch, note and cents it
+// reports for tones across the voice's range.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine/dsp/CircularBuffer.h"
+#include "engine/dsp/PitchDsp.h"
+#include "engine/dsp/PitchTracker.h"
+#include "support/Tones.h"
+
+using engine::PitchDsp;
+using engine::PitchRecord;
+using engine::PitchTracker;
+using testing_support::HarmonicTone;
+using testing_support::HzOf;
+using testing_support::NoteOf;
+
+namespace {
+
+PitchTracker KeepingAll(double rate) {
+    engine::PitchTrackerSettings s;
+    s.recordPitchRecords = true;
+    PitchTracker t(s);
+    t.SetSampleRate(rate);
+    return t;
+}
+
+void Feed(PitchTracker& t, const std::vector<float>& signal, std::size_t block) {
+    for (std::size_t at = 0; at < signal.size(); at += block) {
+        t.ProcessBuffer(signal.data() + at, std::min(block, signal.size() - at));
+    }
+}
+
+// Records that a feed of n samples completes at 44,100 Hz: a record's window of 2,000 values
+// starts every 882 samples.
+int RecordsFor(int n) { return n < 2000 ? 0 : (n - 2000) / 882 + 1; }
+
+}  // namespace
+
+TEST(PitchTracker, SizesFollowTheSampleRate) {
+    struct Case {
+        double rate;
+        int window, overlap, block, ring;
+    };
+    for (const Case& c : {Case{44'100, 1780, 220, 882, 54'100}, Case{48'000, 1936, 239, 960, 58'000}}) {
+        PitchTracker t = KeepingAll(c.rate);
+        EXPECT_EQ(t.PitchBufSize(), c.window) << c.rate;
+        EXPECT_EQ(t.DetectOverlapSamples(), c.overlap) << c.rate;
+        EXPECT_EQ(t.SamplesPerPitchBlock(), c.block) << c.rate;
+        EXPECT_EQ(t.RingCapacity(), c.ring) << c.rate;
+    }
+}
+
+TEST(PitchTracker, OneSecondOfSilenceMakes48RecordsWithoutPitchInAnyBlocking) {
+    const std::vector<float> zeros(44'100, 0.0f);
+    for (std::size_t block : {std::size_t{44'100}, std::size_t{1000}, std::size_t{441}, std::size_t{1}}) {
+        PitchTracker t = KeepingAll(44'100);
+        Feed(t, zeros, block);
+        ASSERT_EQ(t.PitchRecords().size(), 48u) << block;
+        for (std::size_t i = 0; i < 48; ++i) {
+            const PitchRecord& r = t.PitchRecords()[i];
+            EXPECT_EQ(r.RecordIndex, static_cast<int>(i));
+            EXPECT_EQ(r.Pitch, 0.0f);
+            EXPECT_EQ(r.MidiNote, 0);
+            EXPECT_EQ(r.MidiCents, 0);
+        }
+    }
+}
+
+TEST(PitchTracker, LessThanOneWindowMakesNoRecord) {
+    const std::vector<float> tone = HarmonicTone([](double) { return 220.0; }, 0.1, 44'100);
+    PitchTracker t = KeepingAll(44'100);
+    t.ProcessBuffer(tone.data(), 1999);
+    EXPECT_TRUE(t.PitchRecords().empty());
+    EXPECT_EQ(t.CurrentPitchRecord().RecordIndex, 0);
+    EXPECT_EQ(t.CurrentPitchRecord().Pitch, 0.0f);
+    // A count smaller than the buffer limits the feed.
+    PitchTracker limited = KeepingAll(44'100);
+    limited.ProcessBuffer(tone.data(), tone.size(), 1999);
+    EXPECT_TRUE(limited.PitchRecords().empty());
+    limited.ProcessBuffer(tone.data(), 1);
+    EXPECT_EQ(limited.PitchRecords().size(), 1u);
+}
+
+TEST(PitchTracker, ANullBufferIsRefused) {
+    PitchTracker t = KeepingAll(44'100);
+    try {
+        t.ProcessBuffer(nullptr, 100);
+        FAIL() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "Input buffer cannot be null");
+    }
+}
+
+TEST(PitchTracker, TenSecondsFedAtOnceMakeEveryRecord) {
+    // Far more than the rings hold: detection keeps up chunk by chunk.
+    const std::vector<float> tone = HarmonicTone([](double) { return 196.0; }, 10, 44'100);
+    PitchTracker t = KeepingAll(44'100);
+    t.ProcessBuffer(tone.data(), tone.size());
+    ASSERT_EQ(static_cast<int>(t.PitchRecords().size()), RecordsFor(441'000));
+    for (std::size_t i = 2; i < t.PitchRecords().size(); ++i) EXPECT_EQ(t.PitchRecords()[i].MidiNote, 55) << i;
+}
+
+TEST(PitchTracker, TheHistoryKeepsTheLatestRecords) {
+    engine::PitchTrackerSettings s;
+    s.recordPitchRecords = true;
+    s.pitchRecordHistorySize = 20;
+    PitchTracker t(s);
+    t.SetSampleRate(44'100);
+    const std::vector<float> zeros(44'100, 0.0f);
+    t.ProcessBuffer(zeros.data(), zeros.size());
+    ASSERT_EQ(t.PitchRecords().size(), 20u);
+    EXPECT_EQ(t.PitchRecords().front().RecordIndex, 28);
+    EXPECT_EQ(t.PitchRecords().back().RecordIndex, 47);
+    EXPECT_EQ(t.CurrentPitchRecord().RecordIndex, 47);
+}
+
+TEST(PitchTracker, TonesAcrossTheRangeGiveTheirNoteAndCents) {
+    struct Case {
+        double note;   // the tone's exact pitch as a MIDI note
+        float noise;   // level of white noise against a peak of about 0.3
+        int harmonics;
+    };
+    const Case cases[] = {
+        {33.00, 0.0f, 6},    // 55 Hz
+        {35.23, 0.01f, 6},   // low, 23 cents above B1
+        {45.00, 0.0f, 1},    // 110 Hz, a pure sine
+        {47.62, 0.01f, 6},   // the low band's upper reach
+        {55.00, 0.0f, 6},    // 196 Hz
+        {60.00, 0.01f, 8},   // middle C
+        {60.30, 0.0f, 6},    // 30 cents above
+        {63.60, 0.01f, 4},   // 40 cents below E4
+        {69.00, 0.0f, 1},    // 440 Hz
+        {69.30, 0.01f, 6},
+        {76.88, 0.005f, 4},  // about 700 Hz
+        {83.21, 0.0f, 3},    // about 1,000 Hz
+        {89.55, 0.005f, 2},  // about 1,450 Hz
+        {90.20, 0.0f, 1},    // about 1,500 Hz
+    };
+    for (const Case& c : cases) {
+        const double hz = HzOf(c.note);
+        const std::vector<float> tone = HarmonicTone([hz](double) { return hz; }, 0.5, 44'100, 0.3f, c.harmonics, c.noise);
+        PitchTracker t = KeepingAll(44'100);
+        Feed(t, tone, 735);
+        const int note = static_cast<int>(std::lround(c.note));
+        const int cents = static_cast<int>((note - c.note) * 100);  // note minus pitch
+        ASSERT_GT(t.PitchRecords().size(), 10u);
+        for (std::size_t i = 1; i < t.PitchRecords().size(); ++i) {
+            const PitchRecord& r = t.PitchRecords()[i];
+            EXPECT_EQ(r.MidiNote, note) << c.note << " record " << i << " at " << r.Pitch << " Hz";
+            EXPECT_NEAR(r.MidiCents, cents, 2) << c.note << " record " << i;
+        }
+    }
+}
+
+TEST(PitchTracker, NotesOfPitches) {
+    int note = -1, cents = -1;
+    EXPECT_FALSE(PitchDsp::PitchToMidiNote(19.9f, note, cents));
+    EXPECT_EQ(note, 0);
+    EXPECT_EQ(cents, 0);
+    EXPECT_TRUE(PitchDsp::PitchToMidiNote(static_cast<float>(HzOf(69.3)), note, cents));
+    EXPECT_EQ(note, 69);
+    EXPECT_NEAR(cents, -30, 1);
+    EXPECT_NEAR(PitchDsp::PitchToMidiNote(static_cast<float>(HzOf(69.3))), 69.3, 1e-4);
+}
+
+TEST(PitchTracker, NoteNames) {
+    struct Case {
+        int note;
+        bool sharps, octave;
+        const char* name;
+    };
+    for (const Case& c : {Case{20, true, true, ""}, Case{109, true, true, ""}, Case{21, true, false, "A"},
+                          Case{21, false, true, "A 0"}, Case{60, true, true, "C 4"}, Case{61, true, true, "C# 4"},
+                          Case{61, false, true, "Db 4"}, Case{63, true, true, "D# 4"}, Case{70, false, false, "Bb"},
+                          Case{69, true, true, "A 4"}, Case{108, true, true, "C 8"}}) {
+        EXPECT_EQ(PitchDsp::GetNoteName(c.note, c.sharps, c.octave), c.name) << c.note;
+    }
+}
+
+TEST(CircularBuffer, AReadOfOverwrittenValuesFails) {
+    engine::CircularBuffer<int> ring;
+    ring.Allocate(8);
+    std::vector<int> values(12);
+    for (int i = 0; i < 12; ++i) values[static_cast<std::size_t>(i)] = 100 + i;
+    EXPECT_EQ(ring.WriteBuffer(values.data(), 5), 5);
+    EXPECT_EQ(ring.WriteBuffer(values.data() + 5, 7), 7);  // positions 4 .. 11 remain
+    int out[4] = {};
+    EXPECT_FALSE(ring.ReadBuffer(out, 2, 4));   // partly overwritten
+    EXPECT_FALSE(ring.ReadBuffer(out, 10, 4));  // partly not yet written
+    ASSERT_TRUE(ring.ReadBuffer(out, 6, 4));    // across the end of the array
+    EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{106, 107, 108, 109}));
+}
