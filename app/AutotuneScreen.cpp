@@ -38,12 +38,13 @@ void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& s) {
         {"None", "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"});
     Label(page, "Autotune Scale Label", {10, 110, 130, 36}, "Scale");
     engine::Dropdown& scale = engine::MakeDropdown(page, "Autotune Scale", {150, 110, 270, 36}, {"None", "Major", "Minor"});
+    // The rack hands the controller the allowed notes of the chosen key and scale.
+    fx.autoKey = &key;
+    fx.autoScale = &scale;
+    fx.autotune = &autotune;
     autotune.fx = {&key, &scale, fx.autoWetSlider};
-    auto recompute = [&autotune, &key, &scale](int) {
-        if (auto list = AllowedNotes(key.Value(), scale.Value())) autotune.globalList = std::move(*list);
-    };
-    key.OnValueChanged().AddListener(recompute);
-    scale.OnValueChanged().AddListener(recompute);
+    key.OnValueChanged().AddListener([&fx](int) { fx.AutotuneScale(); });
+    scale.OnValueChanged().AddListener([&fx](int) { fx.AutotuneScale(); });
 
     // The analysis settings reach the corrector as well as the current channel.
     mixer.SetFloat("autoFFT", fx.autoFFTSlider->Value());

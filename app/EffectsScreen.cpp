@@ -9,6 +9,10 @@
 #include "app/WorkArea.h"
 #include "effects/Effects.h"
 #include "effects/FxChannel.h"
+#include "effects/Sampler.h"
+#include "engine/audio/AudioFile.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Runtime.h"
@@ -40,6 +44,67 @@ void EffectSlider(engine::Object& page, Effects& fx, engine::Slider* Effects::*m
     engine::Slider& s = ValueSlider(page, c.objectName, rect, c.label, c.min, c.max, c.start, c.whole, c.shownDecimals);
     fx.*member = &s;
     s.OnValueChanged().AddListener([&fx, setter = c.setter](float v) { (fx.*setter)(v); });
+    // A user's release is one undo entry (the autotune sliders have none).
+    if (c.baseline) s.OnRelease().AddListener([&fx, member](float) { fx.PU_Slider(member); });
+}
+
+// --- undo commits, resets, the random effect and the sample keyboard ---
+
+// The keys of the sample keyboard's input buttons, "-6" to "6": the home row and the row above
+// it laid out like a piano's keys, from A (a semitone number -6) to K (6).
+constexpr engine::KeyCode kSamplerKeys[] = {
+    engine::KeyCode::A, engine::KeyCode::W, engine::KeyCode::S, engine::KeyCode::E, engine::KeyCode::D,
+    engine::KeyCode::F, engine::KeyCode::T, engine::KeyCode::G, engine::KeyCode::Y, engine::KeyCode::H,
+    engine::KeyCode::U, engine::KeyCode::J, engine::KeyCode::K,
+};
+constexpr int kSamplerNotes = 13;
+
+void BuildSampler(engine::Runtime& rt) {
+    Sampler& sampler = rt.CreateObject("Sampler").AddComponent<Sampler>();
+    sampler.numberOfNotes = kSamplerNotes;
+    engine::ClipLoadResult loaded = engine::LoadAudioClip(engine::ResourcesFolder() / "DefaultPack" / "PluckC4_n.wav");
+    if (!loaded.clip) engine::Log::Error("The sample keyboard has no sound: " + loaded.error);
+    sampler.sample = std::move(loaded.clip);
+    const int shift = Sampler::ShiftRangeOf(kSamplerNotes);
+    for (int n = 0; n < kSamplerNotes; ++n) sampler.inputButtons[std::to_string(n - shift + 1)] = kSamplerKeys[n];
+}
+
+// The channel's tools sit in the rack's top row beside its menus; the reset-all question stands
+// over the whole canvas.
+void BuildEffectTools(engine::Runtime& rt, engine::Object& canvas, engine::Object& rack, Effects& fx,
+                      engine::Object& filtersPage) {
+    // The delayed commits start from a user's choice only, so that changes made by code (undo,
+    // project opening, the reverb buttons, the resets) leave the redo history alone.
+    fx.channelChoice->OnUserChange().AddListener([&fx](int) { fx.PU_ChangeFxChannelHelper(); });
+    fx.effectsChoice->OnUserChange().AddListener([&fx](int) { fx.PU_SetPageHelper(); });
+    fx.reverbDropDown->OnUserChange().AddListener([&fx](int) { fx.PU_SelectReverbPresetHelper(); });
+
+    engine::Button& pitchReset = engine::MakeButton(filtersPage, "Pitch Reset", {444, 158, 200, 36}, "Pitch 1.00");
+    pitchReset.OnClick().AddListener([&fx] { fx.PitchReset(); });
+
+    engine::Object& tools = Panel(rack, "Effect Tools", {574, 314, 300, 40}, {0, 0, 0, 0});
+    engine::Button& reset = engine::MakeButton(tools, "Reset Effect", {0, 0, 92, 40}, "Reset");
+    engine::Button& random = engine::MakeButton(tools, "Random Effect", {100, 0, 96, 40}, "Surprise");
+    engine::Button& resetAll = engine::MakeButton(tools, "Reset All Effects", {204, 0, 96, 40}, "Reset all");
+    for (engine::Button* b : {&reset, &random, &resetAll})
+        if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(17);
+    reset.OnClick().AddListener([&fx] { fx.ResetEffect(); });
+    random.OnClick().AddListener([&fx] { fx.RandomEffect(); });
+
+    engine::Object& sure = Panel(canvas, "Reset All Confirm", {660, 440, 600, 200});
+    Label(sure, "Reset All Question", {24, 120, 552, 50}, "Reset the effects of every channel?", 26);
+    engine::Button& yes = engine::MakeButton(sure, "Reset All Yes", {24, 24, 260, 70}, "Reset all");
+    engine::Button& no = engine::MakeButton(sure, "Reset All No", {316, 24, 260, 70}, "Cancel");
+    sure.SetActive(false);
+    fx.areYouSure = &sure;
+    resetAll.OnClick().AddListener([&fx, &sure] {
+        sure.SetSiblingIndex(99);  // in front of the screen
+        fx.VerifyResetAll(true);
+    });
+    yes.OnClick().AddListener([&fx] { fx.ResetAllEffects(); });
+    no.OnClick().AddListener([&fx] { fx.VerifyResetAll(false); });
+
+    BuildSampler(rt);
 }
 
 }  // namespace
@@ -71,7 +136,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Row " + std::to_string(r + 1));
     fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {16, 314, 300, 40}, channelNames);
     // The autotune page waits for the recorder, which drives it; until then it is not offered.
-    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {330, 314, 360, 40},
+    fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {326, 314, 238, 40},
                                              {"Filters", "Modulation", "Echo & Reverb"});
 
     const engine::Rect pageRect{10, 8, 864, 298};
@@ -132,6 +197,8 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     fx.reverbDropDown->OnValueChanged().AddListener([&fx](int v) { fx.SelectReverbPreset(v); });
     fx.channelChoice->OnValueChanged().AddListener([&fx](int v) { fx.ChangeFxChannel(v); });
     fx.effectsChoice->OnValueChanged().AddListener([&fx](int v) { fx.SetPage(v); });
+
+    BuildEffectTools(rt, *s.canvas, panel, fx, filters);
 }
 
 }  // namespace screen

@@ -25,6 +25,16 @@ std::vector<int> CalculatePitchList(int startNote, std::span<const int> scale);
 // unknown, in which case the controller keeps the list it has.
 std::optional<std::vector<int>> AllowedNotes(int keyOption, int scaleOption);
 
+// The live autotune controller as the effects rack sees it: the rack hands it the allowed notes
+// of the chosen key and scale.
+class AutotuneLink {
+public:
+    virtual void SetGlobalList(std::vector<int> notes) = 0;
+
+protected:
+    ~AutotuneLink() = default;
+};
+
 // The controls of the live autotune that the effects rack carries: key, scale and the
 // correction strength (0 leaves the pitch alone, 1 moves it onto the target note).
 struct AutotuneControls {

@@ -13,6 +13,7 @@ class Slider;
 }
 
 class Effects;
+class FxChannel;
 
 struct EffectControl {
     engine::Slider* Effects::*slider;
@@ -35,7 +36,22 @@ struct EffectControl {
     std::optional<float> reset;
     // Reset only where the autotune controller exists.
     bool resetNeedsAutotune = false;
+    // Undo: the channel's baseline of the control, and the name its commit and applier carry
+    // in the history ("Distortion": PU_Distortion, UR_Distortion); null for the autotune
+    // controls, which have no commit.
+    float FxChannel::*baseline = nullptr;
+    const char* undoName = nullptr;
+    // The random effect: the kind of change that draws this control (-1: never drawn), its
+    // place among that kind's controls, and a top below the slider's own maximum.
+    int randomKind = -1;
+    int randomStep = 0;
+    std::optional<float> randomMax;
 };
+
+// The kinds of change of the random effect; the autotune kind exists only with the controller.
+inline constexpr int kRandomReverbKind = 6;
+inline constexpr int kRandomAutotuneKind = 8;
+inline constexpr int kRandomKinds = 9;
 
 inline constexpr int kEffectControlCount = 24;
 const std::array<EffectControl, kEffectControlCount>& EffectControls();

@@ -129,6 +129,31 @@ void Effects::OpenProject(const std::vector<std::string>& arr) {
     SelectChannel(0);
 }
 
+namespace {
+
+// The controls that the snapshot's 19 fields leave out but the resets or the random effect
+// change; the autotune's only where its controller exists.
+bool InExtraSnapshot(const EffectControl& c, bool withAutotune) {
+    if (c.snapshotField >= 0 || !(c.reset || c.randomKind >= 0)) return false;
+    return withAutotune || !c.resetNeedsAutotune;
+}
+
+}  // namespace
+
+std::string Effects::ExtraSnapshot() const {
+    std::string text;
+    auto add = [&text](const std::string& field) { text += (text.empty() ? "" : ",") + field; };
+    for (const EffectControl& c : EffectControls()) {
+        const engine::Slider* s = this->*c.slider;
+        if (InExtraSnapshot(c, autotune != nullptr)) add(s ? engine::FormatGeneral(s->Value()) : "0");
+    }
+    if (autotune) {
+        add(std::to_string(autoKey ? autoKey->Value() : 0));
+        add(std::to_string(autoScale ? autoScale->Value() : 0));
+    }
+    return text;
+}
+
 std::string Effects::Effects2String() const {
     std::vector<std::string> fields(kSnapshotFields, "0");
     for (const EffectControl& c : EffectControls()) {
@@ -141,14 +166,46 @@ std::string Effects::Effects2String() const {
     return text;
 }
 
+std::string Effects::UndoSnapshot() const { return Effects2String() + ";" + ExtraSnapshot(); }
+
+void Effects::ApplyExtraSnapshot(const std::string& text) {
+    if (text.empty()) return;
+    const std::vector<std::string> pieces = engine::SplitText(text, ',');
+    size_t k = 0;
+    auto next = [&]() -> const std::string* { return k < pieces.size() ? &pieces[k++] : nullptr; };
+    for (const EffectControl& c : EffectControls()) {
+        if (!InExtraSnapshot(c, autotune != nullptr)) continue;
+        const std::string* piece = next();
+        if (!piece) return;
+        if (engine::Slider* s = this->*c.slider) s->SetValue(*engine::ParseDecimal(*piece));
+    }
+    if (!autotune) return;
+    // Each notification recomputes the allowed notes.
+    for (engine::Dropdown* d : {autoKey, autoScale}) {
+        const std::string* piece = next();
+        if (!piece) return;
+        if (d) d->SetValue(static_cast<int>(*engine::ParseDecimal(*piece)));
+    }
+}
+
 void Effects::String2Effects(const std::string& arg) {
     std::string problem;
     std::optional<std::vector<double>> fields;
-    const std::vector<std::string> pieces = engine::SplitText(arg, ',');
+    // The part after ";" holds whole numbers and plain decimals only; it is checked before any
+    // control moves.
+    const size_t cut = arg.find(';');
+    const std::string head = arg.substr(0, cut);
+    const std::string extra = cut == std::string::npos ? std::string() : arg.substr(cut + 1);
+    if (!extra.empty())
+        for (const std::string& piece : engine::SplitText(extra, ','))
+            if (!engine::ParseDecimal(piece)) problem = "\"" + piece + "\" after \";\" is no number";
+    const std::vector<std::string> pieces = engine::SplitText(head, ',');
     const int n = static_cast<int>(pieces.size());
     const bool snapshot = n < kOldFileFields;
-    if (!snapshot)
-        fields = ReadSectionLine(arg, problem);
+    if (!problem.empty()) {
+        // refused below
+    } else if (!snapshot)
+        fields = ReadSectionLine(head, problem);
     else if (n >= kSnapshotMinFields)
         fields = ReadNumbers(pieces, n >= kSnapshotFields ? kSnapshotFields : kSnapshotMinFields, kSnapshotReverbField,
                              problem);
@@ -160,20 +217,5 @@ void Effects::String2Effects(const std::string& arg) {
         return;
     }
     ApplyFields(*fields, snapshot);
-}
-
-void Effects::ResetAllEffects() {
-    const int remembered = i;
-    for (size_t k = 0; k < channels.size(); ++k) {
-        SelectChannel(static_cast<int>(k));
-        for (const EffectControl& c : EffectControls()) {
-            // The autotune controls are reset only where the autotune controller exists; this
-            // screen has none yet.
-            if (!c.reset || c.resetNeedsAutotune) continue;
-            if (engine::Slider* s = this->*c.slider) s->SetValue(*c.reset);
-        }
-        if (reverbDropDown) reverbDropDown->SetValue(0);
-    }
-    SelectChannel(remembered);
-    if (areYouSure) areYouSure->SetActive(false);
+    ApplyExtraSnapshot(extra);
 }

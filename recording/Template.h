@@ -19,7 +19,7 @@ class AudioMixer;
 class AudioSource;
 }  // namespace engine
 
-class Template : public engine::Component {
+class Template : public engine::Component, public AutotuneLink {
 public:
     AutotuneControls fx;           // the rack's key, scale and strength controls
     std::vector<int> globalList;   // allowed MIDI notes of the chosen key and scale, ascending
@@ -32,6 +32,8 @@ public:
     int pitchTimeInterval = 100;  // ms analysed every frame
     engine::AudioMixer* mix = nullptr;
     engine::AudioSource* aud = nullptr;
+
+    void SetGlobalList(std::vector<int> notes) override { globalList = std::move(notes); }
 
     // The frequency of a MIDI note (69 is 440 Hz).
     static double FindFreq(double note);
