@@ -14,6 +14,7 @@ class Text;
 }  // namespace engine
 
 struct Screen;
+class Kovra;
 
 namespace screen {
 
@@ -33,6 +34,8 @@ engine::Slider& ValueSlider(engine::Object& parent, const std::string& name, con
                             int decimals = 2);
 
 void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen);
+// The pattern list's buttons; binds the arrangement slider's release (the slider must exist).
+void BuildPatternList(engine::Object& parent, Kovra& kv);
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
 
 }  // namespace screen

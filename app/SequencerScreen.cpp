@@ -339,6 +339,7 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     BindNoteControls(kv);
     BuildSampleChooser(canvas, kv);
     BuildRowTools(canvas, kv);
+    BuildPatternList(canvas, kv);
     BuildSelectionTools(canvas, kv);
     BuildCreateTools(rt, canvas, s, kv);
     BuildOverlay(canvas, kv);
