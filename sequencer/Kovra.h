@@ -390,6 +390,8 @@ private:
     void RestoreDelete(const std::string& arg, int identity);
     void EndCreation();
     int creationsUnderWay_ = 0;
+    // Patterns put back by the undo of a delete that wait to be filled.
+    std::vector<KV_Pattern*> restoring_;
     bool CreateMode() const;
     bool CellOn(int i, int j) const;
     void SetCell(int i, int j, bool on);

@@ -225,7 +225,10 @@ int Kovra::DeleteCurrent() {
     const int max = arrangeSli ? static_cast<int>(arrangeSli->MaxValue()) : 0;
     Clear();
     if (max > 0 && p >= 0 && p < static_cast<int>(patList.size())) {
-        if (KV_Pattern* P = patList[static_cast<size_t>(p)]) P->Delete();
+        if (KV_Pattern* P = patList[static_cast<size_t>(p)]) {
+            std::erase(restoring_, P);
+            P->Delete();
+        }
         patList.erase(patList.begin() + p);
         const float v = arrangeSli->Value(), m = arrangeSli->MaxValue();
         // With the value at the maximum, lowering the maximum moves the value, and the slider's
@@ -272,6 +275,9 @@ void Kovra::RestoreDelete(const std::string& arg, int identity) {
             P.identity = identity;
         }
         patList.insert(patList.begin() + text->index, &P);
+        // The current pattern keeps playing and taking the edits until the wait is over.
+        if (text->index <= p) ++p;
+        restoring_.push_back(&P);
         ++creationsUnderWay_;
         busyProcessing = true;
         StartRoutine(DelayedPatternCreate(text->pattern, text->max, static_cast<float>(text->index), &P));
@@ -279,6 +285,17 @@ void Kovra::RestoreDelete(const std::string& arg, int identity) {
     }
     // Redo: the pattern at the entry's index becomes current, then it is deleted again.
     if (!arrangeSli || text->index < 0 || text->index >= static_cast<int>(patList.size())) return;
+    KV_Pattern* target = patList[static_cast<size_t>(text->index)];
+    if (auto waiting = std::find(restoring_.begin(), restoring_.end(), target); waiting != restoring_.end()) {
+        // Put back but not filled yet: the arrangement has not grown, so taking the pattern out
+        // again is the whole redo.
+        restoring_.erase(waiting);
+        target->Delete();
+        patList.erase(patList.begin() + text->index);
+        if (text->index < p) --p;
+        else if (text->index == p) ArrangeSlider(arrangeSli->Value());
+        return;
+    }
     if (arrangeSli->Value() != static_cast<float>(text->index)) arrangeSli->SetValue(static_cast<float>(text->index));
     if (p != text->index) ArrangeSlider(static_cast<float>(text->index));
     DeleteCurrent();
@@ -286,6 +303,7 @@ void Kovra::RestoreDelete(const std::string& arg, int identity) {
 
 engine::Routine Kovra::DelayedPatternCreate(std::string s, float max, float val, engine::Weak<KV_Pattern> created) {
     co_await engine::WaitSeconds{kCreationWait};
+    std::erase(restoring_, created.Get());
     // Deleted again during the wait (a redo): the arrangement already is as the redo left it.
     if (!created || PatternIndex(created->identity) < 0 || !arrangeSli) {
         EndCreation();
