@@ -34,6 +34,8 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
 
     if (options.headless) {
         offline_ = std::make_unique<engine::OfflineAudioDevice>(engine_);
+        // The virtual clock outruns the loader thread: loads complete on fixed frames instead.
+        engine_.SetLoadsInStep(true);
     } else {
         sdl_ = std::make_unique<engine::SdlAudioDevice>(engine_);
         if (std::string error = sdl_->Open(); !error.empty()) {

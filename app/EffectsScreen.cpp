@@ -5,6 +5,7 @@
 
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
+#include "effects/EffectControls.h"
 #include "effects/Effects.h"
 #include "effects/FxChannel.h"
 #include "engine/audio/AudioEngine.h"
@@ -30,8 +31,12 @@ std::vector<std::string> ReverbOptions() {
     return names;
 }
 
-void Bind(engine::Slider& s, Effects& fx, void (Effects::*setter)(float)) {
-    s.OnValueChanged().AddListener([&fx, setter](float v) { (fx.*setter)(v); });
+// A slider of the rack as its row of the control table describes it, bound to its setter.
+void EffectSlider(engine::Object& page, Effects& fx, engine::Slider* Effects::*member, const engine::Rect& rect) {
+    const EffectControl& c = *FindEffectControl(member);
+    engine::Slider& s = ValueSlider(page, c.objectName, rect, c.label, c.min, c.max, c.start, c.whole, c.shownDecimals);
+    fx.*member = &s;
+    s.OnValueChanged().AddListener([&fx, setter = c.setter](float v) { (fx.*setter)(v); });
 }
 
 }  // namespace
@@ -70,31 +75,31 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     auto row = [&](int k) { return 310.0f - static_cast<float>(k) * 50; };
 
     engine::Object& filters = page("Filters Page");
-    fx.distSlider = &ValueSlider(filters, "Distortion", {10, row(0), w, h}, "Distortion", 0, 1, 0, false);
-    fx.lowCutoffSlider = &ValueSlider(filters, "Lowpass Cutoff", {10, row(1), w, h}, "LP Hz", 10, 22000, 20000, false, 0);
-    fx.lowResSlider = &ValueSlider(filters, "Lowpass Resonance", {10, row(2), w, h}, "LP Q", 1, 10, 1, false);
-    fx.highCutoffSlider = &ValueSlider(filters, "Highpass Cutoff", {10, row(3), w, h}, "HP Hz", 10, 22000, 10, false, 0);
-    fx.highResSlider = &ValueSlider(filters, "Highpass Resonance", {10, row(4), w, h}, "HP Q", 1, 10, 1, false);
-    fx.volumeSlider = &ValueSlider(filters, "Volume", {col2, row(0), w, h}, "Volume dB", -80, 20, 0, false, 1);
-    fx.pitchSlider = &ValueSlider(filters, "Pitch", {col2, row(1), w, h}, "Pitch", 0.5f, 2, 1, false);
+    EffectSlider(filters, fx, &Effects::distSlider, {10, row(0), w, h});
+    EffectSlider(filters, fx, &Effects::lowCutoffSlider, {10, row(1), w, h});
+    EffectSlider(filters, fx, &Effects::lowResSlider, {10, row(2), w, h});
+    EffectSlider(filters, fx, &Effects::highCutoffSlider, {10, row(3), w, h});
+    EffectSlider(filters, fx, &Effects::highResSlider, {10, row(4), w, h});
+    EffectSlider(filters, fx, &Effects::volumeSlider, {col2, row(0), w, h});
+    EffectSlider(filters, fx, &Effects::pitchSlider, {col2, row(1), w, h});
 
     engine::Object& modulation = page("Modulation Page");
-    fx.flangeWetSlider = &ValueSlider(modulation, "Flange Wet", {10, row(0), w, h}, "Flg wet", 0, 1, 0, false);
-    fx.flangeDrySlider = &ValueSlider(modulation, "Flange Dry", {10, row(1), w, h}, "Flg dry", 0, 1, 1, false);
-    fx.flangeDepthSlider = &ValueSlider(modulation, "Flange Depth", {10, row(2), w, h}, "Flg depth", 0.01f, 1, 0.01f, false);
-    fx.flangeRateSlider = &ValueSlider(modulation, "Flange Rate", {10, row(3), w, h}, "Flg Hz", 0, 20, 0, false);
-    fx.chorusWetSlider = &ValueSlider(modulation, "Chorus Wet", {col2, row(0), w, h}, "Cho wet", 0, 1, 0, false);
-    fx.chorusDrySlider = &ValueSlider(modulation, "Chorus Dry", {col2, row(1), w, h}, "Cho dry", 0, 1, 1, false);
-    fx.chorusDepthSlider = &ValueSlider(modulation, "Chorus Depth", {col2, row(2), w, h}, "Cho depth", 0, 1, 0.03f, false);
-    fx.chorusDelaySlider = &ValueSlider(modulation, "Chorus Delay", {col2, row(3), w, h}, "Cho ms", 0.1f, 100, 40, false, 1);
-    fx.chorusRateSlider = &ValueSlider(modulation, "Chorus Rate", {col2, row(4), w, h}, "Cho Hz", 0, 20, 0.8f, false);
-    fx.chorusFbackSlider = &ValueSlider(modulation, "Chorus Feedback", {col2, row(5), w, h}, "Cho fb", -1, 1, 0.03f, false);
+    EffectSlider(modulation, fx, &Effects::flangeWetSlider, {10, row(0), w, h});
+    EffectSlider(modulation, fx, &Effects::flangeDrySlider, {10, row(1), w, h});
+    EffectSlider(modulation, fx, &Effects::flangeDepthSlider, {10, row(2), w, h});
+    EffectSlider(modulation, fx, &Effects::flangeRateSlider, {10, row(3), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusWetSlider, {col2, row(0), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusDrySlider, {col2, row(1), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusDepthSlider, {col2, row(2), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusDelaySlider, {col2, row(3), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusRateSlider, {col2, row(4), w, h});
+    EffectSlider(modulation, fx, &Effects::chorusFbackSlider, {col2, row(5), w, h});
 
     engine::Object& space = page("Echo & Reverb Page");
-    fx.echoWetSlider = &ValueSlider(space, "Echo Wet", {10, row(0), w, h}, "Echo wet", 0, 1, 0, false);
-    fx.echoDrySlider = &ValueSlider(space, "Echo Dry", {10, row(1), w, h}, "Echo dry", 0, 1, 1, false);
-    fx.echoDelaySlider = &ValueSlider(space, "Echo Delay", {10, row(2), w, h}, "Echo ms", 10, 5000, 500, false, 0);
-    fx.echoDecaySlider = &ValueSlider(space, "Echo Decay", {10, row(3), w, h}, "Echo decay", 0, 1, 0, false);
+    EffectSlider(space, fx, &Effects::echoWetSlider, {10, row(0), w, h});
+    EffectSlider(space, fx, &Effects::echoDrySlider, {10, row(1), w, h});
+    EffectSlider(space, fx, &Effects::echoDelaySlider, {10, row(2), w, h});
+    EffectSlider(space, fx, &Effects::echoDecaySlider, {10, row(3), w, h});
     Label(space, "Reverb Label", {col2, row(0), 130, h}, "Reverb");
     fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 130, row(0), 280, h}, ReverbOptions());
     engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2 + 130, row(1), 86, h}, "<");
@@ -105,37 +110,13 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Objec
     random.OnClick().AddListener([&fx] { fx.ReverbNavigate(2); });
 
     engine::Object& autotune = page("Autotune Page");
-    fx.autoWetSlider = &ValueSlider(autotune, "Autotune Wet", {10, row(0), w, h}, "Strength", 0, 1, 1, false);
-    fx.autoFFTSlider = &ValueSlider(autotune, "Autotune FFT", {10, row(1), w, h}, "FFT size", 256, 8192, 4096, true, 0);
-    fx.autoOverlapSlider = &ValueSlider(autotune, "Autotune Overlap", {10, row(2), w, h}, "Overlap", 1, 32, 4, true, 0);
+    EffectSlider(autotune, fx, &Effects::autoWetSlider, {10, row(0), w, h});
+    EffectSlider(autotune, fx, &Effects::autoFFTSlider, {10, row(1), w, h});
+    EffectSlider(autotune, fx, &Effects::autoOverlapSlider, {10, row(2), w, h});
 
     // The first page in front.
     fx.pages.front()->SetSiblingIndex(99);
 
-    Bind(*fx.distSlider, fx, &Effects::Distortion);
-    Bind(*fx.lowCutoffSlider, fx, &Effects::LowpassCutoff);
-    Bind(*fx.lowResSlider, fx, &Effects::LowpassResonance);
-    Bind(*fx.highCutoffSlider, fx, &Effects::HighpassCutoff);
-    Bind(*fx.highResSlider, fx, &Effects::HighpassResonance);
-    Bind(*fx.flangeWetSlider, fx, &Effects::FlangeWet);
-    Bind(*fx.flangeDrySlider, fx, &Effects::FlangeDry);
-    Bind(*fx.flangeDepthSlider, fx, &Effects::FlangeDepth);
-    Bind(*fx.flangeRateSlider, fx, &Effects::FlangeRate);
-    Bind(*fx.echoWetSlider, fx, &Effects::EchoWet);
-    Bind(*fx.echoDrySlider, fx, &Effects::EchoDry);
-    Bind(*fx.echoDelaySlider, fx, &Effects::EchoDelay);
-    Bind(*fx.echoDecaySlider, fx, &Effects::EchoDecay);
-    Bind(*fx.chorusWetSlider, fx, &Effects::ChorusWet);
-    Bind(*fx.chorusDrySlider, fx, &Effects::ChorusDry);
-    Bind(*fx.chorusDepthSlider, fx, &Effects::ChorusDepth);
-    Bind(*fx.chorusDelaySlider, fx, &Effects::ChorusDelay);
-    Bind(*fx.chorusRateSlider, fx, &Effects::ChorusRate);
-    Bind(*fx.chorusFbackSlider, fx, &Effects::ChorusFeedback);
-    Bind(*fx.volumeSlider, fx, &Effects::Volume);
-    Bind(*fx.pitchSlider, fx, &Effects::Pitch);
-    Bind(*fx.autoWetSlider, fx, &Effects::AutotuneWet);
-    Bind(*fx.autoFFTSlider, fx, &Effects::AutotuneFFT);
-    Bind(*fx.autoOverlapSlider, fx, &Effects::AutotuneOverlap);
     fx.reverbDropDown->OnValueChanged().AddListener([&fx](int v) { fx.SelectReverbPreset(v); });
     fx.channelChoice->OnValueChanged().AddListener([&fx](int v) { fx.ChangeFxChannel(v); });
     fx.effectsChoice->OnValueChanged().AddListener([&fx](int v) { fx.SetPage(v); });

@@ -72,7 +72,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
 
     screen::BuildEffects(rt, audio, *s.canvas, s);
     screen::BuildSequencer(rt, *s.canvas, s);
-    s.gc->kv = s.kv;
+    screen::BuildShell(rt, *s.canvas, s, dataFolder);
     s.files->kv = s.kv;
     s.files->dataFolder = dataFolder;
     s.files->resourcesFolder = engine::ResourcesFolder();

@@ -14,6 +14,7 @@ class Runtime;
 }  // namespace engine
 
 class Effects;
+class FileBrowser_Core;
 class Files;
 class GlobalControls;
 class Kovra;
@@ -24,6 +25,7 @@ struct Screen {
     Kovra* kv = nullptr;
     Effects* fx = nullptr;
     Files* files = nullptr;
+    FileBrowser_Core* browser = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

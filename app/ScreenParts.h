@@ -1,6 +1,7 @@
 #pragma once
 // Pieces of the screen's assembly shared by its builders.
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -37,5 +38,7 @@ void BuildSequencer(engine::Runtime& rt, engine::Object& canvas, Screen& screen)
 // The pattern list's buttons; binds the arrangement slider's release (the slider must exist).
 void BuildPatternList(engine::Object& parent, Kovra& kv);
 void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, engine::Object& canvas, Screen& screen);
+// The controller's file menu, save window, new-project dialog and file browser window.
+void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& screen, const std::filesystem::path& dataFolder);
 
 }  // namespace screen

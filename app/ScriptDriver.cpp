@@ -6,9 +6,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Keys.h"
-#include "engine/core/NumberText.h"
 
 namespace {
 
@@ -58,15 +58,15 @@ bool ParseNumber(const std::string& word, double& out) {
     return v.has_value();
 }
 
+// The longest run a script may ask for in one command, in frames.
+constexpr double kMaxFrames = 1e8;
+
 bool HasPngSuffix(std::string_view file) {
     if (file.size() < 4) return false;
     std::string tail(file.substr(file.size() - 4));
     for (char& ch : tail) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return tail == ".png";
 }
-
-// The longest run a script may ask for in one command, in frames.
-constexpr double kMaxFrames = 1e8;
 
 std::string Where(const ScriptCommand& c) { return "script line " + std::to_string(c.line) + ": "; }
 

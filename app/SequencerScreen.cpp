@@ -14,6 +14,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -239,6 +240,9 @@ void BuildSampleChooser(engine::Object& canvas, Kovra& kv) {
     next.OnClick().AddListener([&kv] { kv.NextSample(); });
     quick.OnClick().AddListener([&kv] { kv.QuickPick(); });
     sampleButtonComp.OnClick().AddListener([&kv] { kv.PlaySample(); });
+    for (engine::Object* o : {&kv.sampSli->GetObject(), kv.sampButton})
+        o->AddComponent<engine::PointerEvents>().OnScrolled().AddListener(
+            [&kv](const engine::PointerEventData& e) { kv.ScrollSamples(e.scrollDelta.y); });
 }
 
 // The row tools: mute, solo and row shift.

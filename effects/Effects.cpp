@@ -1,5 +1,6 @@
 #include "effects/Effects.h"
 
+#include "effects/EffectControls.h"
 #include "effects/FxChannel.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Random.h"
@@ -60,27 +61,11 @@ void Effects::ChangeFxChannel(int x) {
     i = x;
     fxOn = false;
     if (engine::AudioMixer* m = CurrentMixer()) {
-        // Read back in the order of the project file's FX section; the gate keeps the setters
-        // from writing the values they are shown.
-        struct ReadBack {
-            const char* name;
-            engine::Slider* slider;
-        };
-        const ReadBack order[] = {
-            {"distortionLevel", distSlider},    {"lowpassCutoffFreq", lowCutoffSlider},
-            {"lowpassResonance", lowResSlider}, {"highpassCutoffFreq", highCutoffSlider},
-            {"highpassResonance", highResSlider}, {"flangeWetMix", flangeWetSlider},
-            {"flangeDryMix", flangeDrySlider},  {"flangeDepth", flangeDepthSlider},
-            {"flangeRate", flangeRateSlider},   {"echoWetMix", echoWetSlider},
-            {"echoDryMix", echoDrySlider},      {"echoDelay", echoDelaySlider},
-            {"echoDecay", echoDecaySlider},     {"chorusWetMix1", chorusWetSlider},
-            {"chorusDryMix", chorusDrySlider},  {"chorusDepth", chorusDepthSlider},
-            {"chorusDelay", chorusDelaySlider}, {"chorusRate", chorusRateSlider},
-            {"chorusFeedback", chorusFbackSlider}, {"volume", volumeSlider},
-            {"pitch", pitchSlider},
-        };
-        for (const ReadBack& r : order)
-            if (auto v = m->GetFloat(r.name)) SetSlider(r.slider, *v);
+        // Read back in the order of the project file's FX section (the table's order); the gate
+        // keeps the setters from writing the values they are shown.
+        for (const EffectControl& c : EffectControls())
+            if (c.parameter)
+                if (auto v = m->GetFloat(c.parameter)) SetSlider(this->*c.slider, *v);
     }
     if (reverbDropDown && x >= 0 && x < static_cast<int>(channels.size()) && channels[static_cast<size_t>(x)])
         reverbDropDown->SetValue(channels[static_cast<size_t>(x)]->reverbNum);

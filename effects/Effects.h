@@ -5,6 +5,7 @@
 // parameters back into the controls.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     engine::Dropdown* reverbDropDown = nullptr;
     engine::Dropdown* effectsChoice = nullptr;
     engine::Dropdown* channelChoice = nullptr;
+    // The confirmation panel of the reset of all channels, where the screen has one.
+    engine::Object* areYouSure = nullptr;
 
     // The fourteen reverb values last loaded from the preset table, shared by all channels.
     float dryLevel = 0, room = 0, roomHF = 0, roomLF = 0, decayTime = 0, decayHFRatio = 0, reflectionsLevel = 0,
@@ -85,9 +88,32 @@ public:
     // The mixer of the current channel (null when there is none).
     engine::AudioMixer* CurrentMixer() const;
 
+    // --- the project file's FX section and the snapshot of the controls ---
+    // The section: "FX-" and the channel count, then one line of 22 values per channel, read
+    // from the channel's mixer (so every channel is saved with its own values).
+    std::vector<std::string> SaveProject() const;
+    // Applies the channel lines of a section (without its header) to the first channels, one
+    // line each; extra lines are logged, channels without a line keep their values, and a
+    // malformed line is refused without touching its channel. Channel 0 is current afterwards.
+    void OpenProject(const std::vector<std::string>& arr);
+    // What is wrong with the channel lines of a section, empty when every line would apply.
+    // The project-open routine asks this before it changes anything.
+    std::string CheckProject(const std::vector<std::string>& arr) const;
+    // The snapshot: 19 values of the current controls.
+    std::string Effects2String() const;
+    // Applies a snapshot (17 to 19 fields) or an FX section line (20 or 22 fields) to the
+    // current channel's controls; a malformed text changes nothing.
+    void String2Effects(const std::string& arg);
+    // Every control back to its reset value on every channel; the current channel stays.
+    void ResetAllEffects();
+
     // The reverb dropdown's option that loads no preset and writes the current values.
     static constexpr int kKeepReverbOption = 27;
 
 private:
     void Write(const char* name, float level);
+    // Makes channel k current through the channel dropdown, as a user's choice would.
+    void SelectChannel(int k);
+    // Sets the controls from parsed fields of a section line (`snapshot` false) or a snapshot.
+    void ApplyFields(const std::vector<double>& fields, bool snapshot);
 };

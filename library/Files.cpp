@@ -98,7 +98,10 @@ void Files::Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::strin
         }
     }
     const int type = parts.size() > 1 ? TypeOfLetter(parts[1]) : 11;
-    clip->SetName(UniqueName(CleanClipName(parts[0]), type, file));
+    // A name that does not follow the type rule ("Kick_01.flac", "Snare Hard.wav") is named by
+    // all of it but the extension: its first part alone would give many files of a kit one name.
+    const std::string name = type != 11 ? parts[0] : fs::path(file).stem().string();
+    clip->SetName(UniqueName(CleanClipName(name), type, file));
     auto sample = std::make_shared<Sample>(std::move(clip));
     if (kv) sample->sprite = kv->TypeIcon(type);
     TypeList(type).push_back(sample);
@@ -185,8 +188,20 @@ engine::Routine Files::FirstDropdownSwitch() {
 
 void Files::LoadClips(int dirNum, int packNum) {
     if (dirNum < 0 || dirNum >= static_cast<int>(diArr.size())) return;
-    // Only the files directly in the pack's folder belong to it.
-    for (const fs::path& file : Listing(diArr[static_cast<size_t>(dirNum)], false)) StartRoutine(LoadClip2Pack(file, packNum));
+    // Only the files directly in the pack's folder belong to it; kits come with descriptions,
+    // read-me and song files, which are passed over with one line for all of them.
+    int others = 0;
+    for (const fs::path& file : Listing(diArr[static_cast<size_t>(dirNum)], false)) {
+        if (engine::IsAudioFileName(file))
+            StartRoutine(LoadClip2Pack(file, packNum));
+        else
+            ++others;
+    }
+    if (others == 1)
+        engine::Log::Info(diArr[static_cast<size_t>(dirNum)].filename().string() + ": 1 file that is not audio was skipped");
+    else if (others > 1)
+        engine::Log::Info(diArr[static_cast<size_t>(dirNum)].filename().string() + ": " + std::to_string(others) +
+                          " files that are not audio were skipped");
 }
 
 engine::Routine Files::LoadClip2Pack(fs::path file, int packNum) {
@@ -194,7 +209,8 @@ engine::Routine Files::LoadClip2Pack(fs::path file, int packNum) {
     if (!audio || packNum < 0 || packNum >= static_cast<int>(packs.size())) co_return;
     const int generation = packLoads_[static_cast<size_t>(packNum)];
     const std::string url = "file://" + (SamplePacksFolder() / packs[static_cast<size_t>(packNum)]->name / file.filename()).string();
-    std::shared_ptr<engine::AudioLoadRequest> request = audio->RequestClip(url);
+    // User packs can be whole sample libraries: their samples are kept at 16 bits.
+    std::shared_ptr<engine::AudioLoadRequest> request = audio->RequestClip(url, engine::SampleStorage::Pcm16);
     engine::WaitUntil loaded{[request] { return request->IsDone(); }};
     co_await loaded;
     // A refresh of the pack since this load began has started loads of its own.
@@ -206,6 +222,7 @@ engine::Routine Files::LoadClip2Pack(fs::path file, int packNum) {
         engine::Log::Error("Skipped " + name + ": it holds no sound");
     } else {
         Sort2Types(request->Clip(), name, packNum);
+        if (kv) kv->SamplesArrived();
     }
 }
 

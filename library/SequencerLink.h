@@ -21,6 +21,9 @@ public:
 
     virtual void PlayPause() = 0;
     virtual void RefreshPack() = 0;
+    // Samples of a user pack were added while the screen runs (its files load in the
+    // background): the chooser's current list may have grown.
+    virtual void SamplesArrived() = 0;
     virtual std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const = 0;
 
 protected:

@@ -14,6 +14,7 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
 #include "workspace/AppControls.h"
+#include "workspace/Blink.h"
 
 namespace {
 
@@ -103,18 +104,7 @@ void Kovra::Tempo(float val) {
     bpm = val;
 }
 
-engine::Routine Kovra::ColorSignal(engine::Object* g, engine::Color c) {
-    engine::Weak<engine::Image> img = g ? g->GetComponent<engine::Image>() : nullptr;
-    if (!img) co_return;
-    engine::Color before = img->GetColor();
-    img->SetColor(c);
-    co_await engine::WaitSeconds{0.2};
-    if (img) img->SetColor(before);
-    co_await engine::WaitSeconds{0.2};
-    if (img) img->SetColor(c);
-    co_await engine::WaitSeconds{0.2};
-    if (img) img->SetColor(before);
-}
+engine::Routine Kovra::ColorSignal(engine::Object* g, engine::Color c) { return DoubleBlink(g, c); }
 
 UndoRedo::Function Kovra::Op(const char* name, void (Kovra::*method)(const std::string&)) {
     return {std::string("Kovra::") + name, [this, method](const std::string& text) { (this->*method)(text); }};

@@ -13,9 +13,11 @@
 //   KovraChooser.cpp      the sample chooser
 //   KovraPatterns.cpp     the pattern list: arrangement slider, next and previous, copy and
 //                         paste of patterns and rows, delete, and their undo
+//   KovraProject.cpp      the sequencer block of the project file, clearing the arrangement
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -348,9 +350,16 @@ public:
     void PU_SampPlay();
     void NextSample();
     void PreviousSample();
+    // The mouse wheel over the slider or the sample button: one sample per notch, up for the
+    // next, each a step as by the arrows.
+    void ScrollSamples(float notches);
     void QuickPick();
     void SetSample(KV_Note& note);
     void RefreshPack() override;
+    // Samples that finished loading after their list was chosen: the slider's range follows
+    // the list's length, and a "None" shown for lack of samples becomes the sample at the
+    // slider's position (silently, without touching the notes).
+    void SamplesArrived() override;
     void PU_byPackOrType();
     engine::Routine PU_ByPackOrTypeHelper();
     void PU_PackChoiceDropDown();
@@ -364,6 +373,22 @@ public:
     std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const override;
     // Sets the icon field of a type index (kickImg ... userImg).
     void SetTypeIcon(int typeIndex, std::shared_ptr<engine::Picture> icon);
+
+    // === project file (KovraProject.cpp) ===
+    // The sequencer block: "KV-" and the pattern count, then one pattern string per pattern of
+    // the arrangement. The current pattern stays current; nothing on the screen changes.
+    std::vector<std::string> SaveProject();
+    // What is wrong with the pattern strings of a block, empty when all of them would load.
+    // The project-open routine asks this before it changes anything.
+    std::string CheckProject(const std::vector<std::string>& arr) const;
+    // Empties every pattern of the arrangement; pattern 0 current, the arrangement one long.
+    void ClearAll();
+    // Rebuilds the arrangement for the block's pattern strings (without its header): exactly
+    // that many patterns, all empty, filled one second later by FinishOpeningProject. `tempo`,
+    // the file's own tempo, is applied once more after the patterns are loaded, since pattern
+    // strings carry whole tempos only.
+    void OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo = std::nullopt);
+    engine::Routine FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo);
 
 protected:
     void Start() override;
@@ -417,4 +442,5 @@ private:
     std::string EndPendingNotes(PendingNotes& pending, const std::string& now);
     PendingNotes pendingTuning_, pendingChooser_;
     std::string sampPressPattern_;
+    engine::RoutineHandle finishOpening_;
 };

@@ -1,6 +1,7 @@
 // The sample chooser: packs or types, the sample slider, the sample button, next and previous,
 // quick pick, and putting the chosen sample on the selected notes.
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
@@ -147,6 +148,13 @@ void Kovra::PreviousSample() {
                      G(old), G(beforeSamp));
 }
 
+void Kovra::ScrollSamples(float notches) {
+    // Whole notches only; a trackpad's fractions add up in the wheel events themselves.
+    const int steps = static_cast<int>(std::clamp(std::trunc(notches), -1000.0f, 1000.0f));
+    for (int k = 0; k < steps; ++k) NextSample();
+    for (int k = 0; k > steps; --k) PreviousSample();
+}
+
 static std::string QuickPickText(Kovra& kv) {
     return std::to_string(Value(kv.kovraDrop)) + "," + G(Value(kv.sampSli)) + "," + G(Value(kv.panSli)) + "," +
            G(Value(kv.pitchSli)) + "," + G(Value(kv.levelSli));
@@ -178,6 +186,21 @@ void Kovra::SetSample(KV_Note& note) {
     const auto& list = f->TypeList(t);
     for (size_t k = 0; k < list.size(); ++k)
         if (list[k] && list[k]->clip == clip) sampSli->SetValue(static_cast<float>(k));
+}
+
+void Kovra::SamplesArrived() {
+    if (!curList || !sampSli) return;
+    const int count = static_cast<int>(curList->size());
+    if (sampSli->MaxValue() >= static_cast<float>(count - 1)) return;
+    // Only the maximum grows, so the position stays and no choice runs.
+    sampSli->SetMaxValue(static_cast<float>(count - 1));
+    if (samp && samp->clip) return;
+    const double cut = std::trunc(static_cast<double>(Value(sampSli)));
+    if (cut < 0 || cut >= count || !(*curList)[static_cast<size_t>(cut)]) return;
+    samp = (*curList)[static_cast<size_t>(cut)];
+    if (sampSrc) sampSrc->SetClip(samp->clip);
+    ShowSampleButton(samp->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
+                     samp->clip ? samp->clip->Name() : std::string());
 }
 
 void Kovra::RefreshPack() {

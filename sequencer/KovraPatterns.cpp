@@ -49,7 +49,7 @@ std::optional<DeleteText> ReadDeleteText(const std::string& arg) {
 }  // namespace
 
 KV_Pattern& Kovra::NewPattern() {
-    engine::Object& holder = GetRuntime().CreateObject("Pattern");
+    engine::Object& holder = GetRuntime().CreateObject("Pattern", &GetObject());
     KV_Pattern& P = holder.AddComponent<KV_Pattern>();
     P.ownsObject = true;
     P.Build();

@@ -1,25 +1,100 @@
 #pragma once
-// The application controller: the transport button over the global undo history and the name of
-// the front work-area window that it shares with the components below it (AppControls).
+// The application controller: the file menu (save, save as, open, new project), the save window,
+// the new-project dialog, the project name and file, the busy overlay of an open, the transport
+// button, and the global undo history and front-window name that it shares with the components
+// below it (AppControls).
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "engine/core/Math.h"
 #include "workspace/AppControls.h"
 
+class Effects;
+class FileBrowser_Core;
 class Kovra;
+class WindowController;
 
 namespace engine {
+class Button;
+class Dropdown;
 class Image;
+class InputField;
+class Object;
 class Picture;
+class Slider;
+class Text;
 }  // namespace engine
 
 class GlobalControls : public AppControls {
 public:
+    // --- transport ---
     void Play() override;
     void Stop(bool calledFromScript = false) override;
 
+    // --- file menu and its windows ---
+    // The menu's change handler: runs the command whose text the menu shows, then shows the
+    // menu's title (option 0) again.
+    void FileOptions(int x);
+    // Saves under the current name, or asks for one in the save window.
+    void Save();
+    // The save window's confirm: saves under the typed name.
+    void OkayButton();
+    // The new-project dialog's answers: yes saves first, no clears at once.
+    void SaveProjectFirst(bool yes);
+    void CheckIfNewProject();
+    // Effects reset, patterns cleared, names emptied; the undo history stays.
+    void CreateNewProject();
+    engine::Routine ColorSignal(engine::Object* g, engine::Color c);
+    engine::Routine ColorSignalAndClose(engine::Object* g, engine::Color c);
+    // Shows the file browser on the projects folder, ready to open a project.
+    void OpenButton();
+
+    // --- project file ---
+    // Writes "Projects/<fileName>.tqm" atomically; false (with a log line) when the name cannot
+    // be a file name or the write fails, in which case the previous file is intact.
+    bool WriteProjectFile(const std::string& fileName);
+    // Shows the busy overlay, stops playback and starts the open routine.
+    void Open(const std::string& path) override;
+    // The open routine: reads and checks the whole file, then hands each block to its owner.
+    // A bad file changes nothing. The overlay and the import window are hidden either way.
+    engine::Routine OpenHelp(std::string path);
+    // The project file of a name, or an empty path when the name is not one file name.
+    std::filesystem::path ProjectPath(const std::string& name) const;
+
+    // --- state ---
+    std::string currentProjectName;
+    bool ready2Export = false;
+    bool needsNewProject = false;
+    std::filesystem::path dataFolder;
+
+    // --- wiring (set when the screen is assembled) ---
     Kovra* kv = nullptr;
+    Effects* fx = nullptr;
+    FileBrowser_Core* f = nullptr;
+    engine::Dropdown* fileDrop = nullptr;
+    WindowController* saveWindow = nullptr;
+    engine::InputField* saveInput = nullptr;
+    engine::Button* namedSaveButton = nullptr;
+    // The save window's status line: why the last save under a typed name failed.
+    engine::Text* saveStatus = nullptr;
+    WindowController* newProjectDialog = nullptr;
+    // The file browser's window; may be missing.
+    WindowController* importWindow = nullptr;
+    engine::Dropdown* importDrop = nullptr;
+    engine::Slider* tempoSli = nullptr;
+    engine::Object* overlay = nullptr;
     engine::Image* playButtonImage = nullptr;
     std::shared_ptr<engine::Picture> playSprite;
     std::shared_ptr<engine::Picture> pauseSprite;
+
+    static constexpr const char* kLoadingText =
+        "Loading... this could take awhile, please do not close the application.";
+
+private:
+    void ToggleWindow(WindowController* w);
+    // The end of an open, good or bad.
+    void FinishOpen();
+    engine::RoutineHandle opening_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // What the components below the application controller see of it: the global undo history, the
-// transport (play and stop), whether the transport plays and the name of the front work-area
-// window. The controller itself (`GlobalControls`) sits above every component it drives, so the
+// transport (play and stop), opening a project, whether the transport plays and the name of the
+// front work-area window. The controller itself (`GlobalControls`) sits above every component it drives, so the
 // sequencer, the effects rack and the work-area windows reach it through this class, which the
 // screen points at the one controller.
 
@@ -31,4 +31,6 @@ public:
     virtual void Play() = 0;
     // Stops the sequencer and shows the play picture; the flag changes nothing.
     virtual void Stop(bool calledFromScript = false) = 0;
+    // Opens the project file at `path` behind the busy overlay (the file browser's confirm).
+    virtual void Open(const std::string& path) = 0;
 };

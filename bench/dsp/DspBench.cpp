@@ -5,8 +5,20 @@
 // time takes (the six FX channels and the autotune together aim under 3 %).
 
 #include <benchmark/benchmark.h>
+#include <kiss_fftr.h>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -178,3 +190,213 @@ void BM_SixBusyChannelsAndTheAutotune(benchmark::State& state) {
 BENCHMARK(BM_SixBusyChannelsAndTheAutotune)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
+
+// The strip with distortion, low-pass, high-pass, flanger, echo, chorus, reverb and volume on,
+// over one 60 s stereo file, beside sox running its own units for the same chain on the same
+// file. Counters: "strip_x" and "sox_x" are the real-time factors (seconds of audio per CPU
+// second, sox's counted as the CPU time of its process) of the fastest of the passes (on a
+// busy machine the others only measure the neighbours), and "strip_over_sox" their ratio.
+// Skipped with a message when sox is not installed (scripts/setup-deps installs it).
+namespace sox {
+
+constexpr int kSeconds = 60;
+
+std::vector<float> SixtySeconds() {
+    // A sequencer row's kind of sound, a little different on each side.
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    const int frames = kSeconds * static_cast<int>(kRate);
+    std::vector<float> out(static_cast<std::size_t>(frames) * kChannels);
+    for (int i = 0; i < frames; ++i) {
+        const double t = i / kRate;
+        const double beat = std::fmod(t, 0.5);
+        const double hit = std::exp(-beat * 12.0) * std::sin(2 * 3.14159265358979 * 60.0 * beat);
+        double tones = 0;
+        for (double f : {110.0, 164.8, 220.0, 329.6}) tones += 0.08 * std::sin(2 * 3.14159265358979 * f * t);
+        const double v = 0.45 * hit + tones + 0.02 * noise(gen);
+        out[static_cast<std::size_t>(i) * 2] = static_cast<float>(0.8 * v);
+        out[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(0.6 * v + 0.01 * noise(gen));
+    }
+    return out;
+}
+
+// 16-bit PCM, so that both sides read exactly the same samples.
+void WriteWav(const std::filesystem::path& path, std::vector<float>& samples) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
+    }
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    const std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(kChannels);
+    u32(static_cast<std::uint32_t>(kRate));
+    u32(static_cast<std::uint32_t>(kRate) * kChannels * 2);
+    u16(kChannels * 2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
+}
+
+std::string FindSox() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "sox";
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        start = end + 1;
+    }
+    return {};
+}
+
+double ChildrenCpuSeconds() {
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+}
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// sox's units for our chain, in our order: overdrive, low-pass (Q 1.41), high-pass,
+// flanger, echo, two-voice chorus, reverb, gain. Run without a shell; output discarded.
+bool RunSox(const std::string& soxPath, const std::filesystem::path& input) {
+    std::vector<std::string> args = {"sox", "-q", input.string(), "-n", "overdrive", "10", "lowpass", "2500",
+                                     "1.414q", "highpass", "120", "flanger", "0.5", "4.2", "50", "71", "0.3",
+                                     "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40", "0.5", "0.8",
+                                     "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50", "50", "100",
+                                     "gain", "-4"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, soxPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace sox
+
+void BM_StripBesideSox(benchmark::State& state) {
+    const std::string soxPath = sox::FindSox();
+    if (soxPath.empty()) {
+        state.SkipWithError("sox is not installed: the comparison is skipped (scripts/setup-deps installs it)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    std::vector<float> source = sox::SixtySeconds();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qs-strip-vs-sox-" + std::to_string(::getpid()) + ".wav");
+    sox::WriteWav(file, source);
+    const int frames = static_cast<int>(source.size()) / kChannels;
+    double stripSeconds = 1e30, soxSeconds = 1e30;
+    std::vector<float> buffer;
+    for (auto _ : state) {
+        ChannelStrip strip;
+        ApplyAll(strip);
+        strip.SetParam("autoPitch", 1);  // sox's chain has no pitch shifter
+        strip.Prepare(kRate, kBlock, kChannels);
+        buffer = source;
+        const double t0 = sox::ThreadCpuSeconds();
+        for (int start = 0; start < frames; start += kBlock) {
+            strip.Process(buffer.data() + static_cast<std::size_t>(start) * kChannels, std::min(kBlock, frames - start),
+                          kChannels);
+        }
+        stripSeconds = std::min(stripSeconds, sox::ThreadCpuSeconds() - t0);
+        benchmark::DoNotOptimize(buffer.data());
+        const double c0 = sox::ChildrenCpuSeconds();
+        if (!sox::RunSox(soxPath, file)) {
+            state.SkipWithError("sox failed to run its chain");
+            break;
+        }
+        soxSeconds = std::min(soxSeconds, sox::ChildrenCpuSeconds() - c0);
+    }
+    std::filesystem::remove(file);
+    const double audio = sox::kSeconds;
+    if (stripSeconds > 0 && soxSeconds > 0 && soxSeconds < 1e30) {
+        state.counters["strip_x"] = audio / stripSeconds;
+        state.counters["sox_x"] = audio / soxSeconds;
+        state.counters["strip_over_sox"] = soxSeconds / stripSeconds;
+    }
+}
+BENCHMARK(BM_StripBesideSox)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pitch shifter's cleanliness, up 2 and down 5 semitones: the share of the output's energy
+// that lies away from where the input's partials should land (more than 0.6 %, or 3 Hz, off
+// every target), in dB ("outside_dB": lower is cleaner), measured on one second of the steady
+// part. Inputs: a tone of twelve harmonics at 220 Hz, and a G major chord of three such tones.
+// "realtime" is the real-time factor of the same mono shift.
+void BM_PitchShifterQuality(benchmark::State& state, double semitones, bool chord) {
+    const float ratio = static_cast<float>(std::pow(2.0, semitones / 12.0));
+    const std::vector<double> roots = chord ? std::vector<double>{196.0, 246.9, 293.7} : std::vector<double>{220.0};
+    const int frames = 3 * static_cast<int>(kRate);
+    std::vector<float> input(static_cast<std::size_t>(frames), 0.0f);
+    std::vector<double> targets;
+    for (double root : roots) {
+        for (int h = 1; h <= 12 && root * h < 15000; ++h) {
+            targets.push_back(root * h * ratio);
+            const double amplitude = 0.3 / static_cast<double>(roots.size()) / h;
+            for (int i = 0; i < frames; ++i) {
+                input[static_cast<std::size_t>(i)] +=
+                    static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * root * h * i / kRate + h));
+            }
+        }
+    }
+    std::vector<float> output;
+    double cpu = 0;
+    for (auto _ : state) {
+        PitchShifter shifter;
+        shifter.SetParam("autoPitch", ratio);
+        shifter.Prepare(kRate, kBlock, 1);
+        output = input;
+        const double t0 = sox::ThreadCpuSeconds();
+        for (int start = 0; start < frames; start += kBlock) {
+            shifter.Process(output.data() + start, std::min(kBlock, frames - start), 1);
+        }
+        cpu += sox::ThreadCpuSeconds() - t0;
+        benchmark::DoNotOptimize(output.data());
+    }
+    // A Hann-windowed transform of 65536 samples (0.67 Hz a bin) from the second second on.
+    constexpr int n = 65536;
+    kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+    std::vector<float> frame(n);
+    std::vector<kiss_fft_cpx> spectrum(n / 2 + 1);
+    for (int i = 0; i < n; ++i) {
+        frame[static_cast<std::size_t>(i)] =
+            output[static_cast<std::size_t>(44100 + i)] * static_cast<float>(0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / n));
+    }
+    kiss_fftr(cfg, frame.data(), spectrum.data());
+    kiss_fftr_free(cfg);
+    double total = 0, outside = 0;
+    for (int k = 1; k <= n / 2; ++k) {
+        const double f = k * kRate / n;
+        const double p = static_cast<double>(spectrum[static_cast<std::size_t>(k)].r) * spectrum[static_cast<std::size_t>(k)].r +
+                         static_cast<double>(spectrum[static_cast<std::size_t>(k)].i) * spectrum[static_cast<std::size_t>(k)].i;
+        total += p;
+        bool near = false;
+        for (double t : targets) near = near || std::fabs(f - t) <= std::max(3.0, 0.006 * t);
+        if (!near) outside += p;
+    }
+    state.counters["outside_dB"] = 10.0 * std::log10(outside / total);
+    state.counters["realtime"] = static_cast<double>(state.iterations()) * frames / kRate / cpu;
+}
+BENCHMARK_CAPTURE(BM_PitchShifterQuality, Up2Tone, 2.0, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PitchShifterQuality, Up2Chord, 2.0, true)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PitchShifterQuality, Down5Tone, -5.0, false)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PitchShifterQuality, Down5Chord, -5.0, true)->Unit(benchmark::kMillisecond)->Iterations(3);

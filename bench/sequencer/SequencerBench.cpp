@@ -1,17 +1,25 @@
 // The sequencer at full load: every one of the 96 cells holds a note with the most roll hits.
 //   SchedulerFrame      the main thread's scheduler and fade passes, per frame at 120 bpm
 //   SchedulerStepFrame  the same for a frame that schedules a whole step
-//   RenderSixStrips     the audio of that pattern through the six channel strips
+//   RenderSixStrips     the audio of that pattern through the six channel strips, neutral
+//                       (every effect bypassed) and with every row's effects on: a reverb
+//                       preset, echo, chorus, low-pass and high-pass
 //   LoadBuiltInPacks    the library's loading of all twelve built-in packs
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
 #include "app/App.h"
+#include "effects/Effects.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/dsp/EffectUnit.h"
+#include "engine/dsp/ReverbPresets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
@@ -74,8 +82,27 @@ void SchedulerStepFrame(benchmark::State& state) {
 }
 BENCHMARK(SchedulerStepFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
 
-void RenderSixStrips(benchmark::State& state) {
+// What a busy song puts on each row's channel: a room (a different one per row), echo,
+// chorus and both filters.
+void TurnEffectsOn(FullPattern& f) {
+    // Each row plays into its group, whose mixer's master holds the row's channel strip.
+    const std::vector<engine::AudioMixerGroup*>& rows = f.app.GetScreen().fx->audioMixers;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (engine::EffectUnit* unit : rows[row]->Mixer().Master().Effects()) {
+            engine::ApplyReverbPreset(*unit, 1 + static_cast<int>(row) * 4);
+            for (const auto& [name, value] : {std::pair<const char*, float>{"echoWetMix", 0.3f},
+                                              {"echoDelay", 250}, {"echoDecay", 0.4f}, {"chorusWetMix1", 0.4f},
+                                              {"chorusWetMix2", 0.4f}, {"lowpassCutoffFreq", 5000},
+                                              {"highpassCutoffFreq", 80}}) {
+                unit->SetParam(name, value);
+            }
+        }
+    }
+}
+
+void RenderSixStrips(benchmark::State& state, bool effectsOn) {
     FullPattern f;
+    if (effectsOn) TurnEffectsOn(f);
     double audioSeconds = 0;
     for (auto _ : state) {
         // One second: the frames run the scheduler, the offline device renders the mix.
@@ -84,7 +111,8 @@ void RenderSixStrips(benchmark::State& state) {
     }
     state.counters["realtime_x"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK(RenderSixStrips)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(RenderSixStrips, Neutral, false)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(RenderSixStrips, EffectsOn, true)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void LoadBuiltInPacks(benchmark::State& state) {
     FullPattern f;

@@ -14,6 +14,9 @@
 // every access to its samples is an atomic load or store, and the capture publishes how many
 // frames it has written with one atomic count.
 //
+// Samples are floats, or 16-bit integers for clips loaded from 16-bit files (half the memory);
+// reading gives floats either way.
+//
 // A silent stream has a length but no samples: it plays silence and only advances time (the
 // timeline uses one as its clock). Reading it gives zeros; writing it is refused.
 //
@@ -28,17 +31,32 @@
 
 namespace engine {
 
-// One block of interleaved samples. Plain reads for a block that is not live; a live block
-// (being captured into while it may play) is read and written only through Load and Store.
+// One block of interleaved samples, held as floats or, compactly, as 16-bit integers (a sample
+// x stands for x / 32768, which is what a 16-bit file decodes to as floats, so the two forms
+// play identically). Plain reads for a block that is not live; a live block (being captured
+// into while it may play) is always float and is read and written only through Load and Store.
 class ClipSamples {
 public:
     ClipSamples(std::vector<float> values, bool live) : values_(std::move(values)), live_(live) {}
+    explicit ClipSamples(std::vector<std::int16_t> pcm16) : pcm16_(std::move(pcm16)), live_(false) {}
+
+    static constexpr float kPcm16Scale = 1.0f / 32768.0f;
 
     bool Live() const { return live_; }
-    std::size_t Size() const { return values_.size(); }
-    // The values, for plain reads of a block that is not live.
-    const float* Values() const { return values_.data(); }
-    float* MutableValues() { return values_.data(); }
+    bool IsPcm16() const { return !pcm16_.empty(); }
+    std::size_t Size() const { return IsPcm16() ? pcm16_.size() : values_.size(); }
+    // Bytes of sample storage.
+    std::size_t Bytes() const { return values_.size() * sizeof(float) + pcm16_.size() * sizeof(std::int16_t); }
+    // The float values of a block that is not live and not 16-bit, for plain reads (null for a
+    // 16-bit block).
+    const float* Values() const { return IsPcm16() ? nullptr : values_.data(); }
+    float* MutableValues() { return IsPcm16() ? nullptr : values_.data(); }
+    // The values of a 16-bit block (null for a float block).
+    const std::int16_t* Pcm16() const { return IsPcm16() ? pcm16_.data() : nullptr; }
+    // Value `index` as a float, whichever the form (not for a live block).
+    float At(std::size_t index) const {
+        return IsPcm16() ? static_cast<float>(pcm16_[index]) * kPcm16Scale : values_[index];
+    }
 
     float Load(std::size_t index) const {
         return std::atomic_ref<float>(const_cast<float&>(values_[index])).load(std::memory_order_relaxed);
@@ -49,6 +67,7 @@ public:
 
 private:
     std::vector<float> values_;
+    std::vector<std::int16_t> pcm16_;
     bool live_;
 };
 
@@ -62,6 +81,10 @@ public:
     // A clip that takes over `interleaved` (its size must be a whole number of frames).
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
                                                   int rate);
+    // A clip that takes over 16-bit samples (x stands for x / 32768), stored as they are: half
+    // the memory of floats. Writing into it later turns it into a float clip.
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> interleaved, int channels,
+                                                int rate);
     // A streamed clip without samples: plays silence for `frames` frames.
     static std::shared_ptr<AudioClip> CreateSilentStream(std::string name, std::int64_t frames, int channels,
                                                          int rate);
@@ -82,6 +105,8 @@ public:
     bool SetData(std::span<const float> values, std::int64_t frameOffset);
     // Every sample, interleaved.
     std::vector<float> Data() const;
+    // Bytes of sample storage (0 for a silent stream).
+    std::size_t SampleBytes() const { return samples_ ? samples_->Bytes() : 0; }
 
     // The current sample block, for the audio engine to hand to its voices (null for a silent
     // stream).
@@ -93,14 +118,15 @@ public:
     struct Key {
         explicit Key() = default;
     };
-    AudioClip(Key, std::string name, std::int64_t frames, int channels, int rate, bool silentStream,
-              std::vector<float> samples, bool live = false);
+    AudioClip(Key, std::string name, std::int64_t frames, int channels, int rate,
+              std::shared_ptr<ClipSamples> samples);
 
 private:
     std::string name_;
     std::int64_t frames_;
     int channels_;
     int rate_;
+    // Fixed at creation: the audio thread reads it while the main thread may replace samples_.
     bool silentStream_;
     std::shared_ptr<ClipSamples> samples_;  // frames_ * channels_ values; null for a silent stream
 };

@@ -51,9 +51,11 @@ int AudioEngine::AddMixHook(MixHook hook) { return core_->AddHook(std::move(hook
 
 void AudioEngine::RemoveMixHook(int id) { core_->RemoveHook(id); }
 
-std::shared_ptr<AudioLoadRequest> AudioEngine::RequestClip(std::string url) {
-    return core_->RequestClip(std::move(url));
+std::shared_ptr<AudioLoadRequest> AudioEngine::RequestClip(std::string url, SampleStorage storage) {
+    return core_->RequestClip(std::move(url), storage);
 }
+
+void AudioEngine::SetLoadsInStep(bool on) { core_->SetLoadsInStep(on); }
 
 void AudioEngine::WaitForLoads() { core_->WaitForLoads(); }
 

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioFile.h"
+
 namespace engine {
 
 class AudioMixer;
@@ -69,10 +71,17 @@ public:
 
     // Loads an audio file named by a "file://" URL (or a plain path) on the loader thread. The
     // request completes in a later Update (a later frame), with an empty error on success.
-    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    // `storage` chooses how the clip keeps its samples (see AudioFile.h).
+    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage = SampleStorage::Exact);
     // Blocks until the loader thread has read every file requested so far; the requests then
     // complete in the next Updates (no earlier than the second after each request).
     void WaitForLoads();
+    // In step (for headless runs, whose virtual clock runs far ahead of the loader thread): every
+    // request completes exactly at the second Update after it was made, which waits for the
+    // loader when it has not finished yet, so a run gives the same frames on every machine. Off
+    // (the default, for the window): a request completes at the first Update from the second
+    // on that finds its file read, and frames never wait for the loader.
+    void SetLoadsInStep(bool on);
 
     // Main-thread upkeep, once per frame (the AudioPump component calls it): completes load
     // requests, silences sources whose component was disabled or whose object went inactive,

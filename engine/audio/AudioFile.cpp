@@ -2,11 +2,14 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -78,9 +81,66 @@ std::size_t ZeroNonFinite(std::vector<float>& samples) {
     return count;
 }
 
+// Reads every frame as floats, or as 16-bit integers (directly for sources of 16 bits or
+// fewer; with `round32` from 32-bit reads rounded to 16 bits). The header's length is only a
+// claim: the buffer grows block by block with what is really decoded, so a small file that
+// claims hours of audio costs no more than it holds.
+template <class T>
+sf_count_t ReadFrames(SNDFILE* file, const SF_INFO& info, std::vector<T>& out, bool round32) {
+    constexpr sf_count_t kBlockFrames = 1 << 16;
+    const auto channels = static_cast<std::size_t>(info.channels);
+    std::vector<int> deep;
+    sf_count_t read = 0;
+    while (read < info.frames) {
+        const sf_count_t want = std::min(kBlockFrames, info.frames - read);
+        out.resize(static_cast<std::size_t>(read + want) * channels);
+        T* to = out.data() + read * info.channels;
+        sf_count_t got = 0;
+        if constexpr (std::is_same_v<T, float>) {
+            got = sf_readf_float(file, to, want);
+        } else if (!round32) {
+            got = sf_readf_short(file, to, want);
+        } else {
+            deep.resize(static_cast<std::size_t>(want) * channels);
+            got = sf_readf_int(file, deep.data(), want);
+            for (sf_count_t k = 0; k < got * info.channels; ++k) {
+                // libsndfile gives the samples left-justified in 32 bits.
+                const std::int64_t rounded = (static_cast<std::int64_t>(deep[static_cast<std::size_t>(k)]) + 0x8000) >> 16;
+                to[k] = static_cast<std::int16_t>(std::min<std::int64_t>(rounded, 32767));
+            }
+        }
+        if (got <= 0) break;
+        read += got;
+    }
+    out.resize(static_cast<std::size_t>(read) * channels);
+    return read;
+}
+
 }  // namespace
 
-ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
+bool IsAudioFileName(const std::filesystem::path& path) {
+    static const std::vector<std::string> extensions = [] {
+        std::vector<std::string> out = {"aif", "ogg"};
+        int count = 0;
+        sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof(int));
+        for (int k = 0; k < count; ++k) {
+            SF_FORMAT_INFO format{};
+            format.format = k;
+            if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof(format)) != 0 || !format.extension) continue;
+            // Headerless data cannot be opened without being told its layout.
+            if (std::string_view(format.extension) == "raw") continue;
+            out.emplace_back(format.extension);
+        }
+        return out;
+    }();
+    std::string ext = path.extension().string();
+    if (ext.size() < 2) return false;
+    ext.erase(0, 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
+}
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
     SF_INFO info{};
@@ -96,20 +156,27 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path) {
         return Fail(path, "it is longer than the limit of " + SecondsText(limit) + " (" +
                               std::to_string(info.frames / info.samplerate) + " seconds)");
 
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+    const int subtype = info.format & SF_FORMAT_SUBMASK;
+    const bool shallow = subtype == SF_FORMAT_PCM_16 || subtype == SF_FORMAT_PCM_S8 || subtype == SF_FORMAT_PCM_U8;
+    const bool deep = subtype == SF_FORMAT_PCM_24 || subtype == SF_FORMAT_PCM_32;
+    const bool pcm16 = shallow || (storage == SampleStorage::Pcm16 && deep);
+    std::vector<float> floats;
+    std::vector<std::int16_t> shorts;
     sf_count_t read = 0;
-    while (read < info.frames) {
-        const sf_count_t got = sf_readf_float(file.get(), samples.data() + read * info.channels, info.frames - read);
-        if (got <= 0) break;
-        read += got;
+    if (pcm16) {
+        read = ReadFrames(file.get(), info, shorts, !shallow);
+    } else {
+        read = ReadFrames(file.get(), info, floats, false);
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR) return Fail(path, sf_strerror(file.get()));
     if (read < info.frames)
         return Fail(path, "the file is truncated (" + std::to_string(read) + " of " + std::to_string(info.frames) +
                               " frames)");
-    if (const std::size_t bad = ZeroNonFinite(samples); bad > 0)
+    // Integers are always finite.
+    if (const std::size_t bad = ZeroNonFinite(floats); bad > 0)
         Log::Error("Replaced " + std::to_string(bad) + " non-finite sample values in " + path.string() + " by silence");
-    auto clip = AudioClip::FromSamples(path.stem().string(), std::move(samples), info.channels, info.samplerate);
+    auto clip = pcm16 ? AudioClip::FromPcm16(path.stem().string(), std::move(shorts), info.channels, info.samplerate)
+                      : AudioClip::FromSamples(path.stem().string(), std::move(floats), info.channels, info.samplerate);
     if (!clip) return Fail(path, "the audio does not make a clip");
     return {std::move(clip), {}};
 }

@@ -24,7 +24,18 @@ struct ClipLoadResult {
     std::string error;                // empty on success
 };
 
-ClipLoadResult LoadAudioClip(const std::filesystem::path& path);
+// How a loaded clip keeps its samples. Exact: sources of 16 bits or fewer as 16-bit integers
+// (bit for bit what they decode to as floats, in half the memory), all others as floats.
+// Pcm16: every integer source as 16-bit integers, deeper ones (24 and 32 bits) rounded to 16
+// bits, which is the resolution of the app's own WAV files; for large sample libraries. Float
+// and compressed lossy sources stay floats either way.
+enum class SampleStorage { Exact, Pcm16 };
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage = SampleStorage::Exact);
+
+// Whether a file's extension (any case) names a format that the installed libsndfile reads:
+// "wav", "aif", "aiff", "flac", "ogg" and the others it lists (mp3 where it has it).
+bool IsAudioFileName(const std::filesystem::path& path);
 
 // The longest sample a load accepts, in seconds (10 minutes unless set; the app sets it from
 // the settings key "maxSampleSeconds"). Any thread.

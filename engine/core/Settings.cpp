@@ -1,6 +1,7 @@
 #include "engine/core/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/AtomicFile.h"
@@ -87,17 +88,22 @@ void Settings::Load() {
         }
         const char* b = value.data();
         const char* e = b + value.size();
+        bool read = true;
         if (line[0] == 'i') {
             int v = 0;
             auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) loaded[key] = v;
+            read = r.ec == std::errc() && r.ptr == e;
+            if (read) loaded[key] = v;
         } else if (line[0] == 'f') {
+            // "nan" and "inf" parse, but no setting of the app can use them.
             float v = 0;
             auto r = std::from_chars(b, e, v);
-            if (r.ec == std::errc() && r.ptr == e) loaded[key] = v;
+            read = r.ec == std::errc() && r.ptr == e && std::isfinite(v);
+            if (read) loaded[key] = v;
         } else if (line[0] == 's') {
             loaded[key] = value;
         }
+        if (!read) Log::Error("Settings: skipped the unreadable value of \"" + key + "\" in " + file_.string());
     }
     if (!ended) Log::Error("Settings: " + file_.string() + " is incomplete; kept what could be read");
     values_ = std::move(loaded);

@@ -1,5 +1,7 @@
 #include "engine/dsp/ChannelStrip.h"
 
+#include <algorithm>
+
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #define QS_HAVE_MXCSR 1
@@ -47,11 +49,25 @@ std::optional<float> ChannelStrip::GetParam(std::string_view name) const {
 
 void ChannelStrip::Prepare(double sampleRate, int maxFrames, int channels) {
     for (EffectUnit* unit : chain_) unit->Prepare(sampleRate, maxFrames, channels);
+    channels_ = std::max(channels, 0);
 }
 
 void ChannelStrip::Process(float* interleaved, int frames, int channels) {
     [[maybe_unused]] FlushDenormalsScope flush;
-    for (EffectUnit* unit : chain_) unit->Process(interleaved, frames, channels);
+    // One check of the input and one of the output for all the units (each unit alone checks
+    // both itself): bad samples are silence, and an overflow anywhere restarts the strip.
+    const int used = std::min(channels, channels_);
+    ReplaceNonFinite(interleaved, frames, channels, used);
+    pitch_.ProcessFinite(interleaved, frames, channels);
+    distortion_.ProcessFinite(interleaved, frames, channels);
+    lowPass_.ProcessFinite(interleaved, frames, channels);
+    highPass_.ProcessFinite(interleaved, frames, channels);
+    flanger_.ProcessFinite(interleaved, frames, channels);
+    echo_.ProcessFinite(interleaved, frames, channels);
+    chorus_.ProcessFinite(interleaved, frames, channels);
+    reverb_.ProcessFinite(interleaved, frames, channels);
+    volume_.ProcessFinite(interleaved, frames, channels);
+    if (ReplaceNonFinite(interleaved, frames, channels, used)) Reset();
 }
 
 void ChannelStrip::Reset() {

@@ -47,6 +47,7 @@ private:
     Volume volume_;
     std::array<EffectUnit*, 9> chain_;
     std::vector<ParamInfo> params_;
+    int channels_ = 0;
 };
 
 }  // namespace engine

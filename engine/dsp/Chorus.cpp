@@ -11,7 +11,8 @@ namespace {
 // The longest tap: the longest delay swept by the full depth.
 constexpr double kMaxTapSeconds = 0.2;
 constexpr double kSweepFadeSeconds = 0.05;
-// The loop loses a little on every pass, so feedback of +-1 rings long but never grows.
+// The loop loses a little on every pass, so feedback of +-1 rings long but never grows
+// (and the limit on what goes back into the line keeps its resonance within bounds).
 constexpr float kLoopGain = 0.97f;
 
 }  // namespace
@@ -79,6 +80,51 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     feedback_.SetTarget(s.feedback);
     lfo_.SetRate(s.rate, sampleRate_);
     const int used = std::min(channels, static_cast<int>(lines_.size()));
+    for (int start = 0; start < frames;) {
+        const int n = std::min(frames - start, kChunk);
+        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
+        if (sweep_.Settled()) {
+            RunChunk(block, n, channels, used);
+        } else {
+            RunSamples(block, n, channels, used);
+        }
+        start += n;
+    }
+}
+
+void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
+    // The levels and the modulation for the whole chunk first, then each channel's line
+    // sample by sample with nothing else left in its loop.
+    Scratch& w = scratch_;
+    const Sweep& sweep = sweep_.From();
+    auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
+    for (int i = 0; i < n; ++i) {
+        w.wet1[i] = wet1_.Next();
+        w.wet2[i] = wet2_.Next();
+        w.dry[i] = dry_.Next();
+        w.feedback[i] = feedback_.Next() * kLoopGain * 0.5f;
+        w.feed[i] = feed_.Next();
+        lfo_.Step();
+        w.delaySin[i] = delayAt(lfo_.Sin());
+        w.delayCos[i] = delayAt(lfo_.Cos());
+    }
+    for (int c = 0; c < used; ++c) {
+        const bool odd = (c & 1) != 0;
+        const float* delay1 = odd ? w.delayCos.data() : w.delaySin.data();
+        const float* delay2 = odd ? w.delaySin.data() : w.delayCos.data();
+        DelayLine& line = lines_[static_cast<std::size_t>(c)];
+        for (int i = 0; i < n; ++i) {
+            float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
+            const float t1 = line.ReadFraction(delay1[i]);
+            const float t2 = line.ReadFraction(delay2[i]);
+            const float x = v;
+            line.Write(FlushDenormal(LimitFeedback(w.feed[i] * x + w.feedback[i] * (t1 + t2))));
+            v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+        }
+    }
+}
+
+void ChorusProcessor::RunSamples(float* io, int frames, int channels, int used) {
     for (int i = 0; i < frames; ++i) {
         const float wet1 = wet1_.Next();
         const float wet2 = wet2_.Next();
@@ -104,7 +150,7 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
                 t2 += (tap(sweep_.To(), sweep2) - t2) * fade;
             }
             const float x = frame[c];
-            line.Write(FlushDenormal(feed * x + feedback * (t1 + t2)));
+            line.Write(FlushDenormal(LimitFeedback(feed * x + feedback * (t1 + t2))));
             frame[c] = dry * x + wet1 * t1 + wet2 * t2;
         }
     }

@@ -4,6 +4,7 @@
 // which widens the stereo image. A change of delay or depth crossfades from the taps at the old
 // setting to the taps at the new one: moving swept taps quickly would warble.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,15 @@ private:
         friend bool operator==(const Sweep&, const Sweep&) = default;
     };
     Sweep SweepFor(const ChorusSettings& s) const;
+    // A chunk while the delay and depth stand still; sample by sample during their crossfade.
+    void RunChunk(float* io, int n, int channels, int used);
+    void RunSamples(float* io, int frames, int channels, int used);
+
+    static constexpr int kChunk = 64;
+    struct Scratch {
+        std::array<float, kChunk> wet1{}, wet2{}, dry{}, feedback{}, feed{}, delaySin{}, delayCos{};
+    };
+    Scratch scratch_;
 
     Crossfade<Sweep> sweep_;
     Ramp wet1_, wet2_, dry_, feedback_;

@@ -1,6 +1,7 @@
 #pragma once
 // A circular delay line, and settings (delays, sets of taps) that change by crossfading.
 
+#include <algorithm>
 #include <vector>
 
 namespace engine {
@@ -23,6 +24,31 @@ public:
     void Write(float v) {
         buffer_[write_ & mask_] = v;
         ++write_;
+    }
+
+    // Block forms for loops that work a block at a time. ReadBlock gives into out[0, n) what
+    // Read(delay) gives now and after each of the next n - 1 writes; unless those writes are
+    // made first (WriteBlock), that needs n <= delay. Visit hands the same samples to
+    // f(samples, offset, count) as at most two straight runs, without copying.
+    template <class F>
+    void Visit(int delay, int n, F&& f) const {
+        const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), mask_ + 1 - pos));
+        f(buffer_.data() + pos, 0, first);
+        if (first < n) f(buffer_.data(), first, n - first);
+    }
+    void ReadBlock(int delay, float* out, int n) const {
+        Visit(delay, n, [out](const float* from, int offset, int count) {
+            for (int i = 0; i < count; ++i) out[offset + i] = from[i];
+        });
+    }
+    void WriteBlock(const float* in, int n) {
+        const unsigned pos = write_ & mask_;
+        const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), mask_ + 1 - pos));
+        float* to = buffer_.data() + pos;
+        for (int i = 0; i < first; ++i) to[i] = in[i];
+        for (int i = first; i < n; ++i) buffer_[static_cast<std::size_t>(i - first)] = in[i];
+        write_ += static_cast<unsigned>(n);
     }
 
 private:
@@ -68,6 +94,8 @@ public:
         }
         mix_ = static_cast<float>(progress_) / static_cast<float>(length_);
     }
+    // No fade under way and none waiting: Step would change nothing.
+    bool Settled() const { return progress_ == 0 && !pending_; }
     const T& From() const { return from_; }
     const T& To() const { return to_; }
     // The weight of To (0 when no fade is under way).

@@ -39,6 +39,11 @@ void DistortionProcessor::Process(const DistortionSettings& settings, float* io,
     const int used = std::min(channels, channels_);
     if (level_.Settled()) {
         const float k = DistortionDrive(level_.Value());
+        if (used == channels) {
+            const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(frames) * channels;
+            for (std::ptrdiff_t i = 0; i < n; ++i) io[i] = DistortionCurve(io[i], k);
+            return;
+        }
         for (int i = 0; i < frames; ++i) {
             float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
             for (int c = 0; c < used; ++c) frame[c] = DistortionCurve(frame[c], k);

@@ -19,7 +19,9 @@
 // owns the running state; ProcessorUnit joins the two behind EffectUnit. Every unit passes its
 // input untouched at its neutral settings and moves smoothly when a setting changes. Process
 // takes any block length and any channel count up to the one prepared (channels beyond it pass
-// untouched); before Prepare a unit passes everything untouched.
+// untouched); before Prepare a unit passes everything untouched. A NaN or an infinity that
+// comes in is taken as silence, so it never settles in a unit's memory; a unit whose state
+// overflows all the same starts afresh. Every feedback loop stays bounded at every setting.
 
 #include "engine/dsp/ChannelStrip.h"
 #include "engine/dsp/Chorus.h"

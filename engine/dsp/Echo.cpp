@@ -72,20 +72,52 @@ void EchoProcessor::Process(const EchoSettings& s, float* io, int frames, int ch
     }
     tap_.SetTarget(delay);
     const int used = std::min(channels, static_cast<int>(lines_.size()));
-    for (int i = 0; i < frames; ++i) {
-        const float wet = wet_.Next();
-        const float dry = dry_.Next();
-        const float decay = decay_.Next();
-        const float feed = feed_.Next();
-        tap_.Step();
-        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+    Scratch& w = scratch_;
+    for (int start = 0; start < frames;) {
+        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
+        if (!tap_.Settled()) {
+            // Crossfading between two repeat positions: one sample at a time.
+            RunSample(block, used);
+            ++start;
+            continue;
+        }
+        // A chunk no longer than the delay reads only what was written before it.
+        const int delay = tap_.From();
+        const int n = std::min({frames - start, kChunk, delay});
+        for (int i = 0; i < n; ++i) {
+            w.wet[i] = wet_.Next();
+            w.dry[i] = dry_.Next();
+            w.decay[i] = decay_.Next();
+            w.feed[i] = feed_.Next();
+        }
         for (int c = 0; c < used; ++c) {
             DelayLine& line = lines_[static_cast<std::size_t>(c)];
-            const float x = frame[c];
-            const float repeat = ReadFaded(line, tap_);
-            line.Write(FlushDenormal(feed * x + decay * repeat));
-            frame[c] = dry * x + wet * repeat;
+            line.ReadBlock(delay, w.repeat.data(), n);
+            for (int i = 0; i < n; ++i) {
+                float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
+                const float x = v;
+                const float repeat = w.repeat[i];
+                w.write[i] = FlushDenormal(LimitFeedback(w.feed[i] * x + w.decay[i] * repeat));
+                v = w.dry[i] * x + w.wet[i] * repeat;
+            }
+            line.WriteBlock(w.write.data(), n);
         }
+        start += n;
+    }
+}
+
+void EchoProcessor::RunSample(float* frame, int used) {
+    const float wet = wet_.Next();
+    const float dry = dry_.Next();
+    const float decay = decay_.Next();
+    const float feed = feed_.Next();
+    tap_.Step();
+    for (int c = 0; c < used; ++c) {
+        DelayLine& line = lines_[static_cast<std::size_t>(c)];
+        const float x = frame[c];
+        const float repeat = ReadFaded(line, tap_);
+        line.Write(FlushDenormal(LimitFeedback(feed * x + decay * repeat)));
+        frame[c] = dry * x + wet * repeat;
     }
 }
 

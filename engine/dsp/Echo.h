@@ -1,7 +1,10 @@
 #pragma once
 // Echo: a delay of up to five seconds with feedback; each repeat is the previous one times the
-// decay. A change of delay time crossfades between the old and the new repeat position.
+// decay. A change of delay time crossfades between the old and the new repeat position. At
+// decay 1 the repeats go on for ever; what circulates is held under twice full scale, so new
+// sound piling onto old can never make it grow without end.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -29,6 +32,13 @@ public:
 
 private:
     int DelaySamples(float ms) const;
+    void RunSample(float* frame, int used);
+
+    static constexpr int kChunk = 64;
+    struct Scratch {
+        std::array<float, kChunk> wet{}, dry{}, decay{}, feed{}, repeat{}, write{};
+    };
+    Scratch scratch_;
 
     double sampleRate_ = 44100;
     std::vector<DelayLine> lines_;

@@ -95,6 +95,31 @@ void FilterProcessor::Design() {
 
 void FilterProcessor::ClearState() { std::fill(state_.begin(), state_.end(), BiquadState{}); }
 
+void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
+    // Fixed coefficients for these frames. Stereo runs both sides in one loop: two
+    // independent recursions keep the processor busy where one would wait on itself.
+    const BiquadCoefficients k = coefficients_;
+    if (used == 2) {
+        BiquadState left = state_[0], right = state_[1];
+        for (int i = 0; i < frames; ++i) {
+            float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+            frame[0] = left.Run(k, frame[0]);
+            frame[1] = right.Run(k, frame[1]);
+        }
+        state_[0] = left;
+        state_[1] = right;
+        return;
+    }
+    for (int c = 0; c < used; ++c) {
+        BiquadState s = state_[static_cast<std::size_t>(c)];
+        for (int i = 0; i < frames; ++i) {
+            float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
+            v = s.Run(k, v);
+        }
+        state_[static_cast<std::size_t>(c)] = s;
+    }
+}
+
 void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io, int frames, int channels) {
     if (state_.empty()) return;
     const float logCutoff = std::log2(cutoff);
@@ -118,6 +143,10 @@ void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io
     }
 
     const int used = std::min(channels, static_cast<int>(state_.size()));
+    if (logCutoff_.Settled() && q_.Settled() && engaged_.At(1.0f)) {
+        RunSteady(io, frames, channels, used);
+        return;
+    }
     for (int start = 0; start < frames; start += kCoefficientInterval) {
         const int n = std::min(kCoefficientInterval, frames - start);
         if (!logCutoff_.Settled() || !q_.Settled()) {
@@ -127,14 +156,7 @@ void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io
         }
         float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
         if (engaged_.At(1.0f)) {
-            for (int c = 0; c < used; ++c) {
-                BiquadState s = state_[static_cast<std::size_t>(c)];
-                for (int i = 0; i < n; ++i) {
-                    float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
-                    v = s.Run(coefficients_, v);
-                }
-                state_[static_cast<std::size_t>(c)] = s;
-            }
+            RunSteady(block, n, channels, used);
         } else {
             for (int i = 0; i < n; ++i) {
                 const float e = engaged_.Next();

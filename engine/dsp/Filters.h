@@ -73,6 +73,8 @@ public:
 private:
     void Design();
     void ClearState();
+    // The filter fully in, with the coefficients as they stand.
+    void RunSteady(float* io, int frames, int channels, int used);
 
     FilterKind kind_;
     double sampleRate_ = 44100;

@@ -67,22 +67,32 @@ void FlangerProcessor::Process(const FlangerSettings& s, float* io, int frames, 
     const float minDelay = static_cast<float>(kMinDelaySeconds * sampleRate_);
     const float sweep = static_cast<float>(kSweepSeconds * sampleRate_);
     const int used = std::min(channels, static_cast<int>(lines_.size()));
-    for (int i = 0; i < frames; ++i) {
-        const float wet = wet_.Next();
-        const float dry = dry_.Next();
-        const float depth = depth_.Next();
-        const float feed = feed_.Next();
-        lfo_.Step();
-        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-        for (int c = 0; c < used; ++c) {
+    // The levels and the sweep for a chunk first, then each channel's line sample by sample
+    // with nothing else left in its loop.
+    Scratch& w = scratch_;
+    for (int start = 0; start < frames; start += kChunk) {
+        const int n = std::min(frames - start, kChunk);
+        for (int i = 0; i < n; ++i) {
+            w.wet[i] = wet_.Next();
+            w.dry[i] = dry_.Next();
+            const float depth = depth_.Next();
+            w.feed[i] = feed_.Next();
+            lfo_.Step();
             // 0 .. 1 along the sweep; odd channels a quarter turn later.
-            const float sweepPos = 0.5f - 0.5f * ((c & 1) ? lfo_.Sin() : lfo_.Cos());
-            const float delay = std::max(1.0f, minDelay + depth * sweep * sweepPos);
+            w.delayEven[i] = std::max(1.0f, minDelay + depth * sweep * (0.5f - 0.5f * lfo_.Cos()));
+            w.delayOdd[i] = std::max(1.0f, minDelay + depth * sweep * (0.5f - 0.5f * lfo_.Sin()));
+        }
+        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
+        for (int c = 0; c < used; ++c) {
+            const float* delay = (c & 1) ? w.delayOdd.data() : w.delayEven.data();
             DelayLine& line = lines_[static_cast<std::size_t>(c)];
-            const float x = frame[c];
-            const float tap = line.ReadFraction(delay);
-            line.Write(FlushDenormal(feed * x + kFeedback * tap));
-            frame[c] = dry * x + wet * tap;
+            for (int i = 0; i < n; ++i) {
+                float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
+                const float x = v;
+                const float tap = line.ReadFraction(delay[i]);
+                line.Write(FlushDenormal(LimitFeedback(w.feed[i] * x + kFeedback * tap)));
+                v = w.dry[i] * x + w.wet[i] * tap;
+            }
         }
     }
 }

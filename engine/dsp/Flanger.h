@@ -2,6 +2,7 @@
 // Flanger: a short delay (0.5 to 7.5 ms) swept by a slow sine, fed back into itself and mixed
 // with the dry sound. The right channel's sweep runs a quarter turn behind the left's.
 
+#include <array>
 #include <span>
 #include <vector>
 
@@ -29,7 +30,13 @@ public:
     void Reset() { fresh_ = true; }
 
 private:
+    static constexpr int kChunk = 64;
+    struct Scratch {
+        std::array<float, kChunk> wet{}, dry{}, feed{}, delayEven{}, delayOdd{};
+    };
+
     double sampleRate_ = 44100;
+    Scratch scratch_;
     std::vector<DelayLine> lines_;
     QuadratureLfo lfo_;
     Ramp wet_, dry_, depth_;

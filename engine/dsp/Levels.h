@@ -1,7 +1,10 @@
 #pragma once
 // Level conversions and small numeric helpers shared by the effect units.
 
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -19,6 +22,48 @@ inline float MillibelsToGain(float mb) {
 // Values this small are replaced by zero in recursive state: a decaying filter or feedback
 // loop would otherwise crawl through subnormal numbers, which are very slow on most CPUs.
 inline float FlushDenormal(float v) { return std::fabs(v) < 1e-20f ? 0.0f : v; }
+
+// What a feedback loop writes back into its delay line. Up to full scale it is the value
+// itself; beyond, it bends smoothly towards twice full scale and never past it. A loop whose
+// gain reaches 1 (an echo at decay 1, a chorus at feedback +-1) would otherwise add every new
+// sound on top of what circulates and grow without end.
+inline float LimitFeedback(float v) {
+    const float a = std::fabs(v);
+    if (a <= 1.0f) return v;
+    const float over = a - 1.0f;  // also NaN-safe: a NaN fails the test above and stays NaN
+    return std::copysign(1.0f + over / (1.0f + over), v);
+}
+
+// Whether every sample of the first `used` channels of an interleaved block is a finite number
+// (one whose exponent bits are not all set; integer tests, so that the loop vectorises).
+inline bool AllFinite(const float* io, int frames, int channels, int used) {
+    auto bad = [](float v) { return ((std::bit_cast<std::uint32_t>(v) & 0x7f800000u) + 0x00800000u) >> 31; };
+    std::uint32_t found = 0;
+    if (used == channels) {
+        const std::size_t n = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
+        for (std::size_t i = 0; i < n; ++i) found |= bad(io[i]);
+        return found == 0;
+    }
+    for (int i = 0; i < frames; ++i) {
+        const float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        for (int c = 0; c < used; ++c) found |= bad(frame[c]);
+    }
+    return found == 0;
+}
+
+// Replaces NaN and infinities in the first `used` channels by silence; true when it found any.
+// A unit with memory runs this on what comes in (one bad sample would otherwise live in its
+// delay lines and filters for ever) and on what goes out (where its state overflowed).
+inline bool ReplaceNonFinite(float* io, int frames, int channels, int used) {
+    if (used <= 0 || AllFinite(io, frames, channels, used)) return false;
+    for (int i = 0; i < frames; ++i) {
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        for (int c = 0; c < used; ++c) {
+            if (!std::isfinite(frame[c])) frame[c] = 0.0f;
+        }
+    }
+    return true;
+}
 
 // Samples for a duration in seconds at a sample rate.
 inline int SecondsToSamples(double seconds, double sampleRate) {

@@ -265,10 +265,10 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         const float p = power_[k];
         // Written without branches: whether a bin is a peak is a coin toss for noise, which
         // branch prediction handles badly.
-        const bool peak = (p > floor) & (p > power_[k - 1]) & (p >= power_[k + 1]) & (p > power_[k - 2]) &
-                          (p >= power_[k + 2]);
+        const int peak = int(p > floor) & int(p > power_[k - 1]) & int(p >= power_[k + 1]) & int(p > power_[k - 2]) &
+                         int(p >= power_[k + 2]);
         peaks_[peakCount] = k;
-        peakCount += peak ? 1 : 0;
+        peakCount += peak;
     }
 
     std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});

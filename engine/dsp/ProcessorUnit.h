@@ -7,6 +7,7 @@
 // in atomics, so the main thread can set them while the audio thread renders, and hands the
 // processor a fresh snapshot at the start of every block.
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/dsp/EffectUnit.h"
+#include "engine/dsp/Levels.h"
 
 namespace engine {
 
@@ -62,9 +64,22 @@ public:
 
     void Prepare(double sampleRate, int maxFrames, int channels) override {
         processor_.Prepare(sampleRate, maxFrames, channels);
+        channels_ = std::max(channels, 0);
     }
 
+    // A NaN or an infinity never reaches the processor's memory: it is taken as silence. Should
+    // the state overflow all the same (a huge but finite input), the unit starts afresh at once
+    // instead of sounding NaN from then on.
     void Process(float* interleaved, int frames, int channels) override {
+        const int used = std::min(channels, channels_);
+        ReplaceNonFinite(interleaved, frames, channels, used);
+        ProcessFinite(interleaved, frames, channels);
+        if (ReplaceNonFinite(interleaved, frames, channels, used)) processor_.Reset();
+    }
+
+    // Process for input already known to be finite, with the check of the output left to the
+    // caller (the channel strip checks once around all its units).
+    void ProcessFinite(float* interleaved, int frames, int channels) {
         processor_.Process(Snapshot(), interleaved, frames, channels);
     }
 
@@ -93,6 +108,7 @@ private:
     std::vector<ParamInfo> infos_;
     std::unique_ptr<std::atomic<float>[]> values_;
     Processor processor_;
+    int channels_ = 0;
 };
 
 }  // namespace engine

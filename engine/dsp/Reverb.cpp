@@ -69,10 +69,12 @@ float LateNormal(const ReverbSettings& s) {
     return kLateLevel * static_cast<float>(std::sqrt(ReverbProcessor::kLines * (1.0 - g * g)));
 }
 
-// y = H x for the 8 x 8 Hadamard matrix (entries +-1), in three rounds of sums and differences.
-void Hadamard(const float* x, float* y) {
-    const float a0 = x[0] + x[1], a1 = x[0] - x[1], a2 = x[2] + x[3], a3 = x[2] - x[3];
-    const float a4 = x[4] + x[5], a5 = x[4] - x[5], a6 = x[6] + x[7], a7 = x[6] - x[7];
+// y = H x for the 8 x 8 Hadamard matrix (entries +-1), in three rounds of sums and differences;
+// x(l) gives the l-th input.
+template <class Input>
+void Hadamard(Input x, float* y) {
+    const float a0 = x(0) + x(1), a1 = x(0) - x(1), a2 = x(2) + x(3), a3 = x(2) - x(3);
+    const float a4 = x(4) + x(5), a5 = x(4) - x(5), a6 = x(6) + x(7), a7 = x(6) - x(7);
     const float b0 = a0 + a2, b1 = a1 + a3, b2 = a0 - a2, b3 = a1 - a3;
     const float b4 = a4 + a6, b5 = a5 + a7, b6 = a4 - a6, b7 = a5 - a7;
     y[0] = b0 + b4;
@@ -104,17 +106,49 @@ void ReverbProcessor::Damping::Clear() {
 }
 
 void ReverbProcessor::Damping::Run(const float* in, float* out) {
-    for (int l = 0; l < kLines; ++l) {
-        const float x = in[l];
-        float y = b0[l] * x + b1[l] * x1[l] + b2[l] * x2[l] - a1[l] * y1[l] - a2[l] * y2[l];
-        // Everything that circulates in the tail passes here, so this keeps it all out of the
-        // subnormal range.
-        y = std::fabs(y) < 1e-20f ? 0.0f : y;
-        x2[l] = x1[l];
-        x1[l] = x;
-        y2[l] = y1[l];
-        y1[l] = y;
-        out[l] = y;
+    for (int l = 0; l < kLines; ++l) out[l] = Filter(l, in[l], x1[l], x2[l], y1[l], y2[l]);
+}
+
+void ReverbProcessor::Damping::Run(const Lines& in, Lines& out, int n) {
+    // The eight filters side by side, as two vectors of four lines, with their state held in
+    // registers for the whole chunk: each step depends on the one before, so only running the
+    // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
+    using Four = float __attribute__((vector_size(16)));
+    auto load = [](const std::array<float, kLines>& a, int half) {
+        Four v;
+        for (int j = 0; j < 4; ++j) v[j] = a[static_cast<std::size_t>(4 * half + j)];
+        return v;
+    };
+    auto store = [](std::array<float, kLines>& a, int half, Four v) {
+        for (int j = 0; j < 4; ++j) a[static_cast<std::size_t>(4 * half + j)] = v[j];
+    };
+    const Four tiny = {1e-20f, 1e-20f, 1e-20f, 1e-20f};
+    const Four zero = {0, 0, 0, 0};
+    const Four kb0[2] = {load(b0, 0), load(b0, 1)}, kb1[2] = {load(b1, 0), load(b1, 1)};
+    const Four kb2[2] = {load(b2, 0), load(b2, 1)}, ka1[2] = {load(a1, 0), load(a1, 1)};
+    const Four ka2[2] = {load(a2, 0), load(a2, 1)};
+    Four sx1[2] = {load(x1, 0), load(x1, 1)}, sx2[2] = {load(x2, 0), load(x2, 1)};
+    Four sy1[2] = {load(y1, 0), load(y1, 1)}, sy2[2] = {load(y2, 0), load(y2, 1)};
+    for (int i = 0; i < n; ++i) {
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t l = static_cast<std::size_t>(4 * h);
+            const Four x = {in[l][static_cast<std::size_t>(i)], in[l + 1][static_cast<std::size_t>(i)],
+                            in[l + 2][static_cast<std::size_t>(i)], in[l + 3][static_cast<std::size_t>(i)]};
+            Four y = kb0[h] * x + kb1[h] * sx1[h] + kb2[h] * sx2[h] - ka1[h] * sy1[h] - ka2[h] * sy2[h];
+            const Four magnitude = y < zero ? -y : y;
+            y = magnitude < tiny ? zero : y;
+            sx2[h] = sx1[h];
+            sx1[h] = x;
+            sy2[h] = sy1[h];
+            sy1[h] = y;
+            for (int j = 0; j < 4; ++j) out[l + static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = y[j];
+        }
+    }
+    for (int h = 0; h < 2; ++h) {
+        store(x1, h, sx1[h]);
+        store(x2, h, sx2[h]);
+        store(y1, h, sy1[h]);
+        store(y2, h, sy2[h]);
     }
 }
 
@@ -141,7 +175,7 @@ std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
 void ReverbProcessor::Prepare(double sampleRate, int, int channels) {
     sampleRate_ = sampleRate;
     channels_ = std::max(channels, 0);
-    preDelay_.Allocate(SecondsToSamples(kMaxPreDelaySeconds, sampleRate) + 2);
+    preDelay_.Allocate(SecondsToSamples(kMaxPreDelaySeconds, sampleRate) + 2 + kChunk);
     for (int k = 0; k < kDiffusers; ++k) {
         diffuserDelay_[k] = std::max(1, SecondsToSamples(kDiffuserMs[k] / 1000.0, sampleRate));
         diffusers_[k].Allocate(diffuserDelay_[k]);
@@ -285,6 +319,141 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
         ApplyShape(shape, false);
     }
 
+    // Blocks of a few dozen samples while the room stands still (the usual case), one sample
+    // at a time while a change of room glides or crossfades. Both do the same arithmetic on
+    // every sample, so the sound does not depend on where the one gives way to the other.
+    for (int start = 0; start < frames;) {
+        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
+        const int left = frames - start;
+        int n = 0;
+        if (Steady()) {
+            n = std::min(left, ChunkLength());
+            RunChunk(block, n, channels, used);
+        } else {
+            n = std::min(left, kChunk);
+            RunSamples(block, n, channels, used);
+        }
+        start += n;
+    }
+}
+
+bool ReverbProcessor::Steady() const {
+    if (!reflections_.Settled() || !lateTap_.Settled()) return false;
+    for (const Ramp& length : lineLength_) {
+        if (!length.Settled()) return false;
+    }
+    return true;
+}
+
+int ReverbProcessor::ChunkLength() const {
+    // A chunk reads each tail line only where it was written before the chunk began.
+    int n = kChunk;
+    for (const Ramp& length : lineLength_) n = std::min(n, static_cast<int>(length.Value()));
+    return n;
+}
+
+void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
+    Scratch& w = scratch_;
+    const float inScale = 1.0f / static_cast<float>(used);
+    const float mixScale = 1.0f / std::sqrt(static_cast<float>(kLines));
+    for (int i = 0; i < n; ++i) {
+        w.dry[i] = dry_.Next();
+        w.early[i] = early_.Next();
+        w.late[i] = late_.Next();
+        w.diffusion[i] = diffusion_.Next();
+        const float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        float x = 0;
+        for (int c = 0; c < used; ++c) x += frame[c];
+        x *= inScale * feed_.Next();
+        w.input[i] = x;
+    }
+    if (useRoomHF_) {
+        for (int i = 0; i < n; ++i) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
+    }
+    if (useRoomLF_) {
+        for (int i = 0; i < n; ++i) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
+    }
+    preDelay_.WriteBlock(w.input.data(), n);
+
+    // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples
+    // back from sample i is n - 1 further back from the end of the chunk.
+    for (int k = 0; k < 2; ++k) {
+        float* side = w.side[k].data();
+        std::fill(side, side + n, 0.0f);
+        for (int t = 0; t < kTaps; ++t) {
+            const float gain = tapGain_[k][t];
+            preDelay_.Visit(reflections_.From().delay[k][t] + n - 1, n, [side, gain](const float* from, int offset, int count) {
+                float* to = side + offset;
+                for (int i = 0; i < count; ++i) to[i] += gain * from[i];
+            });
+        }
+    }
+
+    // Into the tail through the diffusers, each over the chunk in pieces no longer than its
+    // delay (what it reads back is then all from before the piece).
+    float* in = w.input.data();
+    preDelay_.ReadBlock(lateTap_.From() + n - 1, in, n);
+    for (int k = 0; k < kDiffusers; ++k) {
+        const int d = diffuserDelay_[k];
+        for (int p = 0; p < n; p += d) {
+            const int m = std::min(d, n - p);
+            float* delayed = w.read.data();
+            diffusers_[k].ReadBlock(d, delayed, m);
+            for (int i = 0; i < m; ++i) {
+                const float g = w.diffusion[p + i];
+                const float v = in[p + i] + g * delayed[i];
+                w.write[i] = std::fabs(v) < 1e-20f ? 0.0f : v;
+                in[p + i] = delayed[i] - g * w.write[i];
+            }
+            diffusers_[k].WriteBlock(w.write.data(), m);
+        }
+    }
+
+    // The tail. The lines are read for the whole chunk first (they were written at least a
+    // line length ago), then damped and mixed sample by sample with the eight lines side by
+    // side, and written back.
+    for (int l = 0; l < kLines; ++l) {
+        lines_[l].ReadBlock(static_cast<int>(lineLength_[l].Value()), w.feed[l].data(), n);
+    }
+    damping_.Run(w.feed, w.damped, n);
+    // The mix, the feed back into the lines and the two sides' taps have no loop within a
+    // chunk: they run across the chunk's samples, a vector of samples at a time.
+    {
+        const auto& x = w.damped;
+        auto& y = w.feed;
+        for (int i = 0; i < n; ++i) {
+            float mix[kLines];
+            Hadamard([&x, i](int l) { return x[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]; }, mix);
+            float tail0 = 0, tail1 = 0;
+            for (int l = 0; l < kLines; ++l) {
+                const float feed = mixScale * (mix[l] + kInSign[l] * in[i]);
+                y[l][i] = feed;
+                tail0 += kOutSign[0][l] * feed;
+                tail1 += kOutSign[1][l] * feed;
+            }
+            w.tail[0][i] = tail0;
+            w.tail[1][i] = tail1;
+        }
+    }
+    for (int l = 0; l < kLines; ++l) lines_[l].WriteBlock(w.feed[l].data(), n);
+
+    auto wet = [&w, mixScale](int k, int i, float dry) {
+        return w.dry[i] * dry + w.early[i] * w.side[k][i] + w.late[i] * mixScale * w.tail[k][i];
+    };
+    if (channels == 2 && used == 2) {
+        for (int i = 0; i < n; ++i) {
+            io[2 * i] = wet(0, i, io[2 * i]);
+            io[2 * i + 1] = wet(1, i, io[2 * i + 1]);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        for (int c = 0; c < used; ++c) frame[c] = wet(c & 1, i, frame[c]);
+    }
+}
+
+void ReverbProcessor::RunSamples(float* io, int frames, int channels, int used) {
     // Whole line lengths for the block, unless a change of room is still gliding them.
     bool gliding = false;
     int lengths[kLines];
@@ -348,7 +517,7 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
         float out[kLines];
         damping_.Run(raw, out);
         float mix[kLines];
-        Hadamard(out, mix);
+        Hadamard([&out](int l) { return out[l]; }, mix);
         // The sides are read where the lines are fed, so the tail starts as soon as the
         // sound enters it, not one line length later.
         float tail[2] = {0, 0};

@@ -11,6 +11,7 @@
 // reverb scale the early and late parts on top of room. -10000 mB is silence, 0 unity.
 
 #include <array>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     static constexpr int kLines = 8;
     static constexpr int kTaps = 8;
     static constexpr int kDiffusers = 4;
+    // The most samples processed as one chunk while the room stands still.
+    static constexpr int kChunk = 64;
 
     void Prepare(double sampleRate, int maxFrames, int channels);
     void Process(const ReverbSettings& settings, float* io, int frames, int channels);
@@ -69,16 +72,44 @@ private:
     // shelf this far from 0 Hz; the lines are laid side by side so that the eight filters run
     // as vector operations. Direct form I (past inputs and outputs as the state) takes a jump
     // of its coefficients, at a change of room, without a thump.
+    using Lines = std::array<std::array<float, kChunk>, kLines>;  // a chunk of each line
     struct Damping {
         std::array<float, kLines> b0{}, b1{}, b2{}, a1{}, a2{}, x1{}, x2{}, y1{}, y2{};
         void Set(int line, const BiquadCoefficients& k);
         void Clear();
+        // One sample of every line.
         void Run(const float* in, float* out);
+        // n samples of every line.
+        void Run(const Lines& in, Lines& out, int n);
+        float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
+            float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a1[l] * py1 - a2[l] * py2;
+            // Everything that circulates in the tail passes here, so this keeps it all out of
+            // the subnormal range.
+            y = std::fabs(y) < 1e-20f ? 0.0f : y;
+            px2 = px1;
+            px1 = x;
+            py2 = py1;
+            py1 = y;
+            return y;
+        }
     };
 
     void ApplyShape(const Shape& shape, bool jump);
     void ClearState();
     void RunDry(float* io, int frames, int channels, int used);
+    // No glide or crossfade under way: the room can be run a chunk at a time.
+    bool Steady() const;
+    int ChunkLength() const;
+    void RunChunk(float* io, int n, int channels, int used);
+    void RunSamples(float* io, int frames, int channels, int used);
+
+    // Working space of one chunk, each stage's results for all its samples.
+    struct Scratch {
+        std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, input{}, read{}, write{};
+        std::array<std::array<float, kChunk>, 2> side{}, tail{};
+        Lines damped{}, feed{};
+    };
+    Scratch scratch_;
 
     double sampleRate_ = 44100;
     int channels_ = 0;
@@ -102,7 +133,6 @@ private:
     Ramp dry_, early_, late_;
     Ramp feed_;  // fades the room's input in after a bypass, so its echoes start softly
     Shape shape_;
-    float lateNormal_ = 1;
     bool fresh_ = true;
     bool wetIdle_ = true;
 };

@@ -29,6 +29,19 @@ void VolumeProcessor::Process(const VolumeSettings& settings, float* io, int fra
     gain_.SetTarget(target);
     if (gain_.At(1.0f)) return;
     const int used = std::min(channels, channels_);
+    if (gain_.Settled()) {
+        const float g = gain_.Value();
+        if (used == channels) {
+            const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(frames) * channels;
+            for (std::ptrdiff_t i = 0; i < n; ++i) io[i] *= g;
+            return;
+        }
+        for (int i = 0; i < frames; ++i) {
+            float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+            for (int c = 0; c < used; ++c) frame[c] *= g;
+        }
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         float g = gain_.Next();
         float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;

@@ -293,6 +293,25 @@ bool IsPlainName(const std::string& name) {
            name.find('\0') == std::string::npos;
 }
 
+std::string TypedFileName(std::string_view typed, size_t maxBytes) {
+    const auto first = typed.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    std::string_view name = typed.substr(first, typed.find_last_not_of(" \t") - first + 1);
+    for (unsigned char ch : name)
+        if (ch < 0x20 || ch == 0x7f || ch == '/' || ch == '\\') return {};
+    if (name.front() == '.') return {};  // also "." and ".."
+    if (name.size() > maxBytes) {
+        size_t cut = maxBytes;
+        // Never split a UTF-8 sequence: back up over continuation bytes.
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name = name.substr(0, cut);
+        const auto last = name.find_last_not_of(" \t");
+        if (last == std::string_view::npos) return {};
+        name = name.substr(0, last + 1);
+    }
+    return std::string(name);
+}
+
 FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
     return Guard([&]() -> FolderListing {
         FolderListing listing;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -76,5 +77,11 @@ FileResult DeleteEntry(const std::filesystem::path& path);
 
 // True when `name` can be used as one entry of a folder ("a.wav", not "", "..", "a/b").
 bool IsPlainName(const std::string& name);
+
+// A name the user typed for a file, made one file-name component: blanks trimmed at both ends,
+// at most `maxBytes` bytes (cut at a character boundary). Empty when the name cannot be used:
+// nothing left, "/", "\", NUL or another control character, "." and "..", a leading dot.
+inline constexpr size_t kTypedNameMaxBytes = 100;
+std::string TypedFileName(std::string_view typed, size_t maxBytes = kTypedNameMaxBytes);
 
 }  // namespace engine

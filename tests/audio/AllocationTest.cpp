@@ -53,7 +53,7 @@ TEST(RenderPath, AllocatesNothingOnceWarmedUp) {
     std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
 
     // A busy screen: groups with chains, a hook, a capture, a microphone feed, tracked output,
-    // loops, interpolation, one-shots and scheduled starts and ends.
+    // loops, interpolation, 16-bit clips, one-shots and scheduled starts and ends.
     auto& fx = stage.engine.CreateMixer("FX");
     fx.Master().AddEffect<GainUnit>();
     auto& rows = stage.engine.CreateMixer("Rows");
@@ -62,7 +62,9 @@ TEST(RenderPath, AllocatesNothingOnceWarmedUp) {
     for (int r = 0; r < 6; ++r) groups.push_back(&rows.CreateGroup("Row" + std::to_string(r)));
     std::vector<engine::AudioSource*> sources;
     for (int i = 0; i < 48; ++i) {
-        auto& s = stage.Source(i % 2 ? Sine(4000, 9, 2) : Ramp(3000), "S" + std::to_string(i));
+        auto clip = i % 2 ? Sine(4000, 9, 2) : Ramp(3000);
+        if (i % 5 == 0) clip = Pcm16Copy(*clip);  // as the sample library keeps them
+        auto& s = stage.Source(clip, "S" + std::to_string(i));
         s.SetOutputGroup(groups[static_cast<std::size_t>(i % 6)]);
         s.SetLoop(i % 3 == 0);
         s.SetPitch(i % 4 == 0 ? 1.0f : 0.5f + 0.03f * static_cast<float>(i));

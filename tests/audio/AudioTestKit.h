@@ -2,6 +2,7 @@
 // A small stage for audio tests: a runtime with an audio engine service and an offline device,
 // plus clips and helpers to read the rendered output.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,14 @@ inline std::shared_ptr<engine::AudioClip> Sine(std::int64_t frames, double cycle
             v[static_cast<std::size_t>(f * channels + c)] =
                 static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * cycles * static_cast<double>(f) / frames));
     return engine::AudioClip::FromSamples("sine", std::move(v), channels, rate);
+}
+
+// The same samples as a 16-bit clip (each rounded to the nearest 16-bit step).
+inline std::shared_ptr<engine::AudioClip> Pcm16Copy(const engine::AudioClip& clip) {
+    std::vector<std::int16_t> v;
+    for (float x : clip.Data())
+        v.push_back(static_cast<std::int16_t>(std::lround(std::clamp(x, -1.0f, 32767.0f / 32768) * 32768)));
+    return engine::AudioClip::FromPcm16(clip.Name(), std::move(v), clip.Channels(), clip.Rate());
 }
 
 // One channel of interleaved stereo.

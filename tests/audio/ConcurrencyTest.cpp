@@ -145,6 +145,12 @@ TEST(Concurrency, TheRenderNeverWaitsForReadsAndWritesOfPlayingClips) {
     auto& player = stage.Source(take, "Take");
     player.SetLoop(true);
     player.Play();
+    // A sample library's 16-bit clip, which the first write turns into floats.
+    auto kit = Pcm16Copy(*Sine(kRate, 300, 2));
+    auto& kitPlayer = stage.Source(kit, "Kit");
+    kitPlayer.SetLoop(true);
+    kitPlayer.SetPitch(1.3f);
+    kitPlayer.Play();
     engine::Microphone mic(std::make_unique<ThreadedCapture>());
     auto micClip = mic.Start("", true, 1, kRate);
     ASSERT_TRUE(micClip);
@@ -173,6 +179,10 @@ TEST(Concurrency, TheRenderNeverWaitsForReadsAndWritesOfPlayingClips) {
         std::fill(piece.begin(), piece.end(), 0.01f * static_cast<float>(round));
         ASSERT_TRUE(take->SetData(piece, (round * 7919) % (kTake - 4096)));
         ASSERT_TRUE(take->GetData(piece, round * 1000));
+        if (round % 4 == 1) {
+            ASSERT_TRUE(kit->SetData(piece, round * 100));
+        }
+        ASSERT_TRUE(kit->GetData(piece, round * 10));
         (void)micClip->Data();
         (void)mic.Position("");
         stage.engine.Update();

@@ -67,6 +67,22 @@ TEST(Settings, ACutOffFileKeepsWhatCanBeReadAndSaysSo) {
     EXPECT_TRUE(log.ContainsPart("is incomplete"));
 }
 
+TEST(Settings, AValueThatIsNotANumberOfItsTypeIsSkippedAndSaysSo) {
+    fs::path file = FreshFolder("badvalues") / "settings.txt";
+    {
+        std::ofstream(file) << "f\tgain\tnan\nf\tmix\t-inf\nf\thuge\t1e39\ni\tcount\t7x\n"
+                               "s\tname\tnan\nf\tgood\t0.5\nend\n";
+    }
+    LogCapture log;
+    Settings s(file);
+    for (const char* key : {"gain", "mix", "huge", "count"}) {
+        EXPECT_FALSE(s.HasKey(key)) << key;
+        EXPECT_TRUE(log.ContainsPart("unreadable value of \"" + std::string(key) + "\"")) << key;
+    }
+    EXPECT_EQ(s.GetString("name"), "nan");
+    EXPECT_EQ(s.GetFloat("good"), 0.5f);
+}
+
 TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
     fs::path dir = FreshFolder("atomic");
     fs::path file = dir / "f.txt";

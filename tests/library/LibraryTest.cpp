@@ -73,10 +73,23 @@ TEST(Library, FileNamesPickTheTypeAndTheName) {
     };
     AppFixture f;
     const std::vector<Case> cases = {
-        {"kick01_k.wav", 0, "kick01"},  {"snare.wav", 11, "snare"},      {"bass_drum_k.wav", 11, "bass"},
-        {"clap_C.wav", 11, "clap"},     {"kick_k_extra.wav", 0, "kick"}, {"kick_K.wav", 11, "kick"},
-        {"kick", 11, "kick-2"},  // a second user sample "kick": its key stays unique
-        {"ride_y.wav", 9, "ride"},       {"a#b$c_k.wav", 0, "a-b-c"},   {"x]y,z:w^v+u_o.wav", 10, "x-y-z-w-v-u"},
+        {"kick01_k.wav", 0, "kick01"},
+        {"kick_k_extra.wav", 0, "kick"},
+        {"ride_y.wav", 9, "ride"},
+        {"a#b$c_k.wav", 0, "a-b-c"},
+        {"x]y,z:w^v+u_o.wav", 10, "x-y-z-w-v-u"},
+        // Not following the type rule: the whole name but the extension.
+        {"snare.wav", 11, "snare"},
+        {"bass_drum_k.wav", 11, "bass_drum_k"},
+        {"clap_C.wav", 11, "clap_C"},
+        {"kick_K.wav", 11, "kick_K"},
+        {"Kick_01.flac", 11, "Kick_01"},
+        {"Kick_02.flac", 11, "Kick_02"},
+        {"Tom Hi 1.wav", 11, "Tom Hi 1"},
+        {"Crash.Hard.aiff", 11, "Crash.Hard"},
+        {"kick", 11, "kick"},
+        {"kick.wav", 11, "kick-2"},  // a second user sample "kick": its key stays unique
+        {"a#b$c.wav", 11, "a-b-c"},
     };
     const int pack = static_cast<int>(f.files().packs.size()) - 1;
     for (const Case& c : cases) {
@@ -121,7 +134,8 @@ TEST(Library, BuiltInAndUserPacksFillTheChooserAndSkipBadFiles) {
     for (const SampleRef& s : files.packs[12]->samps) mineNames.push_back(s->clip->Name());
     EXPECT_EQ(mineNames, (std::vector<std::string>{"a-b-c", "zap"}));  // in name order; bad files skipped
     EXPECT_EQ(files.kicks.back()->clip->Name(), "a-b-c");
-    EXPECT_TRUE(log.ContainsPart("Skipped notes_k.txt"));
+    EXPECT_FALSE(log.ContainsPart("notes_k.txt"));
+    EXPECT_TRUE(log.ContainsPart("My Beats: 1 file that is not audio was skipped"));
     EXPECT_TRUE(log.ContainsPart("Skipped cut_s.wav"));
     EXPECT_TRUE(log.ContainsPart("Skipped void_h.wav"));
     for (const SampleRef& s : files.kicks) EXPECT_NE(s->clip->Name(), "deep") << "a nested folder was loaded";

@@ -431,3 +431,25 @@ TEST(PatternList, TwoPatternsLoopToTheSample) {
     for (size_t k = 0; k < expected.size(); ++k)
         EXPECT_NEAR(f.At(expected[k] + 10), (k / steps.size()) % 2 ? 0.6f : 0.3f, 1e-4f) << "onset " << k;
 }
+
+TEST(PatternList, AThreePatternSongSavedAndReopenedGivesTheSamePatternStrings) {
+    ListFixture f;
+    for (const char* op : {"prev", "select 0 1", "copyrows", "next", "next", "select 2 3", "pasterows"}) f.Do(op);
+    const std::vector<std::string> song = f.Strings();
+    ASSERT_EQ(song.size(), 3u);
+    ASSERT_TRUE(f.gc().WriteProjectFile("three"));
+    f.gc().CreateNewProject();
+    f.Seconds(kSettle);
+    ASSERT_NE(f.Strings(), song);
+    f.gc().Open((f.app().DataFolder() / "Projects" / "three.tqm").string());
+    f.Seconds(2.5);
+    EXPECT_EQ(f.Strings(), song);
+    EXPECT_EQ(f.Arrangement(), "[A00,A13] B00 C00,A20,A33");
+    f.ExpectConsistent();
+    // The opened patterns take list operations like any other.
+    f.gc().undoStack.clear();
+    f.Do("delete");
+    EXPECT_EQ(f.Arrangement(), "[B00] C00,A20,A33");
+    f.UndoAll(1);
+    EXPECT_EQ(f.Strings(), song);
+}

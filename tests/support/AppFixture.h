@@ -48,7 +48,9 @@ inline void UseResources(bool withPacks) {
         std::filesystem::remove_all(f);
         std::filesystem::create_directories(f);
         if (!BuiltInResources().empty())
-            std::filesystem::create_directory_symlink(BuiltInResources() / "Icons", f / "Icons");
+            for (const char* folder : {"Icons", "Fonts"})
+                if (std::filesystem::exists(BuiltInResources() / folder))
+                    std::filesystem::create_directory_symlink(BuiltInResources() / folder, f / folder);
         return f;
     }();
     ::setenv("QUORLAN_RESOURCES_DIR", (withPacks ? BuiltInResources() : picturesOnly).c_str(), 1);
@@ -72,7 +74,10 @@ inline std::shared_ptr<engine::AudioClip> BlockClip(const std::string& name, int
 class AppFixture {
 public:
     enum class Packs { None, BuiltIn };
-    explicit AppFixture(Packs packs = Packs::None) : app_(Prepare(packs)), capture_(app_.GetAudio(), 30.0) {
+    // `data`: the data folder to start on (a fresh one when empty), so that a second fixture can
+    // restart the app on the first one's data.
+    explicit AppFixture(Packs packs = Packs::None, const std::filesystem::path& data = {})
+        : app_(Prepare(packs, data)), capture_(app_.GetAudio(), 30.0) {
         for (int frame = 0; frame < 600 && !StartedUp(); ++frame) app_.RunFrames(1);
         gc().Stop();
         gc().undoStack.clear();
@@ -137,9 +142,11 @@ public:
     }
 
 private:
-    static AppOptions Prepare(Packs packs) {
+    static AppOptions Prepare(Packs packs, const std::filesystem::path& data) {
         UseResources(packs == Packs::BuiltIn);
-        return HeadlessOptions();
+        AppOptions o = HeadlessOptions();
+        if (!data.empty()) o.dataDir = data;
+        return o;
     }
     App app_;
     engine::MixCapture capture_;

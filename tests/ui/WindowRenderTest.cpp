@@ -65,7 +65,7 @@ TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
     if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
     setenv("DISPLAY", x.Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    IgnoreLibraryLeaks ignore;
+    [[maybe_unused]] IgnoreLibraryLeaks ignore;
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     auto wave = Waveform();
     std::vector<Color32> window, memory;

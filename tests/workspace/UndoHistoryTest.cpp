@@ -11,6 +11,7 @@ namespace {
 struct History : AppControls {
     void Play() override {}
     void Stop(bool) override {}
+    void Open(const std::string&) override {}
 };
 
 struct Fixture {

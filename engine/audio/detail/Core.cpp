@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
@@ -34,17 +35,22 @@ inline std::int64_t WindowFrame(std::int64_t frames, std::int64_t index, bool lo
     return index < 0 ? index + frames : index;
 }
 
+// A stored sample as a float: 16-bit samples stand for x / 32768.
+inline float AsFloat(float x) { return x; }
+inline float AsFloat(std::int16_t x) { return static_cast<float>(x) * ClipSamples::kPcm16Scale; }
+
 // Reads one frame (two channels) of a clip at an index of an interpolation window.
-inline void FetchFrame(const float* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
+template <class T>
+inline void FetchFrame(const T* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
                        float& r) {
     index = WindowFrame(frames, index, loop);
     if (index < 0) {
         l = r = 0.0f;
         return;
     }
-    const float* f = s + index * channels;
-    l = f[0];
-    r = channels > 1 ? f[1] : f[0];
+    const T* f = s + index * channels;
+    l = AsFloat(f[0]);
+    r = AsFloat(channels > 1 ? f[1] : f[0]);
 }
 
 // The weights of a 4-point cubic (Catmull-Rom) through the frames before, at, after and two after
@@ -74,16 +80,23 @@ inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t fram
     r = channels > 1 ? s.Load(at + 1) : l;
 }
 
-void CopyFrames(const float* s, int channels, std::int64_t first, int count, float* out) {
-    const float* f = s + first * channels;
+template <class T>
+void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* out) {
+    const T* f = s + first * channels;
+    if constexpr (std::is_same_v<T, float>) {
+        if (channels == 2) {
+            std::memcpy(out, f, sizeof(float) * static_cast<std::size_t>(count) * 2);
+            return;
+        }
+    }
     if (channels == 2) {
-        std::memcpy(out, f, sizeof(float) * static_cast<std::size_t>(count) * 2);
+        for (int k = 0; k < count * 2; ++k) out[k] = AsFloat(f[k]);
     } else if (channels == 1) {
-        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = f[k];
+        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = AsFloat(f[k]);
     } else {
         for (int k = 0; k < count; ++k) {
-            out[2 * k] = f[k * channels];
-            out[2 * k + 1] = f[k * channels + 1];
+            out[2 * k] = AsFloat(f[k * channels]);
+            out[2 * k + 1] = AsFloat(f[k * channels + 1]);
         }
     }
 }
@@ -266,11 +279,11 @@ void Core::RemoveHook(int id) {
     Retire(std::move(fn), RebuildGraph());
 }
 
-std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url) {
+std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url, SampleStorage storage) {
     auto request = std::make_shared<AudioLoadRequest>(url);
     auto pending = std::make_unique<PendingLoad>();
     pending->request = request;
-    pending->job = loader_->Submit(std::move(url));
+    pending->job = loader_->Submit(std::move(url), storage);
     pending->stamp = updates_;
     loads_.push_back(std::move(pending));
     return request;
@@ -305,7 +318,10 @@ void Core::Update() {
             l->job->cancelled.store(true, std::memory_order_release);
             return l->job->finished.load(std::memory_order_acquire);
         }
-        if (updates_ < l->stamp + 2 || !l->job->finished.load(std::memory_order_acquire)) return false;
+        if (updates_ < l->stamp + 2) return false;
+        // In step, the loader never falls behind the frames: its result is waited for.
+        if (loadsInStep_) loader_->WaitFor(*l->job);
+        if (!l->job->finished.load(std::memory_order_acquire)) return false;
         request->Complete(std::move(l->job->result));
         return true;
     });
@@ -570,19 +586,19 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
 
 // One interpolated stereo frame at frame `i` plus t, for C channels (0: any count), whose window
 // lies inside the clip.
-template <int C>
-inline void CubicFrame(const float* s, int channels, std::int64_t i, float t, float* o) {
+template <int C, class T>
+inline void CubicFrame(const T* s, int channels, std::int64_t i, float t, float* o) {
     const int ch = C ? C : channels;
-    const float* b = s + (i - 1) * ch;
+    const T* b = s + (i - 1) * ch;
     const int right = ch > 1 ? 1 : 0;
     const CubicWeights w = WeightsAt(t);
-    o[0] = Weigh(w, b[0], b[ch], b[2 * ch], b[3 * ch]);
-    o[1] = Weigh(w, b[right], b[ch + right], b[2 * ch + right], b[3 * ch + right]);
+    o[0] = Weigh(w, AsFloat(b[0]), AsFloat(b[ch]), AsFloat(b[2 * ch]), AsFloat(b[3 * ch]));
+    o[1] = Weigh(w, AsFloat(b[right]), AsFloat(b[ch + right]), AsFloat(b[2 * ch + right]), AsFloat(b[3 * ch + right]));
 }
 
 // Interpolates `count` frames whose windows all lie inside the clip, stepping `pos`.
-template <int C>
-void CubicRun(const float* s, int channels, double& pos, double step, int count, float* o) {
+template <int C, class T>
+void CubicRun(const T* s, int channels, double& pos, double step, int count, float* o) {
     for (int k = 0; k < count; ++k) {
         const auto i = static_cast<std::int64_t>(pos);
         CubicFrame<C>(s, channels, i, static_cast<float>(pos - static_cast<double>(i)), o + 2 * k);
@@ -591,6 +607,13 @@ void CubicRun(const float* s, int channels, double& pos, double step, int count,
 }
 
 int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
+    const ClipSamples* block = v.samples;
+    if (block && !block->Live() && block->IsPcm16()) return ProduceFrom(v, p, frames, produced, block->Pcm16());
+    return ProduceFrom(v, p, frames, produced, block && !block->Live() ? block->Values() : nullptr);
+}
+
+template <class T>
+int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
     const AudioClip* clip = v.clip;
     float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
     *produced = o;
@@ -607,7 +630,6 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
     const ClipSamples* block = v.samples;
     const bool silent = clip->IsSilentStream() || !block;
     const bool live = !silent && block->Live();
-    const float* s = silent || live ? nullptr : block->Values();
     const int ch = clip->Channels();
 
     if (step == 1.0 && v.position == std::floor(v.position) && !live) {
@@ -615,14 +637,17 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
         // stereo and in one run, else copied.
         auto i = static_cast<std::int64_t>(v.position);
         int got = 0;
-        if (!silent && ch == 2 && i + frames <= n) {
-            *produced = s + i * 2;
-            got = frames;
-            i += frames;
-            // Dozens of voices stream from as many clips, more streams than the hardware prefetcher
-            // follows: ask for the next block's samples now so they have arrived when it comes.
-            const std::int64_t ahead = std::min<std::int64_t>(frames, n - i);
-            for (std::int64_t b = 0; b < ahead * 2; b += 16) __builtin_prefetch(s + i * 2 + b);
+        if constexpr (std::is_same_v<T, float>) {
+            if (!silent && ch == 2 && i + frames <= n) {
+                *produced = s + i * 2;
+                got = frames;
+                i += frames;
+                // Dozens of voices stream from as many clips, more streams than the hardware
+                // prefetcher follows: ask for the next block's samples now so they have arrived
+                // when it comes.
+                const std::int64_t ahead = std::min<std::int64_t>(frames, n - i);
+                for (std::int64_t b = 0; b < ahead * 2; b += 16) __builtin_prefetch(s + i * 2 + b);
+            }
         }
         while (got < frames) {
             if (i >= n) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/audio/AudioFile.h"
 #include "engine/audio/detail/MixKernel.h"
 #include "engine/audio/detail/Queue.h"
 
@@ -172,8 +173,9 @@ public:
     std::uint64_t RebuildGraph();
     int AddHook(AudioEngine::MixHook hook);
     void RemoveHook(int id);
-    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url);
+    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage);
     void WaitForLoads();
+    void SetLoadsInStep(bool on) { loadsInStep_ = on; }
     void Update();
     // Commands not yet on the queue plus objects waiting for the audio thread's acknowledgement.
     std::size_t Backlog() const { return overflow_.size() + retired_.size(); }
@@ -195,6 +197,10 @@ private:
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
     int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
+    // Produce for a clip whose samples are of type T (float or 16-bit); `s` is null for a silent
+    // or live block.
+    template <class T>
+    int ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s);
     // Mixes a segment of a voice into dst. A voice that fills the whole block at a steady gain
     // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
     void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
@@ -228,6 +234,7 @@ private:
     struct PendingLoad;
     std::vector<std::unique_ptr<PendingLoad>> loads_;
     std::uint64_t updates_ = 0;
+    bool loadsInStep_ = false;
 
     // Shared.
     SpscQueue<Command> queue_;

@@ -11,9 +11,10 @@ Loader::~Loader() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::shared_ptr<Loader::Job> Loader::Submit(std::string url) {
+std::shared_ptr<Loader::Job> Loader::Submit(std::string url, SampleStorage storage) {
     auto job = std::make_shared<Job>();
     job->url = std::move(url);
+    job->storage = storage;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(job);
@@ -26,6 +27,13 @@ std::shared_ptr<Loader::Job> Loader::Submit(std::string url) {
 void Loader::WaitIdle() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
+}
+
+void Loader::WaitFor(const Job& job) {
+    // The loader thread marks a job finished before it takes the lock to notify, so the wait
+    // cannot miss it.
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&job] { return job.finished.load(std::memory_order_acquire); });
 }
 
 void Loader::Run() {
@@ -41,7 +49,7 @@ void Loader::Run() {
         }
         if (!job->cancelled.load(std::memory_order_acquire)) {
             if (auto path = PathFromFileUrl(job->url))
-                job->result = LoadAudioClip(*path);
+                job->result = LoadAudioClip(*path, job->storage);
             else
                 job->result.error = "Cannot load " + job->url + ": only file:// URLs are supported";
         }

@@ -18,6 +18,7 @@ class Loader {
 public:
     struct Job {
         std::string url;
+        SampleStorage storage = SampleStorage::Exact;
         std::atomic<bool> cancelled{false};
         std::atomic<bool> finished{false};
         ClipLoadResult result;  // written by the loader thread before `finished`
@@ -28,9 +29,11 @@ public:
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    std::shared_ptr<Job> Submit(std::string url);
+    std::shared_ptr<Job> Submit(std::string url, SampleStorage storage);
     // Blocks until every job submitted so far has finished.
     void WaitIdle();
+    // Blocks until this job has finished.
+    void WaitFor(const Job& job);
 
 private:
     void Run();

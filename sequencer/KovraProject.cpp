@@ -1,0 +1,86 @@
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/Slider.h"
+#include "sequencer/KV_Pattern.h"
+#include "sequencer/Kovra.h"
+#include "sequencer/PatternText.h"
+
+namespace {
+
+int ArrangementMax(const engine::Slider* s) { return s ? static_cast<int>(s->MaxValue()) : 0; }
+
+}  // namespace
+
+std::vector<std::string> Kovra::SaveProject() {
+    const int remembered = p;
+    const int last = ArrangementMax(arrangeSli);
+    std::vector<std::string> lines{"KV-" + std::to_string(last + 1)};
+    for (int i = 0; i <= last; ++i) {
+        p = i;
+        lines.push_back(Pattern2String());
+    }
+    p = remembered;
+    return lines;
+}
+
+std::string Kovra::CheckProject(const std::vector<std::string>& arr) const {
+    if (arr.empty()) return "the sequencer block holds no pattern";
+    for (size_t k = 0; k < arr.size(); ++k) {
+        pattern_text::PatternRead read = pattern_text::ReadPattern(arr[k], RowCount());
+        std::string where = "pattern " + std::to_string(k + 1);
+        if (!read.pattern)
+            return where + " is no pattern string" + (read.problems.empty() ? "" : ": " + read.problems.front());
+        if (!read.pattern->tempo) return where + " has no tempo";
+    }
+    return {};
+}
+
+void Kovra::ClearAll() {
+    const int last = ArrangementMax(arrangeSli);
+    for (int i = 0; i <= last && i < static_cast<int>(patList.size()); ++i) {
+        p = i;
+        Clear();
+    }
+    p = 0;
+    if (arrangeSli) arrangeSli->SetMaxValue(0);
+}
+
+void Kovra::OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo) {
+    const int n = static_cast<int>(arr.size());
+    if (n < 1) return;  // the open routine refuses such a block before it gets here
+    if (arrangeSli && ArrangementMax(arrangeSli) > n) {
+        DropPendingEnds();
+        while (ArrangementMax(arrangeSli) > n) {
+            const int last = ArrangementMax(arrangeSli);
+            if (last < static_cast<int>(patList.size())) {
+                if (KV_Pattern* P = patList[static_cast<size_t>(last)]) P->Delete();
+                patList.erase(patList.begin() + last);
+            }
+            arrangeSli->SetMaxValue(static_cast<float>(last - 1));
+        }
+    }
+    ClearAll();
+    for (int index = 0; index < n; ++index) {
+        if (static_cast<int>(patList.size()) >= index + 1) continue;
+        patList.insert(patList.begin() + index, &NewPattern());
+    }
+    if (arrangeSli) arrangeSli->SetMaxValue(static_cast<float>(n - 1));
+    // A second open within the second replaces the first one's filling.
+    StopRoutine(finishOpening_);
+    finishOpening_ = StartRoutine(FinishOpeningProject(arr, tempo));
+}
+
+engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo) {
+    // By then the new patterns have started up and have their notes.
+    co_await engine::WaitSeconds{1};
+    const int remembered = p;
+    for (int i = 0; i < static_cast<int>(arr.size()) && i < static_cast<int>(patList.size()); ++i) {
+        p = i;
+        String2Pattern(arr[static_cast<size_t>(i)]);
+    }
+    p = remembered;
+    SwitchPattern();
+    UpdateShiftText();
+    if (tempo && tempoSli) tempoSli->SetValue(*tempo);
+}
