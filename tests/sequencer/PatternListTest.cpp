@@ -148,36 +148,15 @@ struct ListFixture : AppFixture {
 
 const char* kStart = "A00,A13 [B00] C00";
 
-}  // namespace
+struct ListCase {
+    std::vector<std::string> ops;
+    std::string after;
+};
 
-TEST(PatternList, OperationsUndoToTheStartAndRedoToTheirResult) {
-    struct Case {
-        std::vector<std::string> ops;
-        std::string after;
-    };
-    const std::vector<Case> cases = {
-        {{"next"}, "A00,A13 B00 [C00]"},
-        {{"prev"}, "[A00,A13] B00 C00"},
-        {{"prev", "prev"}, "[A00,A13] B00 C00"},  // the second finds pattern 0 and pushes nothing
-        {{"next", "next"}, "A00,A13 B00 C00 [-]"},  // next at the end appends an empty pattern
-        {{"slide 2"}, "A00,A13 B00 [C00]"},
-        {{"slide 0", "slide 2", "slide 1"}, kStart},
-        {{"copy", "prev", "paste"}, "[B00] B00 C00"},
-        {{"prev", "copy", "next", "next", "paste"}, "A00,A13 B00 [A00,A13]"},
-        {{"paste"}, kStart},  // nothing marked
-        {{"delete"}, "A00,A13 [C00]"},  // the third moves into the place of the second
-        {{"next", "delete"}, "A00,A13 [B00]"},  // deleting the last shows the new last
-        {{"prev", "delete"}, "[B00] C00"},
-        {{"delete", "delete", "delete"}, "[-]"},  // the only pattern left is cleared
-        {{"copy", "delete", "paste"}, "A00,A13 [C00]"},  // the mark is an index: C onto itself
-        {{"prev", "select 0 1", "copyrows", "select 2 3", "pasterows"}, "[A00,A13,A20,A33] B00 C00"},
-        // Surplus copied rows are dropped; the first copied row goes to the first selected row.
-        {{"prev", "select 0 1", "copyrows", "select 3", "next", "pasterows"}, "A00,A13 [B00,A30] C00"},
-        {{"select 4", "copyrows", "select 0", "pasterows"}, "A00,A13 [-] C00"},  // an empty row copied
-        {{"select", "copyrows", "select 0 2", "pasterows"}, "A00,A13 [-] C00"},  // empty clipboard
-        {{"select", "pasterows"}, kStart},  // no row selected
-    };
-    for (const Case& c : cases) {
+// Runs each case's commands from the start, checks the arrangement, undoes everything back to
+// the start and redoes everything back to the result.
+void RunListCases(const std::vector<ListCase>& cases) {
+    for (const ListCase& c : cases) {
         std::string name;
         for (const auto& op : c.ops) name += op + "; ";
         SCOPED_TRACE(name);
@@ -197,6 +176,38 @@ TEST(PatternList, OperationsUndoToTheStartAndRedoToTheirResult) {
         EXPECT_EQ(f.Strings(), afterStrings);
         f.ExpectConsistent();
     }
+}
+
+}  // namespace
+
+TEST(PatternList, MovesAndPatternCopiesUndoToTheStartAndRedoToTheirResult) {
+    RunListCases({
+        {{"next"}, "A00,A13 B00 [C00]"},
+        {{"prev"}, "[A00,A13] B00 C00"},
+        {{"prev", "prev"}, "[A00,A13] B00 C00"},  // the second finds pattern 0 and pushes nothing
+        {{"next", "next"}, "A00,A13 B00 C00 [-]"},  // next at the end appends an empty pattern
+        {{"slide 2"}, "A00,A13 B00 [C00]"},
+        {{"slide 0", "slide 2", "slide 1"}, kStart},
+        {{"copy", "prev", "paste"}, "[B00] B00 C00"},
+        {{"prev", "copy", "next", "next", "paste"}, "A00,A13 B00 [A00,A13]"},
+        {{"paste"}, kStart},  // nothing marked
+    });
+}
+
+TEST(PatternList, DeletesAndRowCopiesUndoToTheStartAndRedoToTheirResult) {
+    RunListCases({
+        {{"delete"}, "A00,A13 [C00]"},  // the third moves into the place of the second
+        {{"next", "delete"}, "A00,A13 [B00]"},  // deleting the last shows the new last
+        {{"prev", "delete"}, "[B00] C00"},
+        {{"delete", "delete", "delete"}, "[-]"},  // the only pattern left is cleared
+        {{"copy", "delete", "paste"}, "A00,A13 [C00]"},  // the mark is an index: C onto itself
+        {{"prev", "select 0 1", "copyrows", "select 2 3", "pasterows"}, "[A00,A13,A20,A33] B00 C00"},
+        // Surplus copied rows are dropped; the first copied row goes to the first selected row.
+        {{"prev", "select 0 1", "copyrows", "select 3", "next", "pasterows"}, "A00,A13 [B00,A30] C00"},
+        {{"select 4", "copyrows", "select 0", "pasterows"}, "A00,A13 [-] C00"},  // an empty row copied
+        {{"select", "copyrows", "select 0 2", "pasterows"}, "A00,A13 [-] C00"},  // empty clipboard
+        {{"select", "pasterows"}, kStart},  // no row selected
+    });
 }
 
 TEST(PatternList, EntriesPushedByEachCommand) {
