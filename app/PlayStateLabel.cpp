@@ -7,6 +7,7 @@
 void PlayStateLabel::Update() {
     auto* text = GetComponent<engine::Text>();
     if (!text || !kv) return;
-    const char* state = kv->running ? "Playing" : "Stopped";
+    // "Playing" is one of the play-choice button's texts, so the transport says "Running".
+    const char* state = kv->running ? "Running" : "Stopped";
     if (text->GetText() != state) text->SetText(state);
 }

@@ -15,6 +15,7 @@ class Text;
 }  // namespace engine
 
 struct Screen;
+class Kovra;
 
 namespace screen {
 
@@ -47,5 +48,7 @@ void BuildShell(WorkArea& area, Screen& screen, const std::filesystem::path& dat
 void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 // After the effects: the autotune's mixer, source and controller, and its key and scale controls.
 void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
+// The pattern list's buttons; binds the arrangement slider's release (the slider must exist).
+void BuildPatternList(engine::Object& parent, Kovra& kv);
 
 }  // namespace screen

@@ -72,8 +72,8 @@ void BindSlider(engine::Slider& s, Kovra& kv, void (Kovra::*change)(float), void
 }
 
 // The top bar: the file menu's place, play with its state in words, tempo, undo and redo, glitch.
-// The pattern list's controls (the arrangement slider and the play choice) wait, hidden, for the
-// pattern list that drives them.
+// The arrangement slider picks the pattern shown; the play choice plays the song once, loops it
+// or stays on one pattern.
 void BuildTransport(WorkArea& area, Screen& s, Kovra& kv) {
     engine::Object& bar = area.TopBar();
     engine::Object& fileMenu = bar.GetRuntime().CreateObject("File Menu Place", &bar);
@@ -99,7 +99,6 @@ void BuildTransport(WorkArea& area, Screen& s, Kovra& kv) {
     kv.arrangeSli->OnValueChanged().AddListener([&kv](float v) { kv.ArrangeSlider(v); });
     kv.playOnBut = &engine::MakeButton(patterns, "Play Choice", {480, 4, 140, 44}, "Off");
     kv.playOnBut->OnClick().AddListener([&kv] { kv.PlayOn(); });
-    patterns.SetActive(false);
 }
 
 // The grid: row selectors, labels and samples, six rows of sixteen cells on bands that group the
@@ -384,6 +383,13 @@ void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& s) {
     BuildRowTools(tools.content, kv);
     BuildSelectionTools(tools.content, kv);
     BuildCreateTools(rt, tools.content, s, kv);
+    // The pattern list's commands; the arrangement slider and the play choice are in the top bar.
+    auto patterns = area.AddWindow({"Pattern Window", "Patterns", {1284, 864, 460, 160},
+                                    "The song's patterns: previous and next (next on the last one adds a "
+                                    "pattern), copy and paste a pattern or the selected rows, delete the "
+                                    "pattern shown. The Pattern slider in the top bar picks the pattern; "
+                                    "the button beside it plays the song once, loops it or stays on one."});
+    BuildPatternList(patterns.content, kv);
     BuildOverlay(*s.canvas, kv);
 }
 

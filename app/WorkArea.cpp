@@ -31,6 +31,7 @@ constexpr const char* kDockOrder[] = {
     "Sequencer Window",
     "Note Window",
     "Tools Window",
+    "Pattern Window",
     "Effects Window",
     "Record",
     "File Browser",

@@ -1,5 +1,7 @@
 #include "sequencer/KV_Pattern.h"
 
+#include <atomic>
+
 #include "effects/Effects.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
@@ -25,17 +27,16 @@ void KV_Pattern::Build() {
     shift.assign(static_cast<size_t>(rows), 0.0f);
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < 16; ++j) {
-            noteArr[static_cast<size_t>(i)][static_cast<size_t>(j)] = &GetObject().AddComponent<KV_Note>();
-            StartRoutine(AssignMixers(i, j));
+            KV_Note& n = GetObject().AddComponent<KV_Note>();
+            noteArr[static_cast<size_t>(i)][static_cast<size_t>(j)] = &n;
+            if (i < static_cast<int>(fx->audioMixers.size())) n.Source().SetOutputGroup(fx->audioMixers[static_cast<size_t>(i)]);
         }
     }
 }
 
-engine::Routine KV_Pattern::AssignMixers(int i, int j) {
-    co_await engine::WaitSeconds{0.5};
-    KV_Note* n = Note(i, j);
-    if (!n || !fx || i >= static_cast<int>(fx->audioMixers.size())) co_return;
-    n->Source().SetOutputGroup(fx->audioMixers[static_cast<size_t>(i)]);
+int KV_Pattern::NextIdentity() {
+    static std::atomic<int> next{0};
+    return next++;
 }
 
 void KV_Pattern::Enable(bool on) {
@@ -48,5 +49,6 @@ void KV_Pattern::Delete() {
     for (auto& r : noteArr)
         for (KV_Note* n : r)
             if (n) GetRuntime().Destroy(n);
-    GetRuntime().Destroy(this);
+    if (ownsObject) GetRuntime().Destroy(&GetObject());
+    else GetRuntime().Destroy(this);
 }

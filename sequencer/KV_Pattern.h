@@ -1,6 +1,7 @@
 #pragma once
 // One pattern of the arrangement: rows x 16 notes and one shift per row (the row's delay as a
-// fraction of a step). It builds its notes when it starts, the frame after it was added.
+// fraction of a step). Its notes are built when it starts, or at once by `Build`; the
+// sequencer builds every pattern it makes at once, so no pattern of its list is without notes.
 
 #include <vector>
 
@@ -14,22 +15,31 @@ public:
     std::vector<std::vector<KV_Note*>> noteArr;
     std::vector<float> shift;
     Effects* fx = nullptr;
+    // Which pattern the undo history means: entries made on a pattern name it by this number.
+    // A pattern put back by the undo of a delete takes the number of the one deleted, so the
+    // entries made before the delete still find it. Unique at creation.
+    int identity = NextIdentity();
+    // The pattern sits on an object made for it alone, which goes with it when it is deleted.
+    bool ownsObject = false;
 
-    // Whether the notes exist yet (they are made at start-up).
+    // Whether the notes exist yet.
     bool Built() const { return built_; }
     int Rows() const { return static_cast<int>(noteArr.size()); }
     KV_Note* Note(int i, int j) const;
 
     void Enable(bool on);
-    // Destroys every note, then the pattern itself; the caller takes it out of the list.
+    // Destroys every note, then the pattern itself (and its object when it owns it); the
+    // caller takes it out of the list.
     void Delete();
-    // Builds the notes now if the pattern has not started yet.
+    // Builds the notes now if the pattern has not started yet: each note's source exists and
+    // plays through its row's group from this moment.
     void Build();
+
+    static int NextIdentity();
 
 protected:
     void Start() override { Build(); }
 
 private:
-    engine::Routine AssignMixers(int i, int j);
     bool built_ = false;
 };

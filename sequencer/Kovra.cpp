@@ -39,7 +39,7 @@ void Kovra::Start() {
             arr[static_cast<size_t>(i)][static_cast<size_t>(j)] = cell ? cell->GetComponent<KV_Tog>() : nullptr;
         }
     }
-    if (patList.empty()) patList.push_back(&GetObject().AddComponent<KV_Pattern>());
+    if (patList.empty()) patList.push_back(&NewPattern());
     nextEventTime16 = AudioClock(GetRuntime()) + 0.4;
     InitUndoVar();
 

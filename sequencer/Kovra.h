@@ -11,6 +11,8 @@
 //   KovraTuning.cpp       tunings and scales
 //   KovraEditing.cpp      cell taps, edit modes, note sliders, selections and bulk edits
 //   KovraChooser.cpp      the sample chooser
+//   KovraPatterns.cpp     the pattern list: arrangement slider, next and previous, copy and
+//                         paste of patterns and rows, delete, and their undo
 //   KovraProject.cpp      the sequencer block of the project file, clearing the arrangement
 
 #include <functional>
@@ -86,7 +88,13 @@ public:
     std::vector<KV_Pattern*> patList;
     int p = 0;
     engine::Slider* arrangeSli = nullptr;
+    // A new pattern is being made (by a move one past the last pattern or by the undo of a
+    // delete); next at the end and delete are refused until it is done.
     bool busyProcessing = false;
+    // The pattern marked by copy pattern, by index; -1: none.
+    int copyPatternNum = -1;
+    // The row clipboard: the row strings of the copied rows, in row order.
+    std::vector<std::string> copyRow;
 
     // --- grid and rows ---
     std::vector<engine::Object*> row;
@@ -197,8 +205,36 @@ public:
     // Drops the pending note and roll ends and the running fades; every fade dropped stops its
     // source and gives it back its level, so no note is left silent.
     void DropPendingEnds();
-    // Makes an existing pattern current: enabled, painted, rows labelled.
+
+    // === pattern list (KovraPatterns.cpp) ===
+    // The arrangement slider's change: makes an existing pattern current, or, one past the last
+    // pattern, makes a new one and switches to it 0.4 s later.
     void ArrangeSlider(float input);
+    void NextPattern();
+    void PrevPattern();
+    void PU_SliderArrange();
+    void CopyPattern();
+    void PastePattern();
+    void CopyRow();
+    void PasteRow();
+    void DeletePattern();
+    engine::Routine DelayedPatternSwitch(int nextP);
+    // Fills `created` (put back by the undo of a delete) with `s` 0.4 s later, with the slider
+    // at `max` and `val`.
+    engine::Routine DelayedPatternCreate(std::string s, float max, float val, engine::Weak<KV_Pattern> created);
+    void UR_SliderArrange(const std::string& arg);
+    void UR_NextPattern(const std::string& arg);
+    void UR_CopyPattern(const std::string& arg);
+    // The restore operation of a delete. The re-inserted pattern gets a new identity; the
+    // entries that a delete pushes restore with the deleted pattern's identity instead.
+    void UR_DeletePattern(const std::string& arg);
+    // A new pattern on an object of its own, its notes built and routed.
+    KV_Pattern& NewPattern();
+    // Enables the current pattern and its neighbours and disables those two places away; the
+    // first pattern is never disabled.
+    void NeighbourRule();
+    // The index in the list of the pattern with that identity, or -1.
+    int PatternIndex(int identity) const;
 
     // === pattern text (KovraPatternText.cpp) ===
     std::string Pattern2String();
@@ -393,9 +429,19 @@ private:
     // notes), into the pattern the edit was made on.
     UndoRedo::Function OpWithNotes(const char* name, void (Kovra::*method)(const std::string&), std::string textBefore,
                                    std::string textAfter, std::string patternBefore, std::string patternAfter);
-    // Runs `body` with `target` as the current pattern, then shows the real current pattern
-    // again. Logs and skips when the pattern is gone.
-    void WithPattern(KV_Pattern* target, const std::function<void()>& body);
+    // Runs `body` with the pattern of that identity as the current pattern, then shows the real
+    // current pattern again. Logs and skips when the pattern is gone.
+    void WithPattern(int identity, const std::function<void()>& body);
+    // The identity of the current pattern (-1 when there is none).
+    int CurrentIdentity() const;
+    // Deletes the current pattern (only clears it when it is the only one in the arrangement);
+    // returns the slider's maximum before.
+    int DeleteCurrent();
+    void RestoreDelete(const std::string& arg, int identity);
+    void EndCreation();
+    int creationsUnderWay_ = 0;
+    // Patterns put back by the undo of a delete that wait to be filled.
+    std::vector<KV_Pattern*> restoring_;
     bool CreateMode() const;
     bool CellOn(int i, int j) const;
     void SetCell(int i, int j, bool on);

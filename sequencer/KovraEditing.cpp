@@ -299,9 +299,8 @@ void Kovra::CommitSlider(engine::Slider* s, float& baseline, const char* name,
         std::string before = (patternSave.empty() ? now : patternSave) + "^" + G(baseline);
         std::string after = now + "^" + G(value);
         // The pattern string in the texts goes back into the pattern it was taken from.
-        engine::Weak<KV_Pattern> target = CurrentPattern();
-        UndoRedo::Function f{std::string("Kovra::") + name, [this, target, applier](const std::string& text) {
-                                 WithPattern(target.Get(), [&] { (this->*applier)(text); });
+        UndoRedo::Function f{std::string("Kovra::") + name, [this, target = CurrentIdentity(), applier](const std::string& text) {
+                                 WithPattern(target, [&] { (this->*applier)(text); });
                              }};
         gc->UndoPush(std::move(f), std::move(before), std::move(after));
         patternSave.clear();

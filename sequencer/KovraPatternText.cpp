@@ -257,13 +257,17 @@ void Kovra::LabelRow(int i) {
     if (i < static_cast<int>(rowText.size()) && rowText[static_cast<size_t>(i)]) rowText[static_cast<size_t>(i)]->SetText(label);
 }
 
-void Kovra::WithPattern(KV_Pattern* target, const std::function<void()>& body) {
-    auto it = std::find(patList.begin(), patList.end(), target);
-    if (!target || it == patList.end()) {
+int Kovra::CurrentIdentity() const {
+    KV_Pattern* P = CurrentPattern();
+    return P ? P->identity : -1;
+}
+
+void Kovra::WithPattern(int identity, const std::function<void()>& body) {
+    const int index = PatternIndex(identity);
+    if (index < 0) {
         engine::Log::Info("Undo skipped: the pattern it was made on no longer exists");
         return;
     }
-    const int index = static_cast<int>(it - patList.begin());
     if (index == p) {
         body();
         return;
@@ -277,9 +281,8 @@ void Kovra::WithPattern(KV_Pattern* target, const std::function<void()>& body) {
 }
 
 UndoRedo::Function Kovra::PatternRestorer() {
-    engine::Weak<KV_Pattern> target = CurrentPattern();
-    return {"Kovra::String2Pattern", [this, target](const std::string& text) {
-                WithPattern(target.Get(), [&] { String2Pattern(text); });
+    return {"Kovra::String2Pattern", [this, target = CurrentIdentity()](const std::string& text) {
+                WithPattern(target, [&] { String2Pattern(text); });
             }};
 }
 
@@ -290,14 +293,14 @@ void Kovra::PushPatternEdit(std::string before, std::string after) {
 UndoRedo::Function Kovra::OpWithNotes(const char* name, void (Kovra::*method)(const std::string&),
                                       std::string textBefore, std::string textAfter, std::string patternBefore,
                                       std::string patternAfter) {
-    engine::Weak<KV_Pattern> target = CurrentPattern();
+    const int target = CurrentIdentity();
     const bool notesChanged = patternBefore != patternAfter && textBefore != textAfter;
     return {std::string("Kovra::") + name,
             [=, this](const std::string& text) {
                 (this->*method)(text);
                 if (!notesChanged) return;
                 const std::string& notes = text == textAfter ? patternAfter : patternBefore;
-                WithPattern(target.Get(), [&] { String2Pattern(notes); });
+                WithPattern(target, [&] { String2Pattern(notes); });
             }};
 }
 

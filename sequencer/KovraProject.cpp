@@ -63,8 +63,7 @@ void Kovra::OpenProject(const std::vector<std::string>& arr, std::optional<float
     ClearAll();
     for (int index = 0; index < n; ++index) {
         if (static_cast<int>(patList.size()) >= index + 1) continue;
-        engine::Object& o = GetRuntime().CreateObject("Pattern " + std::to_string(index), &GetObject());
-        patList.insert(patList.begin() + index, &o.AddComponent<KV_Pattern>());
+        patList.insert(patList.begin() + index, &NewPattern());
     }
     if (arrangeSli) arrangeSli->SetMaxValue(static_cast<float>(n - 1));
     // A second open within the second replaces the first one's filling.

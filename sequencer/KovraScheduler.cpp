@@ -204,7 +204,9 @@ engine::Routine Kovra::HandlePatternSwitch() {
     if (!arrangeSli) co_return;
     const int v = static_cast<int>(arrangeSli->Value());
     const int m = static_cast<int>(arrangeSli->MaxValue());
-    if ((playChoice == 1 || playChoice == 2) && v < m) {
+    // The scheduler moves on only to a pattern that exists.
+    const bool nextExists = v + 1 < static_cast<int>(patList.size());
+    if ((playChoice == 1 || playChoice == 2) && v < m && nextExists) {
         p = v + 1;
         co_await engine::WaitSeconds{0.4};
         arrangeSli->SetValue(arrangeSli->Value() + 1);
@@ -212,20 +214,11 @@ engine::Routine Kovra::HandlePatternSwitch() {
         p = 0;
         co_await engine::WaitSeconds{0.4};
         arrangeSli->SetValue(0);
-    } else if (playChoice == 1 && v == m && isExporting) {
+    } else if (playChoice == 1 && v >= m && isExporting) {
         // The song's last step is planned: the notes still sounding ring into the capture.
         isExporting = false;
         Stop();
         co_await engine::WaitSeconds{0.8};
         FinishExport();
     }
-}
-
-void Kovra::ArrangeSlider(float input) {
-    const int index = static_cast<int>(input);
-    if (index < 0 || index >= static_cast<int>(patList.size()) || !patList[static_cast<size_t>(index)]) return;
-    p = index;
-    patList[static_cast<size_t>(p)]->Enable(true);
-    SwitchPattern();
-    UpdateShiftText();
 }

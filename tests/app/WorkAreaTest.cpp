@@ -116,7 +116,8 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
         EXPECT_GT(b.WorldRect().x, lastX);
         lastX = b.WorldRect().x;
     }
-    EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Effects", "Dock Record", "Dock Files"}));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
+                                                 "Dock Effects", "Dock Record", "Dock Files"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");
@@ -196,9 +197,9 @@ TEST(WorkArea, NamesOfTheScreenStillReachTheirControls) {
 
 TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
     LiveScreen s;
-    // The pattern list's controls wait for the pattern list, the autotune page for the recorder.
-    EXPECT_FALSE(s.Find("Play Choice").ActiveInHierarchy());
-    EXPECT_FALSE(s.Find("Arrangement").ActiveInHierarchy());
+    // The autotune page waits for the autotune screen that plays through the corrector.
+    EXPECT_TRUE(s.Find("Play Choice").ActiveInHierarchy());
+    EXPECT_TRUE(s.Find("Arrangement").ActiveInHierarchy());
     EXPECT_FALSE(s.Find("Autotune Page").ActiveInHierarchy());
 
     std::map<std::string, std::string> seen;  // label -> control
@@ -240,7 +241,7 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
     EXPECT_EQ(s.Find("Play State").GetComponent<engine::Text>()->GetText(), "Stopped");
     s.Tap("Play");
     s.Frames(1);
-    EXPECT_EQ(s.Find("Play State").GetComponent<engine::Text>()->GetText(), "Playing");
+    EXPECT_EQ(s.Find("Play State").GetComponent<engine::Text>()->GetText(), "Running");
 }
 
 TEST(WorkArea, TheWindowOpensAtFourFifthsOfTheDisplayInTheCanvasShape) {
