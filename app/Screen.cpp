@@ -73,6 +73,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildEffects(rt, audio, *s.canvas, s);
     screen::BuildSequencer(rt, *s.canvas, s);
     screen::BuildShell(rt, *s.canvas, s, dataFolder);
+    screen::BuildGenre(rt, *s.canvas, s);
     s.files->kv = s.kv;
     s.files->dataFolder = dataFolder;
     s.files->resourcesFolder = engine::ResourcesFolder();

@@ -20,13 +20,7 @@
 #include "workspace/WindowController.h"
 
 namespace screen {
-namespace {
 
-constexpr engine::Color kWindowFrame{0.45f, 0.55f, 0.75f, 1};
-constexpr engine::Color kWindowFace{0.22f, 0.24f, 0.29f, 1};
-
-// A window of the given size centred on the canvas at `y`, with its two poses; it starts at
-// its hide pose, below the canvas.
 WindowController& MakeWindow(engine::Runtime& rt, engine::Object& parent, const std::string& name, float w, float h,
                              float y, GlobalControls& gc) {
     const engine::Rect area{(1920 - w) / 2, y, w, h};
@@ -45,8 +39,6 @@ WindowController& MakeWindow(engine::Runtime& rt, engine::Object& parent, const 
     wc.hide = &hide;
     return wc;
 }
-
-}  // namespace
 
 void BuildShell(engine::Runtime& rt, engine::Object& canvas, Screen& s, const std::filesystem::path& dataFolder) {
     GlobalControls& gc = *s.gc;

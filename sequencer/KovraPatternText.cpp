@@ -95,6 +95,12 @@ std::string Kovra::Pattern2String() {
     return pattern_text::WritePattern(rows, tempoSli ? tempoSli->Value() : bpm);
 }
 
+pattern_text::Row Kovra::RowOfCurrent(int i) {
+    KV_Pattern* P = CurrentPattern();
+    if (!P || i < 0 || i >= RowCount()) return {};
+    return RowOf(*P, i);
+}
+
 std::string Kovra::Pattern2StringRow(int i) {
     KV_Pattern* P = CurrentPattern();
     if (!P || i < 0 || i >= RowCount()) return "0";
