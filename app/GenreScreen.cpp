@@ -49,6 +49,21 @@ void BuildTrainingDialog(engine::Object& canvas, Kovra& kv, Message& messages) {
     messages.background = &background;
 }
 
+// The samples that generation avoids, chosen by measuring the built-in packs. In general: the
+// sounds whose first 100 ms stay below -40 dBFS RMS (risers, swells, the reverse crash), which a
+// generated step would play as silence. For the genres played at 125 bpm and faster: the drums
+// (kicks, snares, hats, toms, claps, percussion) whose tail outlasts 2 s, more than half a bar
+// there, which smear a generated drum row; the slower genres and the dub ones keep them.
+void SetUnwantedSamples(Kovra& kv) {
+    kv.generalBad = {"Riser",       "AnalogRiser", "ElectroRiser", "TrapRiser", "HouseRiser", "ReverseCrash",
+                     "TechnoSweep", "GarageRiser", "MalletSwell",  "RainStick", "Wind",       "RaveRiser"};
+    const std::vector<std::string> longDrums = {"LongTrapKick", "DubClap",   "DubRim",      "DubSnare",    "DubTomHigh",
+                                                "DubTomLow",    "DubWoodblock", "EchoSnap", "RimDubSnare", "SynthDubTom"};
+    for (std::vector<std::string>* fast : {&kv.houseTechBad, &kv.trapBad, &kv.drumBassBad, &kv.jukeFootBad, &kv.garageBad,
+                                           &kv.tranceBad, &kv.hardcoreBad})
+        *fast = longDrums;
+}
+
 }  // namespace
 
 void BuildGenre(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
@@ -56,6 +71,7 @@ void BuildGenre(engine::Runtime& rt, engine::Object& canvas, Screen& s) {
     kv.augment = &kv.GetObject().AddComponent<Augment>();
     kv.augment->kv = &kv;
     kv.messages = &kv.GetObject().AddComponent<Message>();
+    SetUnwantedSamples(kv);
 
     engine::Object* windows = canvas.FindChild("Shell Windows");
     WindowController& window = MakeWindow(rt, windows ? *windows : canvas, "Genre Window", 1000, 380, 360, *s.gc);
