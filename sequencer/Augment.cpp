@@ -73,50 +73,32 @@ std::vector<int> Augment::Position(std::vector<int> l, const std::string& sample
 }
 
 std::vector<float> Augment::Volume(std::vector<float> l, const std::string& sampleType) {
+    struct Variant {
+        const char* text;
+        float lo, hi;          // each level drawn from this range
+        float oddLo, oddHi;    // the range for odd list positions
+        bool constant;         // one draw for all levels
+    };
+    static const Variant variants[] = {
+        {"Volume: sporadic", 0, 1, 0, 1, false},
+        {"Volume: ~0.5 ~0.9 pattern", 0.4f, 0.6f, 0.7f, 0.9f, false},
+        {"", 0, 0, 0, 0, false},  // not drawn
+        {"Volume: between 0.2 - 0.4", 0.2f, 0.4f, 0.2f, 0.4f, false},
+        {"Volume: between 0.4 - 0.6", 0.4f, 0.6f, 0.4f, 0.6f, false},
+        {"Volume: between 0.6 - 0.8", 0.6f, 0.8f, 0.6f, 0.8f, false},
+        {"Volume: between 0.8 - 1.0", 0.8f, 1, 0.8f, 1, false},
+        {"Volume: random constant value", 0.1f, 1, 0.1f, 1, true},
+        {"Volume: random constant value high", 0.8f, 1, 0.8f, 1, true},
+    };
     static const int loud[] = {5, 6, 8};
     static const int any[] = {0, 1, 3, 4, 5, 6, 7, 8};
     const bool onlyLoud = OneOf(sampleType, {"Kick", "Synth", "Tone"});
-    const int variant = onlyLoud ? loud[Rng().Range(0, 3)] : any[Rng().Range(0, 8)];
-    auto each = [&](float lo, float hi) {
-        for (float& v : l) v = Number(lo, hi);
-    };
-    switch (variant) {
-        case 0:
-            engine::Log::Info("Volume: sporadic");
-            each(0, 1);
-            break;
-        case 1:
-            engine::Log::Info("Volume: ~0.5 ~0.9 pattern");
-            for (size_t k = 0; k < l.size(); ++k) l[k] = k % 2 == 0 ? Number(0.4f, 0.6f) : Number(0.7f, 0.9f);
-            break;
-        case 3:
-            engine::Log::Info("Volume: between 0.2 - 0.4");
-            each(0.2f, 0.4f);
-            break;
-        case 4:
-            engine::Log::Info("Volume: between 0.4 - 0.6");
-            each(0.4f, 0.6f);
-            break;
-        case 5:
-            engine::Log::Info("Volume: between 0.6 - 0.8");
-            each(0.6f, 0.8f);
-            break;
-        case 6:
-            engine::Log::Info("Volume: between 0.8 - 1.0");
-            each(0.8f, 1);
-            break;
-        case 7: {
-            engine::Log::Info("Volume: random constant value");
-            const float v = Number(0.1f, 1);
-            std::fill(l.begin(), l.end(), v);
-            break;
-        }
-        default: {
-            engine::Log::Info("Volume: random constant value high");
-            const float v = Number(0.8f, 1);
-            std::fill(l.begin(), l.end(), v);
-            break;
-        }
+    const Variant& v = variants[onlyLoud ? loud[Rng().Range(0, 3)] : any[Rng().Range(0, 8)]];
+    engine::Log::Info(v.text);
+    if (v.constant) {
+        std::fill(l.begin(), l.end(), Number(v.lo, v.hi));
+    } else {
+        for (size_t k = 0; k < l.size(); ++k) l[k] = k % 2 == 0 ? Number(v.lo, v.hi) : Number(v.oddLo, v.oddHi);
     }
     return l;
 }

@@ -8,13 +8,10 @@
 //                         back and found), the usual second tap of the train button
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 
-#include <unistd.h>
-
 #include "app/App.h"
-#include "engine/core/Log.h"
+#include "bench/sequencer/BenchApp.h"
 #include "engine/ui/Toggle.h"
 #include "sequencer/Kovra.h"
 
@@ -24,15 +21,7 @@ struct GenreApp {
     App app;
     Kovra& kv;
 
-    static AppOptions Options() {
-        ::setenv("QUORLAN_RESOURCES_DIR", QS_BENCH_RESOURCES_DIR, 1);
-        engine::Log::SetEcho(false);
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("qs-genre-bench-" + std::to_string(::getpid()));
-        return o;
-    }
-    GenreApp() : app(Options()), kv(*app.GetScreen().kv) { app.RunFrames(4 * 60); }
+    GenreApp() : app(BenchAppOptions("qs-genre-bench")), kv(*app.GetScreen().kv) { app.RunFrames(4 * 60); }
     ~GenreApp() { std::filesystem::remove_all(app.DataFolder()); }
 };
 
