@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/ScriptDriver.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/AtomicFile.h"
@@ -202,6 +203,25 @@ TEST(Generation, FillsEveryRowWithDissimilarLinesInOneUndoStep) {
     EXPECT_EQ(f.kv().tempoSli->Value(), 100 + k) << last;
     f.gc().Undo();
     EXPECT_EQ(f.kv().Pattern2String(), before);
+}
+
+TEST(Generation, AScriptWithASeedGeneratesTheSameRowsEachTime) {
+    std::vector<std::string> patterns;
+    for (int run = 0; run < 2; ++run) {
+        GenreFixture f;
+        std::vector<std::string> lines;
+        for (const char* type : {"Kick", "Snare", "Hat", "Tom", "Clap", "Perc", "Synth", "Tone", "Vocal"})
+            for (int k = 0; k < 3; ++k) lines.push_back(Line(120 + k, k ? "0.5" : "0", type, {k, k + 5}));
+        f.WriteGenre("Drum & Bass", lines);
+        const std::string script =
+            "seed 7\ntap \"Genre Dock\"\nwait 1\nset \"Genre Choice\" Drum & Bass\nset Augmentation on\n"
+            "tap Generate\ntap Humanize\n";
+        ASSERT_EQ(ScriptDriver(f.app()).RunText(script), 0);
+        ASSERT_EQ(f.gc().undoStack.size(), 2u);
+        patterns.push_back(f.kv().Pattern2String());
+    }
+    EXPECT_EQ(patterns[0], patterns[1]);
+    EXPECT_NE(patterns[0], "0]0]0]0]0]0]120");
 }
 
 TEST(Generation, TheTypeFilterKeepsDrumsOrMelodies) {
