@@ -16,6 +16,8 @@ class Text;
 
 struct Screen;
 class Kovra;
+class GlobalControls;
+class WindowController;
 
 namespace screen {
 
@@ -50,5 +52,8 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std:
 void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
 // The pattern list's buttons; binds the arrangement slider's release (the slider must exist).
 void BuildPatternList(engine::Object& parent, Kovra& kv);
+// The genre window: genre chooser, train, generate, modify and humanize, the generation options,
+// the sync status line, and the training dialog.
+void BuildGenre(WorkArea& area, Screen& screen);
 
 }  // namespace screen

@@ -32,6 +32,7 @@ constexpr const char* kDockOrder[] = {
     "Note Window",
     "Tools Window",
     "Pattern Window",
+    "Genre Window",
     "Effects Window",
     "Record",
     "File Browser",

@@ -9,6 +9,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/Network.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "resources/BuiltinContent.h"
@@ -247,4 +250,75 @@ void Files::RefreshSamplesInExistingPacks() {
 engine::Routine Files::DelayedRefresh() {
     co_await engine::WaitSeconds{2.4};
     if (kv) kv->RefreshPack();
+}
+
+std::vector<std::string> Files::Genres() const {
+    std::vector<std::string> genres;
+    for (const fs::path& text : Listing(resourcesFolder / "Genres", false))
+        if (text.extension() == ".txt") genres.push_back(text.stem().string());
+    return genres;
+}
+
+void Files::UpdateGenerationFiles(bool goNow) { StartRoutine(UpdateGenerationFilesHelper(goNow)); }
+
+engine::Routine Files::UpdateGenerationFilesHelper(bool goNow) {
+    co_await engine::WaitSeconds{0.5};
+    if (updated && !goNow) co_return;
+    auto check = std::make_shared<engine::NetworkRequest>(engine::StartReachabilityCheck(engine::Settings::Shared()));
+    reachabilityCheck = check;
+    engine::WaitUntil answered{[check] { return check->Done(); }};
+    co_await answered;
+    if (check->Result().reachable) {
+        engine::Settings& settings = engine::Settings::Shared();
+        if (!settings.HasKey("House-Techno-lineCount") || resetPrefs)
+            for (const std::string& g : Genres()) settings.SetInt(g + "-lineCount", 0);
+        StartRoutine(SyncPass());
+        updated = true;
+    } else if (!noWifiTriggered) {
+        StartRoutine(NoInternet(goNow));
+    }
+}
+
+engine::Routine Files::NoInternet(bool goNow) {
+    if (syncText) {
+        syncText->SetText("No wifi / data...");
+        syncText->GetObject().SetActive(true);
+    }
+    co_await engine::WaitSeconds{4};
+    if (syncText) syncText->GetObject().SetActive(false);
+    if (!goNow) noWifiTriggered = true;
+}
+
+engine::Routine Files::SyncPass() {
+    if (syncText) {
+        syncText->SetText("Syncing data...");
+        syncText->GetObject().SetActive(true);
+    }
+    engine::Settings& settings = engine::Settings::Shared();
+    for (const std::string& g : Genres()) {
+        const std::string key = g + "-lineCount";
+        const int n = settings.GetInt(key, 0);
+        engine::Log::Info("LineCount " + std::to_string(n));
+        if (n == 0) {
+            settings.SetInt(key, 0);
+            continue;
+        }
+        // The rows trained since the last sync are the file's last n lines; they are kept as
+        // they are (nothing is sent anywhere, and the pass adds no line).
+        size_t lines = 0;
+        if (auto bytes = engine::ReadWholeFile(dataFolder / "GenData" / (g + ".txt"))) {
+            std::string_view text = *bytes;
+            lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+            if (!text.empty() && text.back() != '\n') ++lines;
+        }
+        co_await engine::WaitSeconds{4};
+        if (lines >= static_cast<size_t>(n)) {
+            if (syncText) syncText->SetText("Training " + g + "...");
+            engine::Log::Info(g);
+            co_await engine::WaitSeconds{4};
+        }
+        settings.SetInt(key, 0);
+    }
+    co_await engine::WaitSeconds{2};
+    if (syncText) syncText->GetObject().SetActive(false);
 }

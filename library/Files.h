@@ -14,7 +14,9 @@
 
 namespace engine {
 class AudioClip;
+class NetworkRequest;
 class Object;
+class Text;
 }  // namespace engine
 
 class SequencerLink;
@@ -51,6 +53,27 @@ public:
     engine::Routine FinishStart();
     engine::Routine FirstDropdownSwitch();
     engine::Routine DelayedRefresh();
+
+    // --- genre-data sync ---
+    // A sync pass has been started during this screen's life.
+    bool updated = false;
+    // Every sync starts by setting all training counters to 0.
+    bool resetPrefs = false;
+    // The sync's status line (hidden while no sync runs).
+    engine::Text* syncText = nullptr;
+    // The no-network notice was shown for a request that did not force the sync.
+    bool noWifiTriggered = false;
+    // The latest reachability check (the network address comes from the settings key
+    // "ReachabilityUrl"; unset means no network).
+    std::shared_ptr<engine::NetworkRequest> reachabilityCheck;
+
+    // Asks for a sync of the genre data; `goNow` syncs even when one ran already.
+    void UpdateGenerationFiles(bool goNow);
+    engine::Routine UpdateGenerationFilesHelper(bool goNow);
+    engine::Routine NoInternet(bool goNow);
+    engine::Routine SyncPass();
+    // The genres of the built-in genre texts, in the order the resources list them.
+    std::vector<std::string> Genres() const;
 
     // A clip name with the characters that pattern texts use as separators replaced by "-".
     static std::string CleanClipName(std::string name);

@@ -14,7 +14,11 @@
 //   KovraPatterns.cpp     the pattern list: arrangement slider, next and previous, copy and
 //                         paste of patterns and rows, delete, and their undo
 //   KovraProject.cpp      the sequencer block of the project file, clearing the arrangement
+//   KovraRowInfo.cpp      a live row written as a genre line
+//   KovraGenre.cpp        the genre chooser, training, generation, modify and humanize
+//   KovraSampleDraw.cpp   drawing a library sample by type, avoiding unwanted names
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,9 +46,16 @@ class Text;
 class Toggle;
 }  // namespace engine
 
+namespace pattern_text {
+struct Row;
+struct GenreLine;
+}
+
+class Augment;
 class Effects;
 class Files;
 class Record;
+class Message;
 class AppControls;
 class KV_Note;
 class KV_Pattern;
@@ -160,8 +171,27 @@ public:
     float beforeRollSpeed = 1;
     std::string patternSave;
 
-    // --- generation type ---
+    // --- genre data: chooser, training and generation ---
+    // The chooser's first option: no file of its own; generation draws each row from a genre.
+    static constexpr const char* kMixedGenre = "Mixed Genre";
+    // Trained without asking, and no sample is unwanted for it.
+    static constexpr const char* kOtherNone = "Other-None";
+    std::string currentGenre = kMixedGenre;
+    engine::Dropdown* genreDrop = nullptr;
+    engine::Object* trainButton = nullptr;
+    Message* messages = nullptr;
+    Augment* augment = nullptr;
+    // Generation options: only the selected rows, clear a row first, vary the drawn rows, take
+    // the tempo of the last generated row.
+    engine::Toggle* selectedRows = nullptr;
+    engine::Toggle* clearPreviousPatTog = nullptr;
+    engine::Toggle* augmentation = nullptr;
+    engine::Toggle* adjustTempoTog = nullptr;
+    // The type filter: 0 none, 1 no synths or tones, any other value synths and tones only.
     int genType = 0;
+    // Clip names that the sample draw avoids: for every genre, and per genre.
+    std::vector<std::string> generalBad, houseTechBad, hipHopBad, trapBad, drumBassBad, IDMBad, jukeFootBad,
+        downtempBad, dubDubBad, garageBad, moombahBad, tranceBad, hardcoreBad;
 
     // === transport (Kovra.cpp) ===
     void PlayPause() override;
@@ -172,6 +202,36 @@ public:
     void GenType(int v) { genType = v; }
     void InitUndoVar();
     engine::Routine ColorSignal(engine::Object* g, engine::Color c);
+
+    // === genre data (KovraRowInfo.cpp, KovraGenre.cpp, KovraSampleDraw.cpp) ===
+    // Row i of the current pattern as a genre line ("blank" without notes): the tempo with its
+    // decimals; the group heads are the type (generation) or "clip$Type".
+    std::string GetRowInfo(int i, bool generation);
+    void GenreDrop();
+    void CheckTrain();
+    void Train();
+    // Appends the rows of the current pattern that are not in the genre's file yet.
+    void SaveGenPattern(const std::string& genre);
+    // Puts a tempo in front of every line of an old genre file that has none.
+    void AddTempoToGenre(const std::string& genre);
+    float SaveGetPan(float x) { return x; }
+    float CheckPanVal(int, float val) { return val; }
+    void GenerateButton();
+    void Generate(const std::string& genre);
+    bool HasSynthOrTone(const std::string& line) const;
+    static bool Rows2Similar(const std::string& next, const std::string& prev);
+    // Writes a genre line into row i; returns its tempo.
+    float ApplyString2Row4Generation(const std::string& newRow, int i);
+    // Writes a genre line (generation) or a row info naming its samples into row i, varying each
+    // group's steps, levels and pitches by chance; returns its tempo.
+    float AugmentRow(const std::string& input, int i, bool generation);
+    void Modify();
+    void Humanize();
+    // A library sample of the type; nothing when the type's list (and its fallback) is empty.
+    SampleRef GetRandomSampleFromType(const std::string& type);
+    bool CheckSampleBadList(const std::string& name) const;
+    // The genre file of a genre: <data>/GenData/<genre>.txt.
+    std::filesystem::path GenreFile(const std::string& genre) const;
 
     // === scheduler (KovraScheduler.cpp) ===
     void SchedulerTick();
@@ -240,10 +300,6 @@ public:
     std::string Pattern2String();
     void String2Pattern(const std::string& input);
     std::string Pattern2StringRow(int i);
-    // Row i of the current pattern in the grammar of a genre line, with the tempo in the general
-    // number format; `generation` false names each group's sample ("#clip$Type,"), true only
-    // its type. "blank" for a row without notes.
-    std::string GetRowInfo(int i, bool generation);
     // True when no row of the current pattern holds an active note.
     bool IsPatternEmpty();
     void String2PatternRow(const std::string& input, int i);
@@ -259,6 +315,8 @@ public:
     // Pushes a grid edit: the restore operation bound to the current pattern and the two texts.
     void PushPatternEdit(std::string before, std::string after);
     KV_Pattern* CurrentPattern() const;
+    // Row i of the current pattern as a parsed row text (group keys "clip$Type").
+    pattern_text::Row RowOfCurrent(int i);
     KV_Note* NoteAt(int i, int j) const;
     int RowCount() const { return static_cast<int>(rowSel.size()); }
 
@@ -269,6 +327,7 @@ public:
     void Solo();
     void UR_Mute(const std::string& arg);
     bool IsAnyRowSelected() const;
+    bool RowSelected(int i) const;
     void MuteOrUnmuteRow(int i);
     void MuteRow(int i);
     void SoloRow(int i);
@@ -421,6 +480,18 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // One usable line of a genre file: its text (what the filters compare) and what it reads as.
+    struct GenreCandidate;
+    // The usable lines of a genre's file; each line that cannot be used is logged and left out.
+    std::vector<GenreCandidate> GenreLines(const std::string& genre);
+    // The lines of a genre drawn from the chooser's genres that has any; none when all are empty.
+    std::vector<GenreCandidate> MixedGenreLines();
+    const GenreCandidate& PickLine(const std::vector<GenreCandidate>& lines, int limit,
+                                   const std::vector<const std::string*>& compare) const;
+    // Writes a read genre line into row i (with variation when `vary`); the group heads name a
+    // type to draw a sample of (`byType`) or a library sample. Returns the line's tempo.
+    float ApplyGenreLine(const pattern_text::GenreLine& line, int i, bool vary, bool byType);
+
     // Binds one of this component's methods as a named restore operation.
     UndoRedo::Function Op(const char* name, void (Kovra::*method)(const std::string&));
     void Push(const char* name, void (Kovra::*method)(const std::string&), std::string before, std::string after);

@@ -95,22 +95,10 @@ std::string Kovra::Pattern2String() {
     return pattern_text::WritePattern(rows, tempoSli ? tempoSli->Value() : bpm);
 }
 
-std::string Kovra::GetRowInfo(int i, bool generation) {
+pattern_text::Row Kovra::RowOfCurrent(int i) {
     KV_Pattern* P = CurrentPattern();
-    if (!P || i < 0 || i >= RowCount()) return "blank";
-    const pattern_text::Row r = RowOf(*P, i);
-    if (r.groups.empty()) return "blank";
-    std::string s = engine::FormatGeneral(tempoSli ? tempoSli->Value() : bpm) + "#" + engine::FormatGeneral(r.shift);
-    for (const pattern_text::Group& g : r.groups) {
-        // The key is the clip name, "$" and the type; the genre form names the type only.
-        const std::size_t dollar = g.key.rfind('$');
-        s += "#" + (generation && dollar != std::string::npos ? g.key.substr(dollar + 1) : g.key) + ",";
-        for (std::size_t k = 0; k < g.entries.size(); ++k) {
-            if (k) s += "_";
-            s += pattern_text::WriteEntry(g.entries[k], 1);
-        }
-    }
-    return s;
+    if (!P || i < 0 || i >= RowCount()) return {};
+    return RowOf(*P, i);
 }
 
 bool Kovra::IsPatternEmpty() {

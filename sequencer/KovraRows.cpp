@@ -27,9 +27,9 @@ static std::string ShiftsText(Kovra& kv) {
     return s;
 }
 
-static bool RowSelected(const Kovra& kv, int i) {
-    return i < static_cast<int>(kv.rowSel.size()) && kv.rowSel[static_cast<size_t>(i)] &&
-           kv.rowSel[static_cast<size_t>(i)]->IsOn();
+bool Kovra::RowSelected(int i) const {
+    return i >= 0 && i < static_cast<int>(rowSel.size()) && rowSel[static_cast<size_t>(i)] &&
+           rowSel[static_cast<size_t>(i)]->IsOn();
 }
 
 static void SetLabel(Kovra& kv, int i, const std::string& text) {
@@ -42,7 +42,7 @@ void Kovra::SliderShift(float num) {
     const int k = static_cast<int>(num);
     KV_Pattern* P = CurrentPattern();
     for (int i = 0; i < RowCount(); ++i) {
-        if (!RowSelected(*this, i) || k < 0 || k > 5 || !P || i >= static_cast<int>(P->shift.size())) continue;
+        if (!RowSelected(i) || k < 0 || k > 5 || !P || i >= static_cast<int>(P->shift.size())) continue;
         P->shift[static_cast<size_t>(i)] = kShifts[k];
         SetLabel(*this, i, mute[static_cast<size_t>(i)] ? "M" : kShiftLabels[k]);
     }
@@ -86,7 +86,7 @@ void Kovra::SoloRow(int i) {
 void Kovra::Mute() {
     std::string list;
     for (int i = 0; i < RowCount(); ++i) {
-        if (!RowSelected(*this, i)) continue;
+        if (!RowSelected(i)) continue;
         if (!list.empty()) list += ",";
         list += std::to_string(i);
         MuteOrUnmuteRow(i);
@@ -101,7 +101,7 @@ void Kovra::UR_Mute(const std::string& arg) {
 
 bool Kovra::IsAnyRowSelected() const {
     for (int i = 0; i < RowCount(); ++i)
-        if (RowSelected(*this, i)) return true;
+        if (RowSelected(i)) return true;
     return false;
 }
 
@@ -110,7 +110,7 @@ void Kovra::Solo() {
     if (solo && IsAnyRowSelected()) {
         solo = false;
         for (int i = 0; i < RowCount(); ++i) {
-            if (RowSelected(*this, i)) SoloRow(i);
+            if (RowSelected(i)) SoloRow(i);
             else MuteRow(i);
         }
         if (soloButtonText) soloButtonText->SetText("Un-Mute\nAll");

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/NumberText.h"
+#include "resources/BuiltinContent.h"
 
 namespace pattern_text {
 namespace {
@@ -93,9 +94,21 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why, std::vecto
     return true;
 }
 
-// Reads the groups of a row text (everything after the shift).
-void ReadGroups(const std::vector<std::string>& parts, Row& row, std::vector<std::string>& problems) {
-    for (size_t g = 1; g < parts.size(); ++g) {
+// How the groups of a text are read: pattern strings drop a whole group for one bad note;
+// genre lines (hand-editable seeds) drop only the note, and know their heads by type.
+struct GroupRules {
+    bool genre = false;
+    GroupHead head = GroupHead::Sample;
+};
+
+bool KnownType(std::string_view type) {
+    return std::find(content::kSampleTypes.begin(), content::kSampleTypes.end(), type) != content::kSampleTypes.end();
+}
+
+// Reads the groups of a row text (every part after the shift).
+void ReadGroups(const std::vector<std::string>& parts, size_t first, Row& row, std::vector<std::string>& problems,
+                GroupRules rules) {
+    for (size_t g = first; g < parts.size(); ++g) {
         std::string_view part = parts[g];
         size_t comma = part.find(',');
         if (comma == std::string_view::npos) {
@@ -104,10 +117,17 @@ void ReadGroups(const std::vector<std::string>& parts, Row& row, std::vector<std
         }
         Group group;
         group.key = std::string(part.substr(0, comma));
-        std::string clip, type;
-        if (!SplitKey(group.key, clip, type)) {
-            problems.push_back("sample key " + Quote(group.key) + " has no \"$\"; group skipped");
-            continue;
+        if (rules.head == GroupHead::Type) {
+            if (!KnownType(group.key)) {
+                problems.push_back("sample type " + Quote(group.key) + " is unknown; group skipped");
+                continue;
+            }
+        } else {
+            std::string clip, type;
+            if (!SplitKey(group.key, clip, type)) {
+                problems.push_back("sample key " + Quote(group.key) + " has no \"$\"; group skipped");
+                continue;
+            }
         }
         std::string_view notes = part.substr(comma + 1);
         bool ok = true;
@@ -115,28 +135,43 @@ void ReadGroups(const std::vector<std::string>& parts, Row& row, std::vector<std
             NoteEntry e;
             std::string why;
             if (!ReadEntry(entryText, e, why, problems)) {
+                if (rules.genre) {
+                    problems.push_back(why + "; skipped");
+                    continue;
+                }
                 problems.push_back(why + "; group " + Quote(group.key) + " skipped");
                 ok = false;
                 break;
             }
+            if (rules.genre && !e.MakesNote()) {
+                problems.push_back("note " + Quote(entryText) + " has " + std::to_string(e.fields) + " fields; skipped");
+                continue;
+            }
+            if (rules.genre && group.entries.size() == kMaxGroupEntries) {
+                problems.push_back("sample group " + Quote(group.key) + " has more than 16 notes; the rest are skipped");
+                break;
+            }
             group.entries.push_back(e);
+        }
+        if (rules.genre && group.entries.empty()) {
+            problems.push_back("sample group " + Quote(group.key) + " has no readable note; skipped");
+            continue;
         }
         if (ok) row.groups.push_back(std::move(group));
     }
 }
 
-}  // namespace
-
-bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName) {
-    size_t d = key.find('$');
-    if (d == std::string_view::npos) return false;
-    clipName = std::string(key.substr(0, d));
-    std::string_view rest = key.substr(d + 1);
-    typeName = std::string(rest.substr(0, rest.find('$')));
-    return true;
+// The shift part of a row text; nothing (with the reason) when it does not read.
+std::optional<float> ReadShift(std::string_view text, std::vector<std::string>& problems) {
+    auto shift = engine::ParseDecimal(text);
+    if (!shift || !FitsFloat(*shift)) {
+        problems.push_back("row shift " + Quote(text) + (shift ? " is out of range" : " is not a number"));
+        return std::nullopt;
+    }
+    return HoldTo(*shift, kShiftMin, kShiftMax, "row shift", problems);
 }
 
-std::string WriteEntry(const NoteEntry& e, int panLevelDecimals) {
+std::string WriteEntryWith(const NoteEntry& e, int panLevelDecimals) {
     std::string s = std::to_string(e.step);
     s += ":" + FormatFixed(e.nudge, 3);
     s += ":" + FormatFixed(e.pan, panLevelDecimals);
@@ -151,17 +186,33 @@ std::string WriteEntry(const NoteEntry& e, int panLevelDecimals) {
     return s;
 }
 
-std::string WriteRow(const Row& row) {
+std::string WriteRowWith(const Row& row, std::string (*entry)(const NoteEntry&)) {
     std::string s = FormatGeneral(row.shift);
     for (const Group& g : row.groups) {
         s += "#" + g.key + ",";
         for (size_t k = 0; k < g.entries.size(); ++k) {
             if (k) s += "_";
-            s += WriteEntry(g.entries[k]);
+            s += entry(g.entries[k]);
         }
     }
     return s;
 }
+
+}  // namespace
+
+bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName) {
+    size_t d = key.find('$');
+    if (d == std::string_view::npos) return false;
+    clipName = std::string(key.substr(0, d));
+    std::string_view rest = key.substr(d + 1);
+    typeName = std::string(rest.substr(0, rest.find('$')));
+    return true;
+}
+
+std::string WriteEntry(const NoteEntry& e) { return WriteEntryWith(e, 3); }
+std::string WriteGenreEntry(const NoteEntry& e) { return WriteEntryWith(e, 1); }
+std::string WriteRow(const Row& row) { return WriteRowWith(row, WriteEntry); }
+std::string WriteGenreRow(const Row& row) { return WriteRowWith(row, WriteGenreEntry); }
 
 std::string WritePattern(const std::vector<Row>& rows, float tempo) {
     std::string s;
@@ -177,15 +228,38 @@ float WholeTempo(float tempo) {
 RowRead ReadRow(std::string_view rowText) {
     RowRead out;
     auto parts = engine::SplitText(rowText, '#');
-    auto shift = engine::ParseDecimal(parts[0]);
-    if (!shift || !FitsFloat(*shift)) {
-        out.problems.push_back("row shift " + Quote(parts[0]) + (shift ? " is out of range" : " is not a number"));
+    auto shift = ReadShift(parts[0], out.problems);
+    if (!shift) return out;
+    Row row;
+    row.shift = *shift;
+    ReadGroups(parts, 1, row, out.problems, {});
+    out.row = std::move(row);
+    return out;
+}
+
+GenreLineRead ReadGenreLine(std::string_view text, GroupHead head) {
+    GenreLineRead out;
+    if (text.empty()) {
+        out.problems.push_back("empty line");
         return out;
     }
-    Row row;
-    row.shift = HoldTo(*shift, kShiftMin, kShiftMax, "row shift", out.problems);
-    ReadGroups(parts, row, out.problems);
-    out.row = std::move(row);
+    auto parts = engine::SplitText(text, '#');
+    if (parts.size() < 2) {
+        out.problems.push_back("line " + Quote(text) + " has no row shift");
+        return out;
+    }
+    auto tempo = engine::ParseDecimal(parts[0]);
+    if (!tempo || !FitsFloat(*tempo) || *tempo <= 0) {
+        out.problems.push_back("tempo " + Quote(parts[0]) + " is not a tempo");
+        return out;
+    }
+    auto shift = ReadShift(parts[1], out.problems);
+    if (!shift) return out;
+    GenreLine line;
+    line.tempo = static_cast<float>(*tempo);
+    line.row.shift = *shift;
+    ReadGroups(parts, 2, line.row, out.problems, {true, head});
+    out.line = std::move(line);
     return out;
 }
 

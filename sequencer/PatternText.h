@@ -7,6 +7,10 @@
 // fields joined by ":" (step, nudge, pan, level, rate, roll, roll speed, length, tuning, scale,
 // pitch-slider value); older texts have 8 or 5.
 //
+// Genre line: the tempo, "#", then a row text whose group heads are the sample type alone
+// ("#Kick,") and whose note entries carry pan and level with one decimal. The row info of a live
+// row has the same form, with the head "clip$Type" when it names its samples.
+//
 // Texts come from files the user opens, so reading checks everything before anything is
 // used: a broken frame rejects the whole text, a bad group is dropped with a reason, values
 // are clamped to their ranges.
@@ -59,8 +63,7 @@ struct Pattern {
 };
 
 // --- writing ---------------------------------------------------------------------------------
-// `panLevelDecimals`: the pattern string writes pan and level with 3, genre lines and row info with 1.
-std::string WriteEntry(const NoteEntry& e, int panLevelDecimals = 3);
+std::string WriteEntry(const NoteEntry& e);
 std::string WriteRow(const Row& row);
 std::string WritePattern(const std::vector<Row>& rows, float tempo);
 // The whole tempo that a pattern string written with `tempo` carries (100.6 gives 101).
@@ -79,6 +82,35 @@ struct RowRead {
     std::vector<std::string> problems;
 };
 RowRead ReadRow(std::string_view rowText);
+
+// --- genre lines -----------------------------------------------------------------------------
+// What a group head holds: the sample type alone (genre files, row info for generation) or the
+// sample key "clip$Type" (row info that names its samples).
+enum class GroupHead { Type, Sample };
+
+// A group holds at most one note per step, so a longer one is cut to this many entries.
+inline constexpr size_t kMaxGroupEntries = 16;
+
+struct GenreLine {
+    float tempo = 120;
+    Row row;  // group keys as the head form gives them
+};
+
+// A note entry with pan and level to one decimal.
+std::string WriteGenreEntry(const NoteEntry& e);
+// The row part of a genre line: the shift, then each group's head (its key as given), ",", and
+// its notes joined by "_". The caller puts the tempo text and "#" in front.
+std::string WriteGenreRow(const Row& row);
+
+struct GenreLineRead {
+    std::optional<GenreLine> line;  // nothing: the line cannot be used at all
+    std::vector<std::string> problems;
+};
+// Reads one genre line (or row info). Lines are outside input: a line without a readable tempo or
+// shift is rejected; a group with an unknown type (type heads) or without notes is dropped; a
+// note that does not read, has a step outside 0 to 15 or a field count other than 5, 8 or 11 is
+// dropped; a group of more than 16 notes is cut. Each of these is named in `problems`.
+GenreLineRead ReadGenreLine(std::string_view text, GroupHead head = GroupHead::Type);
 
 // The sample key's two pieces; false when the key has no "$".
 bool SplitKey(std::string_view key, std::string& clipName, std::string& typeName);

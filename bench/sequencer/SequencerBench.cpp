@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "bench/sequencer/BenchApp.h"
 #include "effects/Effects.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/dsp/EffectUnit.h"
@@ -48,16 +49,7 @@ struct FullPattern {
     Kovra& kv;
     Files& files;
 
-    static AppOptions Options() {
-        ::setenv("QUORLAN_RESOURCES_DIR", QS_BENCH_RESOURCES_DIR, 1);
-        engine::Log::SetEcho(false);
-        AppOptions o;
-        o.headless = true;
-        o.dataDir = std::filesystem::temp_directory_path() / ("qs-bench-" + std::to_string(::getpid()));
-        return o;
-    }
-
-    FullPattern() : app(Options()), kv(*app.GetScreen().kv), files(*app.GetScreen().files) {
+    FullPattern() : app(BenchAppOptions("qs-bench")), kv(*app.GetScreen().kv), files(*app.GetScreen().files) {
         app.RunFrames(4 * 60);  // the start-up: packs loaded, sequencer running
         const auto& kits = files.packs.front()->samps;
         for (int i = 0; i < 6; ++i)

@@ -117,7 +117,7 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
         lastX = b.WorldRect().x;
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
-                                                 "Dock Effects", "Dock Record", "Dock Files"}));
+                                                 "Dock Genre", "Dock Effects", "Dock Record", "Dock Files"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");

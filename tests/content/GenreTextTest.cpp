@@ -10,33 +10,16 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/NumberText.h"
 #include "resources/BuiltinContent.h"
+#include "sequencer/Kovra.h"
+#include "sequencer/PatternText.h"
 #include "tests/content/ContentFiles.h"
 
 using namespace contenttest;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Note {
-    int step = 0;
-    double nudge = 0, pan = 0, level = 0, pitch = 0;
-    int roll = 0;
-    double rollSpeed = 0;
-    int length = 0, tuning = 0, scale = 0;
-    double pitchSlider = 0;
-};
-
-struct Group {
-    std::string type;
-    std::vector<Note> notes;
-};
-
-struct GenreLine {
-    int tempo = 0;
-    std::string shift;
-    std::vector<Group> groups;
-};
 
 std::vector<std::string> Split(std::string_view text, char at) {
     std::vector<std::string> parts{""};
@@ -45,32 +28,6 @@ std::vector<std::string> Split(std::string_view text, char at) {
         else parts.back() += c;
     }
     return parts;
-}
-
-bool Digits(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// A whole number written without a sign or decimal point.
-std::optional<int> Whole(std::string_view s) {
-    int v = 0;
-    if (!Digits(s) || (s.size() > 1 && s[0] == '0')) return std::nullopt;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
-}
-
-// A number with exactly `decimals` decimals, "." as the point and "-" only when negative.
-std::optional<double> Fixed(std::string_view s, int decimals) {
-    std::string_view body = s.substr(s.starts_with('-') ? 1 : 0);
-    size_t dot = body.find('.');
-    if (dot == std::string_view::npos || !Digits(body.substr(0, dot)) ||
-        body.substr(dot + 1).size() != static_cast<size_t>(decimals) || !Digits(body.substr(dot + 1)))
-        return std::nullopt;
-    if (dot > 1 && body[0] == '0') return std::nullopt;
-    double v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.starts_with('-') && v == 0.0) return std::nullopt;  // "-0.0" is not negative
-    return v;
 }
 
 const std::set<std::string> kShifts{"0", "0.25", "0.3333333", "0.5", "0.6666667", "0.75"};
@@ -89,9 +46,9 @@ double ScaleSemitones(int scale, double slider) {
 }
 
 // The playback rate a note's tuning, scale and pitch-slider value give.
-double RateOf(const Note& n) {
-    if (n.tuning == 2) return std::pow(1.05946, n.pitchSlider);
-    double s = ScaleSemitones(n.scale, std::trunc(n.pitchSlider));
+double RateOf(const pattern_text::NoteEntry& n) {
+    if (n.tuning == 2) return std::pow(1.05946, n.pitchSli);
+    double s = ScaleSemitones(n.scale, std::trunc(n.pitchSli));
     if (n.tuning == 0) return std::pow(1.05946, s);
     static const double kJust[13] = {1, 1.0417, 1.125, 1.2, 1.25, 1.3333, 1.4063, 1.5, 1.6, 1.6667, 1.8, 1.875, 2};
     double factor = 1;
@@ -102,74 +59,52 @@ double RateOf(const Note& n) {
     return s == std::trunc(s) && s >= 0 && s <= 12 ? factor * kJust[static_cast<int>(s)] : factor;
 }
 
-std::optional<Note> ParseNote(const std::string& text, std::string& error) {
-    std::vector<std::string> f = Split(text, ':');
-    if (f.size() != 11) {
-        error = "a note has 11 fields: " + text;
+// A seed line as the app reads it (the sequencer's genre-line reader), held to the seeds' own
+// stricter rules: only the six row delays, no user samples, full eleven-field notes within the
+// controls' ranges, in step order and one per cell, pitches that their tuning gives, and every
+// number written exactly as training writes it (the line reads back to itself).
+std::optional<pattern_text::GenreLine> ParseGenreLine(const std::string& text, std::string& error) {
+    pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
+    if (!read.line || !read.problems.empty()) {
+        error = "the reader finds: " + (read.problems.empty() ? std::string("nothing usable") : read.problems.front());
         return std::nullopt;
     }
-    auto step = Whole(f[0]), roll = Whole(f[5]), length = Whole(f[7]), tuning = Whole(f[8]), scale = Whole(f[9]);
-    auto nudge = Fixed(f[1], 3), pan = Fixed(f[2], 1), level = Fixed(f[3], 1), pitch = Fixed(f[4], 3);
-    auto speed = Fixed(f[6], 1), slider = Fixed(f[10], 3);
-    if (!step || !roll || !length || !tuning || !scale || !nudge || !pan || !level || !pitch || !speed || !slider) {
-        error = "a field is not in its number format: " + text;
-        return std::nullopt;
-    }
-    Note n{*step, *nudge, *pan, *level, *pitch, *roll, *speed, *length, *tuning, *scale, *slider};
-    if (n.step > 15 || std::abs(n.nudge) > 0.25 || std::abs(n.pan) > 1 || n.level < 0 || n.level > 1 || n.roll < 1 ||
-        (n.rollSpeed != 0.5 && n.rollSpeed != 1.0 && n.rollSpeed != 2.0) || n.length < 1 || n.length > 25 ||
-        n.tuning > 2 || n.scale > 7 || std::abs(n.pitchSlider) > 24) {
-        error = "a field is out of its control's range: " + text;
-        return std::nullopt;
-    }
-    if (std::abs(n.pitch - RateOf(n)) > 0.0005 + 1e-9) {
-        error = "the pitch is not what tuning, scale and pitch slider give: " + text;
-        return std::nullopt;
-    }
-    return n;
-}
-
-// The genre-line grammar: tempo "#" shift, then "#" Type "," notes joined by "_", per sample.
-std::optional<GenreLine> ParseGenreLine(const std::string& text, std::string& error) {
+    const pattern_text::GenreLine& line = *read.line;
     std::vector<std::string> parts = Split(text, '#');
-    if (parts.size() < 2) {
-        error = "no shift";
-        return std::nullopt;
-    }
-    GenreLine line;
-    auto tempo = Whole(parts[0]);
-    if (!tempo || *tempo < 1) {
-        error = "the tempo is a whole number: " + parts[0];
-        return std::nullopt;
-    }
-    line.tempo = *tempo;
     if (!kShifts.count(parts[1])) {
         error = "the shift is one of the six row delays: " + parts[1];
         return std::nullopt;
     }
-    line.shift = parts[1];
     std::set<int> cells;
-    for (size_t i = 2; i < parts.size(); ++i) {
-        std::vector<std::string> head = Split(parts[i], ',');
-        bool known = std::find(content::kSampleTypes.begin(), content::kSampleTypes.end() - 1, head[0]) !=
-                     content::kSampleTypes.end() - 1;
-        if (head.size() != 2 || !known) {
-            error = "a group is a sample type other than User, a comma and notes: " + parts[i];
+    for (const pattern_text::Group& g : line.row.groups) {
+        if (g.key == "User") {
+            error = "a group is a sample type other than User: " + g.key;
             return std::nullopt;
         }
-        Group g{head[0], {}};
         int last = -1;
-        for (const std::string& noteText : Split(head[1], '_')) {
-            auto note = ParseNote(noteText, error);
-            if (!note) return std::nullopt;
-            if (note->step <= last || !cells.insert(note->step).second) {
-                error = "notes run in step order, one per cell: " + parts[i];
+        for (const pattern_text::NoteEntry& n : g.entries) {
+            if (n.fields != 11) {
+                error = "a note has 11 fields, not " + std::to_string(n.fields);
                 return std::nullopt;
             }
-            last = note->step;
-            g.notes.push_back(*note);
+            if (n.roll > 8 || std::abs(n.pitchSli) > 24) {
+                error = "a field is out of its control's range";
+                return std::nullopt;
+            }
+            if (std::abs(n.rate - RateOf(n)) > 0.0005 + 1e-6) {
+                error = "the pitch is not what tuning, scale and pitch slider give";
+                return std::nullopt;
+            }
+            if (n.step <= last || !cells.insert(n.step).second) {
+                error = "notes run in step order, one per cell: " + g.key;
+                return std::nullopt;
+            }
+            last = n.step;
         }
-        line.groups.push_back(std::move(g));
+    }
+    if (engine::FormatFixed(line.tempo, 0) + "#" + pattern_text::WriteGenreRow(line.row) != text) {
+        error = "a field is not in its number format (the line does not read back to itself)";
+        return std::nullopt;
     }
     return line;
 }
@@ -178,16 +113,6 @@ std::vector<std::string> TypesOf(const std::string& line) {
     std::vector<std::string> parts = Split(line, '#'), types;
     for (size_t i = 2; i < parts.size(); ++i) types.push_back(Split(parts[i], ',')[0]);
     return types;
-}
-
-// The generator's similarity rule between a candidate line and a row already placed.
-bool Similar(const std::string& next, const std::string& prev) {
-    std::vector<std::string> a = Split(next, '#'), b = Split(prev, '#');
-    if (a.size() >= 3 && b.size() >= 3 && a[1] + a[2] == b[1] + b[2]) return true;
-    int count = a[1] == b[1] ? 1 : 0;
-    std::vector<std::string> mine = TypesOf(next), theirs = TypesOf(prev);
-    for (const std::string& t : mine) count += std::count(theirs.begin(), theirs.end(), t) > 0 ? 1 : 0;
-    return count > 1;
 }
 
 // The generator's type filter: 0 takes every line, 1 only lines without synths or tones,
@@ -221,16 +146,18 @@ TEST(GenreLineGrammar, AcceptsWellFormedLinesAndNamesWhatIsWrongWithOthers) {
         const char* why;
     };
     const Case bad[] = {
-        {"120.0#0#Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "tempo"},
+        {"120.0#0#Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "number format"},
+        {"fast#0#Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "tempo"},
         {"120#0.2#Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "shift"},
         {"120#0#User,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "group"},
-        {"120#0#kick1$Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "group"},
+        {"120#0#kick1$Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "unknown"},
         {"120#0#Kick,0:0.000:0.0:1.0:1.000", "11 fields"},
         {"120#0#Kick,0:0.00:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "number format"},
         {"120#0#Kick,0:0.000:0.0:1.00:1.000:1:1.0:25:0:0:0.000", "number format"},
         {"120#0#Kick,0:0.000:-0.0:1.0:1.000:1:1.0:25:0:0:0.000", "number format"},
-        {"120#0#Kick,16:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "range"},
-        {"120#0#Kick,0:0.000:0.0:1.0:1.000:1:1.5:25:0:0:0.000", "range"},
+        {"120#0#Kick,16:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "0 to 15"},
+        {"120#0#Kick,0:0.000:0.0:1.0:1.000:1:1.5:25:0:0:0.000", "number format"},
+        {"120#0#Kick,0:0.000:0.0:1.0:1.000:1:1.0:30:0:0:0.000", "length"},
         {"120#0#Synth,0:0.000:0.0:1.0:1.000:1:1.0:25:0:2:2.000", "pitch"},
         {"120#0#Kick,8:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000_0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "step order"},
         {"120#0#Kick,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000#Snare,0:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000", "one per cell"},
@@ -322,7 +249,7 @@ TEST(GenreTexts, SixRowsThatDoNotRepeatEachOtherExistForEveryTypeFilter) {
             std::vector<std::string> rows;
             for (const std::string& l : LinesOf(g)) {
                 if (!Passes(l, filter)) continue;
-                if (std::none_of(rows.begin(), rows.end(), [&](const std::string& r) { return Similar(l, r); })) rows.push_back(l);
+                if (std::none_of(rows.begin(), rows.end(), [&](const std::string& r) { return Kovra::Rows2Similar(l, r); })) rows.push_back(l);
             }
             EXPECT_GE(rows.size(), 6u) << g << " with type filter " << filter;
         }
@@ -335,10 +262,10 @@ TEST(GenreLineGrammar, SimilarityFollowsTheGeneratorsRule) {
     const std::string hat0 = "120#0#Hat,1:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000";
     const std::string kickHatQuarter = "120#0.25#Kick,2:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000#Hat,3:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000";
     const std::string kickHat0 = "120#0#Kick,4:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000#Hat,5:0.000:0.0:1.0:1.000:1:1.0:25:0:0:0.000";
-    EXPECT_TRUE(Similar(kick0Slow, kick0)) << "tempo is never compared";
-    EXPECT_FALSE(Similar(hat0, kick0)) << "same shift, no shared type";
-    EXPECT_TRUE(Similar(kickHat0, kickHatQuarter)) << "two shared types";
-    EXPECT_FALSE(Similar(kick0, kickHatQuarter)) << "one shared type, other shift";
+    EXPECT_TRUE(Kovra::Rows2Similar(kick0Slow, kick0)) << "tempo is never compared";
+    EXPECT_FALSE(Kovra::Rows2Similar(hat0, kick0)) << "same shift, no shared type";
+    EXPECT_TRUE(Kovra::Rows2Similar(kickHat0, kickHatQuarter)) << "two shared types";
+    EXPECT_FALSE(Kovra::Rows2Similar(kick0, kickHatQuarter)) << "one shared type, other shift";
     EXPECT_TRUE(Passes(hat0, 1));
     EXPECT_FALSE(Passes(hat0, 2));
     EXPECT_TRUE(Passes("120#0", 2)) << "a line without groups passes every filter";

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
@@ -11,7 +12,9 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Toggle.h"
 #include "resources/BuiltinContent.h"
+#include "engine/audio/AudioClip.h"
 #include "sequencer/KV_Note.h"
+#include "sequencer/Kovra.h"
 #include "support/AppFixture.h"
 #include "workspace/AppControls.h"
 
@@ -228,4 +231,18 @@ TEST(Library, ARefreshDuringLoadsKeepsEverySampleOnce) {
     for (const SampleRef& s : files.kicks)
         for (const char* n : {"one", "two", "four"}) userKicks += s->clip->Name() == n;
     EXPECT_EQ(userKicks, 3);
+}
+
+TEST(Library, EveryUnwantedSampleOfGenerationNamesABuiltInSample) {
+    auto app = StartApp(testing_support::FreshDataFolder());
+    const Kovra& kv = *app->GetScreen().kv;
+    const Files& files = *app->GetScreen().files;
+    std::set<std::string> names;
+    for (int t = 0; t < 12; ++t)
+        for (const SampleRef& s : files.TypeList(t)) names.insert(s->clip->Name());
+    for (const auto* list : {&kv.generalBad, &kv.houseTechBad, &kv.hipHopBad, &kv.trapBad, &kv.drumBassBad, &kv.IDMBad,
+                             &kv.jukeFootBad, &kv.downtempBad, &kv.dubDubBad, &kv.garageBad, &kv.moombahBad,
+                             &kv.tranceBad, &kv.hardcoreBad})
+        for (const std::string& n : *list) EXPECT_TRUE(names.count(n)) << n;
+    EXPECT_FALSE(kv.generalBad.empty());
 }
