@@ -43,8 +43,10 @@ public:
 protected:
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // A component that keeps these as they are is dropped from the runtime's frame loops the
+    // first time it would run them, so only components with work in them cost a frame anything.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDestroy() {}
 
     // Frame time in frame context, the fixed interval in fixed-step context.
@@ -59,6 +61,8 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
 };
 
 }  // namespace engine

@@ -111,9 +111,19 @@ private:
     void DestroyComponentNow(Component* component);
     void CollectRoutineGarbage();
     void MarkDestroying(Object* object);
+    void CompactLists();
+    // Whether a component's per-frame hook may run now.
+    static bool HookDue(const Component* c);
 
     std::unique_ptr<Object> root_;
+    // Counts changes of active flags and parents; objects keep their ActiveInHierarchy until it moves.
+    std::uint64_t hierarchyVersion_ = 1;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // The components whose Update / FixedUpdate do something (or have not run yet), creation
+    // order; null where destroyed or found to do nothing.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    bool listsHaveGaps_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Weak<Object>> destroyObjects_;
     std::vector<Weak<Component>> destroyComponents_;

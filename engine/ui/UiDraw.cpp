@@ -28,7 +28,8 @@ void DrawObject(Object& o, UiPainter& painter, bool isRoot, Cull cull) {
     if (!o.ActiveSelf()) return;
     if (!isRoot && o.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
     bool masked = false;
-    for (Component* c : o.Components()) {
+    for (int i = 0; i < o.ComponentCount(); ++i) {
+        Component* c = o.ComponentAt(i);
         if (!c->Enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c)) g->Draw(painter);
         else if (dynamic_cast<RectMask*>(c)) masked = true;
@@ -39,9 +40,10 @@ void DrawObject(Object& o, UiPainter& painter, bool isRoot, Cull cull) {
     if (masked) painter.PushClip(o.WorldRect());
     if (!masked || !painter.GetRenderer().Clipped()) {
         const bool culling = cull.content == &o;
+        const Frame2D frame = culling ? o.WorldFrame() : Frame2D{};
         for (int i = 0; i < o.ChildCount(); ++i) {
             Object& child = *o.Child(i);
-            if (culling && child.ActiveSelf() && !Overlaps(child.WorldRect(), cull.view)) continue;
+            if (culling && child.ActiveSelf() && !Overlaps(Object::ChildWorldRect(child, frame), cull.view)) continue;
             DrawObject(child, painter, false, cull);
         }
     }
