@@ -21,9 +21,12 @@
 namespace {
 constexpr int kHeadlessFps = 60;
 constexpr double kWindowFps = 60;
-// A window that showed no change and had no input for a second runs fewer frames until either
-// comes again (input wakes it at once).
-constexpr double kIdleFps = 20;
+// Frames a second in the window: the full rate for a second after any input; half of it while
+// the screen changes by itself (the step marker, an animation), which still shows a change
+// within 33 ms; and ten after a second with neither, until input wakes the loop at once or a
+// change puts it back at the half rate.
+constexpr double kAnimatingFps = 30;
+constexpr double kIdleFps = 10;
 constexpr double kIdleAfterSeconds = 1;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
@@ -193,14 +196,15 @@ int App::RunWindow() {
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    auto lastActivity = last;
+    auto lastInput = last;
+    auto lastChange = last;
     bool running = true;
     bool first = true;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(&e, running);
-            lastActivity = Clock::now();
+            lastInput = Clock::now();
         }
         // The keyboard (and a phone's on-screen keyboard) is asked for only while a field edits.
         if (input_->WantsTextInput() != textInput) {
@@ -217,13 +221,16 @@ int App::RunWindow() {
         runtime_.RunFrame(engine::SecondsToTicks(dt));
         // At most one frame per display refresh: a presented frame with vsync has waited for
         // it already; otherwise wait out the rest of the frame's time, woken early by input.
-        if (windowChanged_) lastActivity = now;
+        if (windowChanged_) lastChange = now;
         windowChanged_ = false;
-        bool idle = std::chrono::duration<double>(now - lastActivity).count() > kIdleAfterSeconds;
-        double left = 1.0 / (idle ? kIdleFps : kWindowFps) - std::chrono::duration<double>(Clock::now() - now).count();
+        auto since = [&now](Clock::time_point t) { return std::chrono::duration<double>(now - t).count(); };
+        const double fps = since(lastInput) <= kIdleAfterSeconds    ? kWindowFps
+                           : since(lastChange) <= kIdleAfterSeconds ? kAnimatingFps
+                                                                    : kIdleFps;
+        double left = 1.0 / fps - std::chrono::duration<double>(Clock::now() - now).count();
         if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
             HandleWindowEvent(&e, running);
-            lastActivity = Clock::now();
+            lastInput = Clock::now();
         }
     }
     drawEveryFrame_ = false;
