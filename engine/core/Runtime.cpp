@@ -142,17 +142,7 @@ void Runtime::RunFrame(Ticks delta) {
         RunFixedStep();
         nextFixed_ += kFixedStepTicks;
     }
-    // Components added meanwhile wait for the next frame (they have not started yet anyway).
-    size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (!HookDue(c)) continue;
-        c->Update();
-        if (c->noUpdate_) {
-            updaters_[i] = nullptr;
-            listsHaveGaps_ = true;
-        }
-    }
+    RunHooks(updaters_, &Component::Update, &Component::noUpdate_);
     RunFrameRoutines();
     CollectRoutineGarbage();
     RunDestroys();
@@ -170,8 +160,18 @@ void Runtime::RunFor(Ticks duration, Ticks frameDelta) {
     while (time_ + frameDelta <= end) RunFrame(frameDelta);
 }
 
-bool Runtime::HookDue(const Component* c) {
-    return c && c->started_ && !c->destroying_ && c->IsActiveAndEnabled();
+void Runtime::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo) {
+    // Components added meanwhile wait for the next loop (they have not started yet anyway).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
+        (c->*hook)();
+        if (c->*nothingToDo) {
+            list[i] = nullptr;
+            listsHaveGaps_ = true;
+        }
+    }
 }
 
 void Runtime::RunPendingStarts() {
@@ -196,16 +196,7 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::RunFixedStep() {
     inFixedStep_ = true;
-    size_t n = fixedUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = fixedUpdaters_[i];
-        if (!HookDue(c)) continue;
-        c->FixedUpdate();
-        if (c->noFixedUpdate_) {
-            fixedUpdaters_[i] = nullptr;
-            listsHaveGaps_ = true;
-        }
-    }
+    RunHooks(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_);
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& r = *routines_[i];
         if (!r.dead && !r.running && r.kind == WaitKind::FixedStep && r.registeredFixed < fixedCount_) Resume(r);

@@ -112,8 +112,9 @@ private:
     void CollectRoutineGarbage();
     void MarkDestroying(Object* object);
     void CompactLists();
-    // Whether a component's per-frame hook may run now.
-    static bool HookDue(const Component* c);
+    // Runs `hook` of each started, active and enabled component of `list`, dropping those whose
+    // hook turned out to be the empty default (their `nothingToDo` flag got set).
+    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo);
 
     std::unique_ptr<Object> root_;
     // Counts changes of active flags and parents; objects keep their ActiveInHierarchy until it moves.
