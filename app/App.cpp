@@ -108,6 +108,8 @@ void App::WireUi() {
         // (or the window system lost it): an idle screen costs next to nothing.
         std::uint64_t print = engine::ScreenFingerprint(runtime_, *renderer_);
         if (print == shownFingerprint_ && !redrawWindow_) return;
+        // Only where the drawing changed (the step marker, a slider), unless the window lost its picture.
+        if (!redrawWindow_) renderer_->LimitNextFrameToChanges();
         engine::DrawScreen(runtime_, *renderer_);
         renderer_->Present();
         shownFingerprint_ = print;
@@ -262,6 +264,9 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 redrawWindow_ = true;
             break;
+        // Some graphics drivers drop target textures (the window's kept picture) on a reset.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redrawWindow_ = true; break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
