@@ -9,6 +9,8 @@
 // Only components that are enabled and whose object is active in the hierarchy start, update
 // and step.
 
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
@@ -40,6 +42,12 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // A slot where a layer above keeps what kind of component this is for its own hot walks
+    // (the drawing asks it of every component every frame), so they need no dynamic_cast;
+    // 0 until that layer sets it. The type of a component never changes, nor does its kind.
+    std::uint8_t CachedKind() const { return cachedKind_; }
+    void SetCachedKind(std::uint8_t kind) const { cachedKind_ = kind; }
+
 protected:
     virtual void Awake() {}
     virtual void Start() {}
@@ -63,6 +71,7 @@ private:
     bool destroying_ = false;
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
+    mutable std::uint8_t cachedKind_ = 0;
 };
 
 }  // namespace engine
