@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <memory>
+
 #include <SDL.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,13 +62,27 @@ struct IgnoreLibraryLeaks {
 
 }  // namespace
 
-TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
+// An X server of the test's own, SDL's video on it; windows are closed before TearDown.
+class WindowRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ignore = std::make_unique<IgnoreLibraryLeaks>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        started = true;
+    }
+    void TearDown() override {
+        if (started) SDL_Quit();
+        ignore.reset();
+    }
     testsupport::Xvfb x;
-    if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    [[maybe_unused]] IgnoreLibraryLeaks ignore;
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::unique_ptr<IgnoreLibraryLeaks> ignore;
+    bool started = false;
+};
+
+TEST_F(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
     auto wave = Waveform();
     std::vector<Color32> window, memory;
     {
@@ -84,7 +100,6 @@ TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
         DrawScene(*m, *wave);
         memory = m->ReadPixels();
     }
-    SDL_Quit();
     ASSERT_EQ(window.size(), memory.size());
     // The two scale by nearest pixels, each rounding its own way at a band's edge: a few
     // columns may differ, a misplaced tile would differ over whole bands.
@@ -121,13 +136,7 @@ void Show(Renderer& r, int step, bool extra, bool limit) {
 
 // The window keeps its picture between frames: a frame that changed only the marker redraws the
 // marker's old and new places, and the window then shows what a whole redraw would.
-TEST(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
-    testsupport::Xvfb x;
-    if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    [[maybe_unused]] IgnoreLibraryLeaks ignore;
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+TEST_F(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
     {
         std::string err;
         auto w = Renderer::CreateWindowed("changes", 1920, 1080, err);
@@ -158,5 +167,4 @@ TEST(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
         Show(*w, 5, true, false);
         EXPECT_EQ(limited, w->ReadPixels());
     }
-    SDL_Quit();
 }
