@@ -22,9 +22,12 @@
 namespace {
 constexpr int kHeadlessFps = 60;
 constexpr double kWindowFps = 60;
-// A window that showed no change and had no input for a second runs fewer frames until either
-// comes again (input wakes it at once).
-constexpr double kIdleFps = 20;
+// Frames a second in the window: the full rate for a second after any input; half of it while
+// the screen changes by itself (the step marker, an animation), which still shows a change
+// within 33 ms; and ten after a second with neither, until input wakes the loop at once or a
+// change puts it back at the half rate.
+constexpr double kAnimatingFps = 30;
+constexpr double kIdleFps = 10;
 constexpr double kIdleAfterSeconds = 1;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
@@ -106,6 +109,8 @@ void App::WireUi() {
         // (or the window system lost it): an idle screen costs next to nothing.
         std::uint64_t print = engine::ScreenFingerprint(runtime_, *renderer_);
         if (print == shownFingerprint_ && !redrawWindow_) return;
+        // Only where the drawing changed (the step marker, a slider), unless the window lost its picture.
+        if (!redrawWindow_) renderer_->LimitNextFrameToChanges();
         engine::DrawScreen(runtime_, *renderer_, screen::kBackground);
         renderer_->Present();
         shownFingerprint_ = print;
@@ -207,14 +212,15 @@ int App::RunWindow() {
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    auto lastActivity = last;
+    auto lastInput = last;
+    auto lastChange = last;
     bool running = true;
     bool first = true;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(&e, running);
-            lastActivity = Clock::now();
+            lastInput = Clock::now();
         }
         // The keyboard (and a phone's on-screen keyboard) is asked for only while a field edits.
         if (input_->WantsTextInput() != textInput) {
@@ -231,13 +237,16 @@ int App::RunWindow() {
         runtime_.RunFrame(engine::SecondsToTicks(dt));
         // At most one frame per display refresh: a presented frame with vsync has waited for
         // it already; otherwise wait out the rest of the frame's time, woken early by input.
-        if (windowChanged_) lastActivity = now;
+        if (windowChanged_) lastChange = now;
         windowChanged_ = false;
-        bool idle = std::chrono::duration<double>(now - lastActivity).count() > kIdleAfterSeconds;
-        double left = 1.0 / (idle ? kIdleFps : kWindowFps) - std::chrono::duration<double>(Clock::now() - now).count();
+        auto since = [&now](Clock::time_point t) { return std::chrono::duration<double>(now - t).count(); };
+        const double fps = since(lastInput) <= kIdleAfterSeconds    ? kWindowFps
+                           : since(lastChange) <= kIdleAfterSeconds ? kAnimatingFps
+                                                                    : kIdleFps;
+        double left = 1.0 / fps - std::chrono::duration<double>(Clock::now() - now).count();
         if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
             HandleWindowEvent(&e, running);
-            lastActivity = Clock::now();
+            lastInput = Clock::now();
         }
     }
     drawEveryFrame_ = false;
@@ -269,6 +278,9 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 redrawWindow_ = true;
             break;
+        // Some graphics drivers drop target textures (the window's kept picture) on a reset.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: redrawWindow_ = true; break;
         // Touches also arrive as mouse events marked SDL_TOUCH_MOUSEID; the finger events carry them.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -72,6 +72,15 @@ void DrawUnchangedScreen(benchmark::State& state) {
 }
 BENCHMARK(DrawUnchangedScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// What a window pays each frame to learn whether anything changed: the fingerprint of the
+// same screen (no pixels drawn).
+void FingerprintUnchangedScreen(benchmark::State& state) {
+    Screen s;
+    s.Frame();
+    for (auto _ : state) benchmark::DoNotOptimize(ScreenFingerprint(s.rt, *s.renderer));
+}
+BENCHMARK(FingerprintUnchangedScreen)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // Ten of the texts change every frame (time read-outs, counters).
 void DrawScreenWithChangingTexts(benchmark::State& state) {
     Screen s;

@@ -9,6 +9,8 @@
 // Only components that are enabled and whose object is active in the hierarchy start, update
 // and step.
 
+#include <cstdint>
+
 #include "engine/core/Routine.h"
 #include "engine/core/Weak.h"
 
@@ -40,11 +42,19 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // A slot where a layer above keeps what kind of component this is for its own hot walks
+    // (the drawing asks it of every component every frame), so they need no dynamic_cast;
+    // 0 until that layer sets it. The type of a component never changes, nor does its kind.
+    std::uint8_t CachedKind() const { return cachedKind_; }
+    void SetCachedKind(std::uint8_t kind) const { cachedKind_ = kind; }
+
 protected:
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
+    // A component that keeps these as they are is dropped from the runtime's frame loops the
+    // first time it would run them, so only components with work in them cost a frame anything.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDestroy() {}
 
     // Frame time in frame context, the fixed interval in fixed-step context.
@@ -59,6 +69,9 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool destroying_ = false;
+    bool noUpdate_ = false;
+    bool noFixedUpdate_ = false;
+    mutable std::uint8_t cachedKind_ = 0;
 };
 
 }  // namespace engine

@@ -7,16 +7,19 @@
 namespace engine {
 namespace {
 
-// An object's rectangle expressed in canvas space: where its pivot is, how it is scaled, and
-// its unscaled size.
-struct Frame2D {
-    Vec2 pivotWorld;
-    Vec2 scale;
-    Vec2 size;
-    Vec2 pivotNorm;
-};
-
 Vec2 Scale2D(const Object& o) { return {o.transform.localScale.x, o.transform.localScale.y}; }
+
+Frame2D FrameUnder(const Object& o, const Frame2D& p) {
+    const RectTransform& r = o.rect;
+    Vec2 pMin = Vec2{0, 0} - p.size * p.pivotNorm;
+    Vec2 refMin = pMin + r.anchorMin * p.size;
+    Vec2 refMax = pMin + r.anchorMax * p.size;
+    Vec2 cMin = refMin + r.OffsetMin();
+    Vec2 cMax = refMax + r.OffsetMax();
+    Vec2 size = cMax - cMin;
+    Vec2 local = cMin + r.pivot * size;
+    return {p.pivotWorld + p.scale * local, p.scale * Scale2D(o), size, r.pivot};
+}
 
 Frame2D ComputeFrame(const Object& o) {
     const Object* parent = o.Parent();
@@ -26,15 +29,7 @@ Frame2D ComputeFrame(const Object& o) {
         // origin: the anchored position is the canvas position of the pivot.
         return {r.anchoredPosition, Scale2D(o), r.sizeDelta, r.pivot};
     }
-    Frame2D p = ComputeFrame(*parent);
-    Vec2 pMin = Vec2{0, 0} - p.size * p.pivotNorm;
-    Vec2 refMin = pMin + r.anchorMin * p.size;
-    Vec2 refMax = pMin + r.anchorMax * p.size;
-    Vec2 cMin = refMin + r.OffsetMin();
-    Vec2 cMax = refMax + r.OffsetMax();
-    Vec2 size = cMax - cMin;
-    Vec2 local = cMin + r.pivot * size;
-    return {p.pivotWorld + p.scale * local, p.scale * Scale2D(o), size, r.pivot};
+    return FrameUnder(o, ComputeFrame(*parent));
 }
 
 Vec3 ParentLossy(const Object& o) { return o.Parent() ? o.Parent()->LossyScale() : Vec3{1, 1, 1}; }
@@ -57,9 +52,18 @@ Object::Object(Key, Runtime& runtime, std::string name) : runtime_(&runtime), na
 Object::~Object() = default;
 
 bool Object::ActiveInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+    const std::uint64_t version = runtime_->hierarchyVersion_;
+    if (activeVersion_ != version) {
+        activeInHierarchy_ = active_ && (!parent_ || parent_->ActiveInHierarchy());
+        activeVersion_ = version;
+    }
+    return activeInHierarchy_;
+}
+
+void Object::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    ++runtime_->hierarchyVersion_;
 }
 
 Object* Object::Parent() const {
@@ -124,11 +128,13 @@ std::unique_ptr<Object> Object::Detach() {
     std::unique_ptr<Object> owned = std::move(*it);
     sib.erase(it);
     parent_ = nullptr;
+    ++runtime_->hierarchyVersion_;
     return owned;
 }
 
 void Object::Attach(std::unique_ptr<Object> child, int index) {
     child->parent_ = this;
+    ++runtime_->hierarchyVersion_;
     int n = static_cast<int>(children_.size());
     int at = std::clamp(index < 0 ? n : index, 0, n);
     children_.insert(children_.begin() + at, std::move(child));
@@ -158,8 +164,13 @@ Rect Object::LocalRect() const {
     return {min.x, min.y, f.size.x, f.size.y};
 }
 
-Rect Object::WorldRect() const {
-    Frame2D f = ComputeFrame(*this);
+Frame2D Object::WorldFrame() const { return ComputeFrame(*this); }
+
+Rect Object::ChildWorldRect(const Object& child, const Frame2D& frame) { return RectOfFrame(FrameUnder(child, frame)); }
+
+Rect Object::WorldRect() const { return RectOfFrame(ComputeFrame(*this)); }
+
+Rect Object::RectOfFrame(const Frame2D& f) {
     Vec2 worldSize = f.size * f.scale;
     Vec2 min = f.pivotWorld - worldSize * f.pivotNorm;
     // A negative scale mirrors the rectangle; keep the corner at the minimum.

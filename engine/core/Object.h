@@ -5,6 +5,7 @@
 // Canvas coordinates have their origin at the bottom left and y pointing up; one unit is one
 // pixel of the reference canvas.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,15 @@ struct Transform3D {
     Vec3 localScale{1, 1, 1};
 };
 
+// An object's rectangle expressed in canvas space: where its pivot is, how it is scaled, and
+// its unscaled size.
+struct Frame2D {
+    Vec2 pivotWorld;
+    Vec2 scale;
+    Vec2 size;
+    Vec2 pivotNorm;
+};
+
 class Object : public Lifetime {
 public:
     ~Object();
@@ -60,8 +70,10 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     bool ActiveSelf() const { return active_; }
+    // Kept between changes of any object's active flag or parent, so the runtime's frame loops
+    // and the drawing ask it of every component without walking up the tree each time.
     bool ActiveInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    void SetActive(bool active);
     // True from Destroy until the end of the frame.
     bool IsBeingDestroyed() const { return destroying_; }
 
@@ -91,6 +103,10 @@ public:
     Rect LocalRect() const;
     // The rectangle in canvas (root) space, scales applied.
     Rect WorldRect() const;
+    // For walks over many children of one parent: the parent's frame once (WorldFrame), then
+    // each child's WorldRect from it without going up the tree again.
+    Frame2D WorldFrame() const;
+    static Rect ChildWorldRect(const Object& child, const Frame2D& parentFrame);
     Vec2 WorldPivot() const;
     Vec2 WorldScale2D() const;
     void SetWorldPivot(Vec2 p);
@@ -118,6 +134,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;  // this object first, then ancestors
     std::vector<Component*> Components() const;
+    // The same without making a list (the frame loops and the drawing walk every object).
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    Component* ComponentAt(int index) const { return components_[static_cast<size_t>(index)].get(); }
 
     // Only the runtime makes objects (Runtime::CreateObject).
     class Key {
@@ -133,12 +152,15 @@ private:
     std::unique_ptr<Object> Detach();
     void Attach(std::unique_ptr<Object> child, int index);
     void DetachComponent(Component* c);
+    static Rect RectOfFrame(const Frame2D& f);
 
     Runtime* runtime_;
     std::string name_;
     std::string tag_;
     bool active_ = true;
     bool destroying_ = false;
+    mutable bool activeInHierarchy_ = true;
+    mutable std::uint64_t activeVersion_ = 0;  // the runtime's hierarchy version it was read at
     Object* parent_ = nullptr;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;

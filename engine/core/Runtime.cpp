@@ -35,9 +35,10 @@ Object* FindTagIn(const Object& o, std::string_view tag) {
 }
 
 void CollectComponents(Object& o, std::vector<Component*>& out) {
-    for (Component* c : o.Components()) out.push_back(c);
-    for (Object* child : o.Children()) CollectComponents(*child, out);
+    for (int i = 0; i < o.ComponentCount(); ++i) out.push_back(o.ComponentAt(i));
+    for (int i = 0; i < o.ChildCount(); ++i) CollectComponents(*o.Child(i), out);
 }
+
 
 }  // namespace
 
@@ -58,6 +59,8 @@ Runtime::~Runtime() {
     routines_.clear();
     // Components are deleted with their objects; keep the list from being read meanwhile.
     components_.clear();
+    updaters_.clear();
+    fixedUpdaters_.clear();
     pendingStart_.clear();
     root_.reset();
 }
@@ -71,6 +74,8 @@ Object& Runtime::CreateObject(std::string name, Object* parent) {
 
 void Runtime::Register(Component* component) {
     components_.push_back(component);
+    updaters_.push_back(component);
+    fixedUpdaters_.push_back(component);
     pendingStart_.push_back(component);
 }
 
@@ -137,11 +142,7 @@ void Runtime::RunFrame(Ticks delta) {
         RunFixedStep();
         nextFixed_ += kFixedStepTicks;
     }
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->Update();
-    }
+    RunHooks(updaters_, &Component::Update, &Component::noUpdate_);
     RunFrameRoutines();
     CollectRoutineGarbage();
     RunDestroys();
@@ -157,6 +158,20 @@ void Runtime::RunFor(Ticks duration, Ticks frameDelta) {
         RunFrame(frameDelta);
     }
     while (time_ + frameDelta <= end) RunFrame(frameDelta);
+}
+
+void Runtime::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo) {
+    // Components added meanwhile wait for the next loop (they have not started yet anyway).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
+        (c->*hook)();
+        if (c->*nothingToDo) {
+            list[i] = nullptr;
+            listsHaveGaps_ = true;
+        }
+    }
 }
 
 void Runtime::RunPendingStarts() {
@@ -181,11 +196,7 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::RunFixedStep() {
     inFixedStep_ = true;
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && !c->destroying_ && c->IsActiveAndEnabled()) c->FixedUpdate();
-    }
+    RunHooks(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_);
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& r = *routines_[i];
         if (!r.dead && !r.running && r.kind == WaitKind::FixedStep && r.registeredFixed < fixedCount_) Resume(r);
@@ -215,8 +226,11 @@ void Runtime::RunFrameRoutines() {
 void Runtime::DestroyComponentNow(Component* component) {
     component->OnDestroy();
     StopRoutinesOf(component);
-    auto it = std::find(components_.begin(), components_.end(), component);
-    if (it != components_.end()) *it = nullptr;
+    for (auto* list : {&components_, &updaters_, &fixedUpdaters_}) {
+        auto it = std::find(list->begin(), list->end(), component);
+        if (it != list->end()) *it = nullptr;
+    }
+    listsHaveGaps_ = true;
     std::erase(pendingStart_, component);
     ++destroyedCount_;
 }
@@ -244,8 +258,17 @@ void Runtime::RunDestroys() {
         for (auto& w : objs)
             if (Object* o = w.Get()) DestroyNow(o);
     }
-    std::erase(components_, nullptr);
+    CompactLists();
     CollectRoutineGarbage();
+}
+
+void Runtime::CompactLists() {
+    // Not while a frame loop walks them by index (a fixed step's destroys run after its loop).
+    if (!listsHaveGaps_) return;
+    std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
+    std::erase(fixedUpdaters_, nullptr);
+    listsHaveGaps_ = false;
 }
 
 // --- routines -------------------------------------------------------------------------------------

@@ -111,9 +111,20 @@ private:
     void DestroyComponentNow(Component* component);
     void CollectRoutineGarbage();
     void MarkDestroying(Object* object);
+    void CompactLists();
+    // Runs `hook` of each started, active and enabled component of `list`, dropping those whose
+    // hook turned out to be the empty default (their `nothingToDo` flag got set).
+    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo);
 
     std::unique_ptr<Object> root_;
+    // Counts changes of active flags and parents; objects keep their ActiveInHierarchy until it moves.
+    std::uint64_t hierarchyVersion_ = 1;
     std::vector<Component*> components_;  // creation order; null where destroyed
+    // The components whose Update / FixedUpdate do something (or have not run yet), creation
+    // order; null where destroyed or found to do nothing.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> fixedUpdaters_;
+    bool listsHaveGaps_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Weak<Object>> destroyObjects_;
     std::vector<Weak<Component>> destroyComponents_;

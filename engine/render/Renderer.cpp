@@ -21,6 +21,10 @@ SDL_Color ToSdl(Color c) {
     return {p.r, p.g, p.b, p.a};
 }
 
+SDL_FRect ToPixels(const Rect& r, float scale, Vec2 offset) {
+    return {offset.x + r.x * scale, offset.y + (kCanvasHeight - r.y - r.h) * scale, r.w * scale, r.h * scale};
+}
+
 void ApplyTint(SDL_Texture* t, Color tint) {
     Color32 c = ToColor32(tint);
     SDL_SetTextureColorMod(t, c.r, c.g, c.b);
@@ -42,6 +46,7 @@ Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const 
 Renderer::~Renderer() {
     text_.reset();  // frees text textures while the SDL renderer still exists
     alive_.reset();
+    if (kept_) SDL_DestroyTexture(kept_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -99,6 +104,7 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
 
 void Renderer::UpdateViewport() {
     int w = 0, h = 0;
+    if (kept_) SDL_SetRenderTarget(renderer_, nullptr);  // the output size is the window's, not the texture's
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     outputWidth_ = std::max(w, 1);
     outputHeight_ = std::max(h, 1);
@@ -110,7 +116,20 @@ void Renderer::UpdateViewport() {
         int pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &pw, &ph);
         if (pw > 0) pointScale_ = static_cast<float>(outputWidth_) / static_cast<float>(pw);
+        MakeKeptPicture();
     }
+    lastArea_ = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+}
+
+void Renderer::MakeKeptPicture() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_);
+    // Without one (a renderer without target textures) every frame is drawn whole.
+    if (kept_ && SDL_SetRenderTarget(renderer_, kept_) != 0) {
+        SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+    }
+    shownMarksValid_ = false;
 }
 
 Vec2 Renderer::WindowToCanvas(Vec2 p) const {
@@ -133,9 +152,97 @@ void Renderer::Mix(const T&... values) {
     (one(values), ...);
 }
 
+template <class... T>
+void Renderer::MarkCall(Rect box, const T&... values) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto one = [&h](const auto& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    (one(values), ...);
+    MarkHash(h, box);
+}
+
+void Renderer::MarkHash(std::uint64_t hash, Rect box) {
+    Mix(hash);
+    marks_.push_back({hash, box});
+}
+
+Rect Renderer::PixelsOf(const Rect& canvasRect) const {
+    SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
+    return {f.x, f.y, f.w, f.h};
+}
+
+// What a call inside the current clip can touch.
+Rect Renderer::ClipBox(Rect box) const {
+    if (clips_.empty()) return box;
+    const Rect& c = clips_.back();
+    float x0 = std::max(box.x, c.x), y0 = std::max(box.y, c.y);
+    float x1 = std::min(box.x + box.w, c.x + c.w), y1 = std::min(box.y + box.h, c.y + c.h);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+namespace {
+bool SameBox(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+}  // namespace
+
+bool Renderer::ChangedArea(Rect& area) const {
+    if (!shownMarksValid_ || marks_.size() != shownMarks_.size()) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    auto add = [&](const Rect& r) {
+        if (r.w <= 0 || r.h <= 0) return;
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.w);
+        y1 = std::max(y1, r.y + r.h);
+    };
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        const Mark& now = marks_[i];
+        const Mark& shown = shownMarks_[i];
+        if (now.hash == shown.hash && SameBox(now.box, shown.box)) continue;
+        add(now.box);
+        add(shown.box);
+    }
+    if (x1 < x0) return false;  // a change without pixels (never expected): draw it all
+    // Whole pixels, one more on each side for smoothed edges.
+    x0 = std::max(0.0f, std::floor(x0) - 1);
+    y0 = std::max(0.0f, std::floor(y0) - 1);
+    x1 = std::min(static_cast<float>(outputWidth_), std::ceil(x1) + 1);
+    y1 = std::min(static_cast<float>(outputHeight_), std::ceil(y1) + 1);
+    if (x1 <= x0 || y1 <= y0) return false;
+    area = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+void Renderer::MarkTriangles(char kind, std::uint64_t serial, std::uint64_t version, std::span<const Vertex2D> vertices,
+                             std::span<const int> indices) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto one = [&h](const auto& v) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&v);
+        for (size_t i = 0; i < sizeof v; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    };
+    one(kind);
+    one(serial);
+    one(version);
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex2D& v : vertices) {
+        one(v.position);
+        one(v.color);
+        one(v.uv);
+        Rect p = PixelsOf({v.position.x, v.position.y, 0, 0});
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    for (int i : indices) one(i);
+    MarkHash(h, x1 < x0 ? Rect{} : ClipBox({x0, y0, x1 - x0, y1 - y0}));
+}
+
 void Renderer::BeginFingerprint() {
     fingerprinting_ = true;
     fingerprint_ = 14695981039346656037ull;
+    marks_.clear();
     Mix(outputWidth_, outputHeight_);
 }
 
@@ -153,28 +260,48 @@ void Renderer::BeginFrame(Color background) {
     }
     ++frame_;
     clips_.clear();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    // The bars beside a letterboxed canvas stay black, and nothing is drawn into them.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    frameLimited_ = limitNextFrame_ && kept_ && ChangedArea(frameArea_);
+    limitNextFrame_ = false;
+    // The marks of the fingerprint taken for this frame (if any) describe the screen now.
+    shownMarks_.swap(marks_);
+    shownMarksValid_ = !shownMarks_.empty();
+    marks_.clear();
     SDL_Color c = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_Rect canvas = CanvasPixels(scale_, offset_);
-    SDL_RenderFillRect(renderer_, &canvas);
-    ApplyClip();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (frameLimited_) {
+        lastArea_ = frameArea_;
+        ApplyClip();
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_FRect f{frameArea_.x, frameArea_.y, frameArea_.w, frameArea_.h};
+        SDL_RenderFillRectF(renderer_, &f);
+    } else {
+        lastArea_ = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // The bars beside a letterboxed canvas stay black, and nothing is drawn into them.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_Rect canvas = CanvasPixels(scale_, offset_);
+        SDL_RenderFillRect(renderer_, &canvas);
+        ApplyClip();
+    }
     text_->Evict(frame_);
 }
 
 void Renderer::Present() {
-    if (window_) SDL_RenderPresent(renderer_);
+    if (!window_) return;
+    if (kept_) {
+        // The kept picture goes to the window whole; drawing goes on into it afterwards.
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        SDL_SetRenderTarget(renderer_, kept_);
+        return;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
-namespace {
-SDL_FRect ToPixels(const Rect& r, float scale, Vec2 offset) {
-    return {offset.x + r.x * scale, offset.y + (kCanvasHeight - r.y - r.h) * scale, r.w * scale, r.h * scale};
-}
-}  // namespace
 
 // --- drawing straight into the headless surface -------------------------------------------------
 
@@ -289,7 +416,7 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
 void Renderer::FillRect(const Rect& canvasRect, Color color) {
     if (color.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
     if (fingerprinting_) {
-        Mix('F', canvasRect, color);
+        MarkCall(ClipBox(PixelsOf(canvasRect)), 'F', canvasRect, color);
         return;
     }
     if (DrawsDirectly()) {
@@ -390,7 +517,7 @@ SDL_Texture* Renderer::UploadWhole(const Texture& texture) {
 void Renderer::DrawTexture(const Texture& texture, const Rect& source, const Rect& canvasRect, Color tint) {
     if (tint.a <= 0 || canvasRect.w <= 0 || canvasRect.h <= 0) return;
     if (fingerprinting_) {
-        Mix('P', texture.Serial(), texture.Version(), source, canvasRect, tint);
+        MarkCall(ClipBox(PixelsOf(canvasRect)), 'P', texture.Serial(), texture.Version(), source, canvasRect, tint);
         return;
     }
     if (DrawsDirectly()) {
@@ -443,9 +570,7 @@ void Renderer::DrawGeometry(SDL_Texture* texture, std::span<const Vertex2D> vert
 
 void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex2D> vertices, std::span<const int> indices) {
     if (fingerprinting_) {
-        Mix('T', texture ? texture->Serial() : 0, texture ? texture->Version() : 0);
-        for (const Vertex2D& v : vertices) Mix(v.position, v.color, v.uv);
-        for (int i : indices) Mix(i);
+        MarkTriangles('T', texture ? texture->Serial() : 0, texture ? texture->Version() : 0, vertices, indices);
         return;
     }
     SDL_Texture* t = texture ? UploadWhole(*texture) : nullptr;
@@ -456,9 +581,7 @@ void Renderer::DrawTriangles(const Texture* texture, std::span<const Vertex2D> v
 void Renderer::DrawTextImageTriangles(const TextImage& text, std::span<const Vertex2D> vertices,
                                       std::span<const int> indices) {
     if (fingerprinting_) {
-        Mix('t', text.Serial());
-        for (const Vertex2D& v : vertices) Mix(v.position, v.color, v.uv);
-        for (int i : indices) Mix(i);
+        MarkTriangles('t', text.Serial(), 0, vertices, indices);
         return;
     }
     if (!text.Sdl()) return;
@@ -477,7 +600,7 @@ void Renderer::PushClip(const Rect& canvasRect) {
     }
     clips_.push_back(px);
     if (fingerprinting_) {
-        Mix('C', px);
+        MarkCall(px, 'C', px);
         return;
     }
     ApplyClip();
@@ -486,23 +609,31 @@ void Renderer::PushClip(const Rect& canvasRect) {
 void Renderer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
     if (fingerprinting_) {
-        Mix('c');
+        MarkCall(Rect{}, 'c');
         return;
     }
     ApplyClip();
 }
 
 void Renderer::ApplyClip() {
+    // Drawing stays inside the canvas, inside the changed area of a limited frame and inside the
+    // innermost clip.
     const SDL_Rect canvas = CanvasPixels(scale_, offset_);
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, &canvas);
-        return;
-    }
-    const Rect& c = clips_.back();
-    int x0 = std::max(static_cast<int>(std::floor(c.x)), canvas.x), y0 = std::max(static_cast<int>(std::floor(c.y)), canvas.y);
-    int x1 = std::min(static_cast<int>(std::ceil(c.x + c.w)), canvas.x + canvas.w);
-    int y1 = std::min(static_cast<int>(std::ceil(c.y + c.h)), canvas.y + canvas.h);
-    SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    float x0 = static_cast<float>(canvas.x), y0 = static_cast<float>(canvas.y);
+    float x1 = static_cast<float>(canvas.x + canvas.w), y1 = static_cast<float>(canvas.y + canvas.h);
+    auto cut = [&](const Rect& r) {
+        x0 = std::max(x0, r.x);
+        y0 = std::max(y0, r.y);
+        x1 = std::min(x1, r.x + r.w);
+        y1 = std::min(y1, r.y + r.h);
+    };
+    if (frameLimited_) cut(frameArea_);
+    if (!clips_.empty()) cut(clips_.back());
+    const int ix0 = std::max(static_cast<int>(std::floor(x0)), canvas.x);
+    const int iy0 = std::max(static_cast<int>(std::floor(y0)), canvas.y);
+    const int ix1 = std::min(static_cast<int>(std::ceil(x1)), canvas.x + canvas.w);
+    const int iy1 = std::min(static_cast<int>(std::ceil(y1)), canvas.y + canvas.h);
+    SDL_Rect r{ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -521,7 +652,13 @@ bool Renderer::HasFont() const { return text_->HasFont(); }
 void Renderer::DrawTextImage(const TextImage& text, Vec2 canvasOrigin, Color tint) {
     text.MarkUsed(frame_);
     if (fingerprinting_) {
-        if (text.Sdl() && tint.a > 0) Mix('X', text.Serial(), canvasOrigin, tint);
+        if (text.Sdl() && tint.a > 0) {
+            float left = std::round(offset_.x + canvasOrigin.x * scale_);
+            float bottom = std::round(offset_.y + (kCanvasHeight - canvasOrigin.y) * scale_);
+            Rect box{left, bottom - static_cast<float>(text.PixelHeight()), static_cast<float>(text.PixelWidth()),
+                     static_cast<float>(text.PixelHeight())};
+            MarkCall(ClipBox(box), 'X', text.Serial(), canvasOrigin, tint);
+        }
         return;
     }
     if (!text.Sdl() || tint.a <= 0) return;

@@ -89,6 +89,14 @@ public:
     void BeginFingerprint();
     std::uint64_t EndFingerprint();
     bool Fingerprinting() const { return fingerprinting_; }
+    // A window keeps its picture between frames (drawn into a texture of its size): after a
+    // fingerprint, the next frame may redraw only the area where the drawing calls of that
+    // fingerprint differ from those of the frame on the screen, everything else staying as it
+    // is. Headless, or when the calls do not line up one to one, the next frame redraws all.
+    void LimitNextFrameToChanges() { limitNextFrame_ = true; }
+    // The area the last frame redrew, in output pixels from the top left (the whole output
+    // after a full frame).
+    Rect LastFrameArea() const { return lastArea_; }
 
     void FillRect(const Rect& canvasRect, Color color);
     // The picture stretched over `canvasRect`, its colours multiplied by `tint`.
@@ -132,6 +140,22 @@ public:
 
 private:
     void ApplyClip();
+    // One drawing call of a fingerprint: its own hash and the output pixels it can touch.
+    struct Mark {
+        std::uint64_t hash;
+        Rect box;
+    };
+    template <class... T>
+    void MarkCall(Rect box, const T&... values);
+    void MarkHash(std::uint64_t hash, Rect box);
+    void MarkTriangles(char kind, std::uint64_t serial, std::uint64_t version, std::span<const Vertex2D> vertices,
+                       std::span<const int> indices);
+    Rect ClipBox(Rect box) const;
+    Rect PixelsOf(const Rect& canvasRect) const;
+    // The area to redraw from the marks of the last fingerprint against those on the screen;
+    // false when it is everything.
+    bool ChangedArea(Rect& area) const;
+    void MakeKeptPicture();
     // Headless: rectangles and pictures are drawn straight into the memory surface, which is
     // both faster and steadier than SDL's software fills and stretches.
     bool DrawsDirectly() const { return surface_ != nullptr; }
@@ -160,6 +184,14 @@ private:
     float pointScale_ = 1;  // output pixels per window point (high-density displays)
     std::int64_t frame_ = 0;
     std::vector<Rect> clips_;  // in output pixels, top-left origin
+    std::vector<Mark> marks_;       // of the last fingerprint
+    std::vector<Mark> shownMarks_;  // of the fingerprint of the frame on the screen
+    bool shownMarksValid_ = false;
+    bool limitNextFrame_ = false;
+    bool frameLimited_ = false;  // the frame being drawn is limited to frameArea_
+    Rect frameArea_;
+    Rect lastArea_;
+    SDL_Texture* kept_ = nullptr;  // the window's picture, kept between frames
     std::unique_ptr<TextCache> text_;
     std::vector<Color32> flipped_;         // scratch for uploads
     std::vector<SDL_Vertex> sdlVertices_;  // scratch for geometry

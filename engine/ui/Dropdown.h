@@ -69,6 +69,7 @@ public:
     // after their index, so a script taps "DropdownList/2".
     Object* ListObject() const { return list_.Get(); }
     // Height of an option row in the open list (canvas units; 0: the dropdown's own height).
+    float ItemHeight() const { return itemHeight_; }
     void SetItemHeight(float h) { itemHeight_ = h; }
 
     PointerKinds HandledPointerKinds() const override;

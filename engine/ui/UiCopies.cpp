@@ -5,8 +5,12 @@
 #include "engine/core/ObjectCopy.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -22,6 +26,13 @@ void CopyGraphic(const Graphic& from, Graphic& to) {
 void CopySelectable(const Selectable& from, Selectable& to, const CopyMap& map) {
     to.SetInteractable(from.Interactable());
     to.SetTargetGraphic(map.Map(from.TargetGraphic()));
+}
+
+// The value last: the copy's range (a slider's) is in place by then, so it lands unclamped.
+void CopySlideControl(const SlideControl& from, SlideControl& to, const CopyMap& map) {
+    CopySelectable(from, to, map);
+    to.SetDirection(from.Direction());
+    to.SetHandleRect(map.Map(from.HandleRect()));
 }
 
 }  // namespace
@@ -51,6 +62,7 @@ void RegisterUiCopiers() {
             c.SetAlignment(from.Alignment());
             c.SetWrap(from.Wrap());
             c.SetRichText(from.RichText());
+            c.SetOverflow(from.Overflow());
             return c;
         });
         RegisterCopier<Button>([](const Button& from, Object& into, const CopyMap& map) -> Button& {
@@ -72,6 +84,46 @@ void RegisterUiCopiers() {
             c.SetScrollSensitivity(from.ScrollSensitivity());
             c.SetViewport(map.Map(from.Viewport()));
             c.SetContent(map.Map(from.Content()));
+            c.SetHorizontalScrollbar(map.Map(from.HorizontalScrollbar()));
+            c.SetVerticalScrollbar(map.Map(from.VerticalScrollbar()));
+            return c;
+        });
+        RegisterCopier<Slider>([](const Slider& from, Object& into, const CopyMap& map) -> Slider& {
+            auto& c = into.AddComponent<Slider>();
+            CopySlideControl(from, c, map);
+            c.SetFillRect(map.Map(from.FillRect()));
+            c.SetMinValue(from.PreciseMinValue());
+            c.SetMaxValue(from.PreciseMaxValue());
+            c.SetWholeNumbers(from.WholeNumbers());
+            c.SetValueWithoutNotify(from.PreciseValue());
+            return c;
+        });
+        RegisterCopier<Scrollbar>([](const Scrollbar& from, Object& into, const CopyMap& map) -> Scrollbar& {
+            auto& c = into.AddComponent<Scrollbar>();
+            CopySlideControl(from, c, map);
+            c.SetSize(from.Size());
+            c.SetValueWithoutNotify(from.PreciseValue());
+            return c;
+        });
+        // An open list belongs to the original (it lives under the canvas); the copy starts closed.
+        RegisterCopier<Dropdown>([](const Dropdown& from, Object& into, const CopyMap& map) -> Dropdown& {
+            auto& c = into.AddComponent<Dropdown>();
+            CopySelectable(from, c, map);
+            for (const DropdownOption& o : from.Options()) c.AddOption(o.text, o.picture);
+            c.SetItemHeight(from.ItemHeight());
+            c.SetCaptionText(map.Map(from.CaptionText()));
+            c.SetCaptionImage(map.Map(from.CaptionImage()));
+            c.SetValueWithoutNotify(from.Value());
+            return c;
+        });
+        // The copy is not being edited, whatever the original is doing.
+        RegisterCopier<InputField>([](const InputField& from, Object& into, const CopyMap& map) -> InputField& {
+            auto& c = into.AddComponent<InputField>();
+            CopySelectable(from, c, map);
+            c.SetCharacterLimit(from.CharacterLimit());
+            c.SetTextComponent(map.Map(from.TextComponent()));
+            c.SetPlaceholder(map.Map(from.Placeholder()));
+            c.SetTextWithoutNotify(from.GetText());
             return c;
         });
     });

@@ -1,6 +1,6 @@
 #pragma once
 // Copiers of the UI components for CopyObject (engine/core/ObjectCopy.h): Canvas, RectMask,
-// Image, Text, Button, Toggle and ScrollRect. Registered once per process; a canvas registers
+// Image, Text, Button, Toggle, Slider, Scrollbar, Dropdown, InputField and ScrollRect. Registered once per process; a canvas registers
 // them when it wakes, so any screen with a canvas can copy its templates.
 
 namespace engine {

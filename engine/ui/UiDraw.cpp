@@ -24,24 +24,48 @@ struct Cull {
     Rect view;
 };
 
+// What the drawing does with a component, worked out once per component (Component::CachedKind).
+enum Kind : std::uint8_t { kUnknown, kOther, kGraphic, kMask, kScroll, kCanvas };
+
+Kind KindOf(const Component& c) {
+    if (auto k = static_cast<Kind>(c.CachedKind()); k != kUnknown) return k;
+    Kind k = kOther;
+    if (dynamic_cast<const Graphic*>(&c)) k = kGraphic;
+    else if (dynamic_cast<const RectMask*>(&c)) k = kMask;
+    else if (dynamic_cast<const ScrollRect*>(&c)) k = kScroll;
+    else if (dynamic_cast<const Canvas*>(&c)) k = kCanvas;
+    c.SetCachedKind(k);
+    return k;
+}
+
 void DrawObject(Object& o, UiPainter& painter, bool isRoot, Cull cull) {
     if (!o.ActiveSelf()) return;
-    if (!isRoot && o.GetComponent<Canvas>()) return;  // drawn as a canvas of its own
+    const int count = o.ComponentCount();
+    if (!isRoot)
+        for (int i = 0; i < count; ++i)
+            if (KindOf(*o.ComponentAt(i)) == kCanvas) return;  // drawn as a canvas of its own
     bool masked = false;
-    for (Component* c : o.Components()) {
+    for (int i = 0; i < count; ++i) {
+        Component* c = o.ComponentAt(i);
         if (!c->Enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c)) g->Draw(painter);
-        else if (dynamic_cast<RectMask*>(c)) masked = true;
-        else if (auto* sr = dynamic_cast<ScrollRect*>(c); sr && sr->Content() && painter.IsFlat())
-            cull = {sr->Content(), sr->Viewport()->WorldRect()};
+        switch (KindOf(*c)) {
+            case kGraphic: static_cast<Graphic*>(c)->Draw(painter); break;
+            case kMask: masked = true; break;
+            case kScroll:
+                if (auto* sr = static_cast<ScrollRect*>(c); sr->Content() && painter.IsFlat())
+                    cull = {sr->Content(), sr->Viewport()->WorldRect()};
+                break;
+            default: break;
+        }
     }
     if (o.ChildCount() == 0) return;
     if (masked) painter.PushClip(o.WorldRect());
     if (!masked || !painter.GetRenderer().Clipped()) {
         const bool culling = cull.content == &o;
+        const Frame2D frame = culling ? o.WorldFrame() : Frame2D{};
         for (int i = 0; i < o.ChildCount(); ++i) {
             Object& child = *o.Child(i);
-            if (culling && child.ActiveSelf() && !Overlaps(child.WorldRect(), cull.view)) continue;
+            if (culling && child.ActiveSelf() && !Overlaps(Object::ChildWorldRect(child, frame), cull.view)) continue;
             DrawObject(child, painter, false, cull);
         }
     }

@@ -104,4 +104,21 @@ TEST(Object, ActiveInHierarchyNeedsEveryAncestorActive) {
     a.SetActive(false);
     EXPECT_TRUE(b.ActiveSelf());
     EXPECT_FALSE(b.ActiveInHierarchy());
+    // Each change of a flag or a parent shows at once below it.
+    auto& c = rt.CreateObject("c", &b);
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    c.SetParent(nullptr);
+    EXPECT_TRUE(c.ActiveInHierarchy());
+    a.SetActive(true);
+    EXPECT_TRUE(b.ActiveInHierarchy());
+    b.SetActive(false);
+    EXPECT_TRUE(a.ActiveInHierarchy());
+    EXPECT_FALSE(b.ActiveInHierarchy());
+    c.SetParent(&b);
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    c.SetActive(false);
+    b.SetActive(true);
+    EXPECT_FALSE(c.ActiveInHierarchy());
+    c.SetActive(true);
+    EXPECT_TRUE(c.ActiveInHierarchy());
 }

@@ -104,6 +104,49 @@ TEST(Runtime, InactiveObjectsNeitherStartNorUpdate) {
     EXPECT_EQ(events, (std::vector<std::string>{"C.Awake", "C.Start", "C.Update"}));
 }
 
+// A window hidden while the screen runs: its started components idle until it shows again,
+// also when it is hidden by moving it under a hidden object, and the order stays the order of
+// creation among components that do nothing each frame.
+TEST(Runtime, HiddenComponentsIdleAndComeBackInCreationOrder) {
+    events.clear();
+    Runtime rt;
+    auto& window = rt.CreateObject("window");
+    auto& row = rt.CreateObject("row", &window);
+    auto& hidden = rt.CreateObject("hidden");
+    hidden.SetActive(false);
+    auto& a = row.AddComponent<Probe>("A");
+    for (int i = 0; i < 5; ++i) rt.CreateObject("plain", &row).AddComponent<Component>();
+    auto& b = window.AddComponent<Probe>("B");
+    for (int i = 0; i < 3; ++i) rt.RunFrame(kFrame60);
+    const int stepsBefore = a.fixedSteps;
+    EXPECT_GT(stepsBefore, 0);
+
+    events.clear();
+    window.SetActive(false);
+    for (int i = 0; i < 10; ++i) rt.RunFrame(kFrame60);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(a.fixedSteps, stepsBefore);
+    EXPECT_FALSE(a.IsActiveAndEnabled());
+
+    window.SetActive(true);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.Update", "B.Update"}));
+
+    events.clear();
+    row.SetParent(&hidden);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"B.Update"}));
+    const int rowSteps = a.fixedSteps;
+    row.SetParent(&window);
+    hidden.SetActive(true);  // no effect on the row any more
+    events.clear();
+    rt.RunFrame(kFrame60);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"A.Update", "B.Update", "A.Update", "B.Update"}));
+    EXPECT_GT(a.fixedSteps, rowSteps);
+    EXPECT_GT(b.fixedSteps, 0);
+}
+
 TEST(Runtime, VirtualClockCountsWholeTicks) {
     Runtime rt;
     rt.RunFrame(kFrame60);  // the first frame runs at time 0

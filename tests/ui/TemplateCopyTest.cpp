@@ -158,3 +158,86 @@ TEST(TemplateCopy, CopyIntoItsOwnOriginalCopiesTheOriginalOnce) {
     EXPECT_EQ(copy.FindChild("Label")->ChildCount(), 0);
     EXPECT_EQ(copy.rect.anchoredPosition, t.object->rect.anchoredPosition);
 }
+
+TEST(TemplateCopy, ValueWidgetsCopyTheirStateAndStayIndependent) {
+    uitest::Screen s;
+    Object& tmpl = s.rt.CreateObject("Clip", &s.Root());
+    // Past a float's exact whole numbers, as the positions of long recordings are.
+    Slider& slider = MakeSlider(tmpl, "Position", {0, 0, 400, 30}, 0, 52920000, 0, true, SlideDirection::RightToLeft);
+    slider.SetValue(30000001);
+    Scrollbar& bar = MakeScrollbar(tmpl, "Bar", {0, 40, 20, 300}, SlideDirection::TopToBottom);
+    bar.SetSize(0.25f);
+    bar.SetValue(0.75);
+    Dropdown& menu = MakeDropdown(tmpl, "Menu", {0, 350, 300, 40}, {"Room", "Hall", "Cave"});
+    menu.SetItemHeight(36);
+    menu.SetValue(2);
+    InputField& field = MakeInputField(tmpl, "Name", {0, 400, 300, 40}, "Name");
+    field.SetCharacterLimit(12);
+    field.SetText("kick");
+    ScrollRect& view = MakeScrollView(tmpl, "List", {0, 450, 300, 200}, 1000);
+    int originalChanges = 0;
+    slider.OnValueChanged().AddListener([&](float) { ++originalChanges; });
+    bar.OnValueChanged().AddListener([&](float) { ++originalChanges; });
+    menu.OnValueChanged().AddListener([&](int) { ++originalChanges; });
+    field.OnValueChanged().AddListener([&](const std::string&) { ++originalChanges; });
+
+    Object& copy = CopyObject(tmpl, &s.Root());
+    s.Frame();
+    auto* cs = copy.FindChild("Position")->GetComponent<Slider>();
+    auto* cb = copy.FindChild("Bar")->GetComponent<Scrollbar>();
+    auto* cm = copy.FindChild("Menu")->GetComponent<Dropdown>();
+    auto* cf = copy.FindChild("Name")->GetComponent<InputField>();
+    auto* cv = copy.FindChild("List")->GetComponent<ScrollRect>();
+    ASSERT_TRUE(cs && cb && cm && cf && cv);
+
+    // The same state ...
+    EXPECT_EQ(cs->PreciseValue(), 30000001.0);
+    EXPECT_EQ(cs->PreciseMaxValue(), 52920000.0);
+    EXPECT_TRUE(cs->WholeNumbers());
+    EXPECT_EQ(cs->Direction(), SlideDirection::RightToLeft);
+    EXPECT_FLOAT_EQ(cb->Size(), 0.25f);
+    EXPECT_EQ(cb->PreciseValue(), 0.75);
+    EXPECT_EQ(cb->Direction(), SlideDirection::TopToBottom);
+    EXPECT_EQ(cm->OptionCount(), 3);
+    EXPECT_EQ(cm->Value(), 2);
+    EXPECT_EQ(cm->ItemHeight(), 36);
+    EXPECT_EQ(cm->CaptionText()->GetText(), "Cave");
+    EXPECT_EQ(cf->GetText(), "kick");
+    EXPECT_EQ(cf->CharacterLimit(), 12);
+    // ... over the copy's own parts.
+    EXPECT_EQ(cs->HandleRect()->Name(), slider.HandleRect()->Name());
+    EXPECT_NE(cs->HandleRect(), slider.HandleRect());
+    EXPECT_TRUE(cs->HandleRect()->IsDescendantOf(&copy) && cs->FillRect()->IsDescendantOf(&copy));
+    EXPECT_TRUE(cb->HandleRect()->IsDescendantOf(&copy));
+    EXPECT_TRUE(cm->CaptionText()->GetObject().IsDescendantOf(&copy));
+    EXPECT_TRUE(cf->TextComponent()->GetObject().IsDescendantOf(&copy));
+    EXPECT_TRUE(cf->Placeholder()->GetObject().IsDescendantOf(&copy));
+    EXPECT_TRUE(cv->VerticalScrollbar()->GetObject().IsDescendantOf(&copy));
+
+    // Changing the copy leaves the original as it was, and tells its listeners nothing.
+    Vec2 handleBefore = slider.HandleRect()->rect.anchorMin;
+    cs->SetValue(100);
+    cb->SetValue(0);
+    cm->SetValue(0);
+    cm->AddOption("Plate");
+    cf->SetText("snare");
+    cv->SetVerticalNormalizedPosition(0);
+    EXPECT_EQ(originalChanges, 0);
+    EXPECT_EQ(slider.PreciseValue(), 30000001.0);
+    EXPECT_EQ(slider.HandleRect()->rect.anchorMin, handleBefore);
+    EXPECT_EQ(bar.PreciseValue(), 0.75);
+    EXPECT_EQ(menu.Value(), 2);
+    EXPECT_EQ(menu.OptionCount(), 3);
+    EXPECT_EQ(menu.CaptionText()->GetText(), "Cave");
+    EXPECT_EQ(field.GetText(), "kick");
+    EXPECT_EQ(field.TextComponent()->GetText(), "kick");
+    EXPECT_NE(view.VerticalScrollbar()->PreciseValue(), 0.0);
+    // The copy's scroll bar follows the copy's list.
+    EXPECT_EQ(cv->VerticalScrollbar()->PreciseValue(), 0.0);
+
+    // And the other way round.
+    slider.SetValue(5);
+    field.SetText("hat");
+    EXPECT_EQ(cs->PreciseValue(), 100.0);
+    EXPECT_EQ(cf->GetText(), "snare");
+}

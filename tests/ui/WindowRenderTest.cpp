@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 
+#include <memory>
+
 #include <SDL.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -60,13 +62,27 @@ struct IgnoreLibraryLeaks {
 
 }  // namespace
 
-TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
+// An X server of the test's own, SDL's video on it; windows are closed before TearDown.
+class WindowRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
+        setenv("DISPLAY", x.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        ignore = std::make_unique<IgnoreLibraryLeaks>();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        started = true;
+    }
+    void TearDown() override {
+        if (started) SDL_Quit();
+        ignore.reset();
+    }
     testsupport::Xvfb x;
-    if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
-    setenv("DISPLAY", x.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    [[maybe_unused]] IgnoreLibraryLeaks ignore;
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    std::unique_ptr<IgnoreLibraryLeaks> ignore;
+    bool started = false;
+};
+
+TEST_F(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
     auto wave = Waveform();
     std::vector<Color32> window, memory;
     {
@@ -84,7 +100,6 @@ TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
         DrawScene(*m, *wave);
         memory = m->ReadPixels();
     }
-    SDL_Quit();
     ASSERT_EQ(window.size(), memory.size());
     // The two scale by nearest pixels, each rounding its own way at a band's edge: a few
     // columns may differ, a misplaced tile would differ over whole bands.
@@ -93,4 +108,63 @@ TEST(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
     Color32 first = window[static_cast<size_t>(1080 - 950) * 1920 + 10];
     EXPECT_EQ(first, memory[static_cast<size_t>(1080 - 950) * 1920 + 10]);
     EXPECT_NE(first, (Color32{0, 0, 0, 255}));
+}
+
+namespace {
+
+// A panel, a clipped row of cells and a step marker at `step`; `extra` adds one more rectangle.
+void MarkerScene(Renderer& r, int step, bool extra) {
+    r.BeginFrame(Color::Black());
+    r.FillRect({100, 100, 1700, 800}, {0.2f, 0.2f, 0.25f, 1});
+    r.PushClip({150, 400, 1500, 200});
+    for (int i = 0; i < 16; ++i) r.FillRect({120 + 100 * static_cast<float>(i), 420, 90, 160}, {0.8f, 0.4f, 0.1f, 0.8f});
+    r.PopClip();
+    r.FillRect({150 + 90 * static_cast<float>(step), 620, 80, 20}, {1, 1, 1, 0.7f});
+    if (extra) r.FillRect({1500, 200, 100, 100}, {0, 1, 0, 1});
+}
+
+void Show(Renderer& r, int step, bool extra, bool limit) {
+    r.BeginFingerprint();
+    MarkerScene(r, step, extra);
+    r.EndFingerprint();
+    if (limit) r.LimitNextFrameToChanges();
+    MarkerScene(r, step, extra);
+    r.Present();
+}
+
+}  // namespace
+
+// The window keeps its picture between frames: a frame that changed only the marker redraws the
+// marker's old and new places, and the window then shows what a whole redraw would.
+TEST_F(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
+    {
+        std::string err;
+        auto w = Renderer::CreateWindowed("changes", 1920, 1080, err);
+        ASSERT_TRUE(w) << err;
+        const float whole = static_cast<float>(w->OutputWidth() * w->OutputHeight());
+        Show(*w, 0, false, true);  // nothing on the screen yet: all of it
+        EXPECT_EQ(w->LastFrameArea().w * w->LastFrameArea().h, whole);
+        Show(*w, 1, false, true);
+        const Rect area = w->LastFrameArea();
+        // The marker's two places (150..320 x 440..460 from the top), and a pixel around.
+        EXPECT_LE(area.x, 150);
+        EXPECT_GE(area.x + area.w, 320);
+        EXPECT_LE(area.y, 440);
+        EXPECT_GE(area.y + area.h, 460);
+        EXPECT_LT(area.w * area.h, whole / 100);
+        std::vector<Color32> limited = w->ReadPixels();
+        Show(*w, 1, false, false);
+        EXPECT_EQ(w->LastFrameArea().w * w->LastFrameArea().h, whole);
+        EXPECT_EQ(limited, w->ReadPixels());
+
+        // A call more or less does not line up with the frame shown: all of it again.
+        Show(*w, 1, true, true);
+        EXPECT_EQ(w->LastFrameArea().w * w->LastFrameArea().h, whole);
+        // From there the next step is limited again, and still shows the whole frame.
+        Show(*w, 5, true, true);
+        EXPECT_LT(w->LastFrameArea().w * w->LastFrameArea().h, whole / 20);
+        limited = w->ReadPixels();
+        Show(*w, 5, true, false);
+        EXPECT_EQ(limited, w->ReadPixels());
+    }
 }
