@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/platform/FileOps.h"
 
 namespace recording {
 namespace {
@@ -68,8 +69,6 @@ std::string WriteFile(const std::filesystem::path& path, std::size_t valueCount,
     return file.Commit();
 }
 
-bool Blank(unsigned char c) { return c == ' ' || c == '\t'; }
-
 }  // namespace
 
 std::int16_t ToPcm16(float scaled) {
@@ -114,23 +113,7 @@ std::string WriteRecordingFile(const std::filesystem::path& path, std::span<cons
     return WriteFile(path, values.size(), channels, rate, [&](std::size_t k) { return ToPcm16(values[k] * scale); });
 }
 
-std::string SafeRecordingName(std::string_view typed) {
-    std::size_t from = 0, to = typed.size();
-    while (from < to && Blank(static_cast<unsigned char>(typed[from]))) ++from;
-    while (to > from && Blank(static_cast<unsigned char>(typed[to - 1]))) --to;
-    std::string name(typed.substr(from, to - from));
-    if (name.empty() || name.front() == '.') return {};
-    for (unsigned char c : name)
-        if (c < 0x20 || c == 0x7f || c == '/' || c == '\\') return {};
-    if (name.size() > kMaxNameBytes) {
-        std::size_t cut = kMaxNameBytes;
-        // Not inside a character: back up over UTF-8 continuation bytes.
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80) --cut;
-        name.resize(cut);
-        while (!name.empty() && Blank(static_cast<unsigned char>(name.back()))) name.pop_back();
-    }
-    return name;
-}
+std::string SafeRecordingName(std::string_view typed) { return engine::TypedFileName(typed, kMaxNameBytes); }
 
 std::string FreeRecordingName(const std::filesystem::path& folder, const std::string& input) {
     auto taken = [&](const std::string& name) {
