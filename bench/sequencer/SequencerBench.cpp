@@ -150,7 +150,7 @@ struct Song {
     App app;
     Kovra& kv;
 
-    explicit Song(int patterns) : app(FullPattern::Options()), kv(*app.GetScreen().kv) {
+    explicit Song(int patterns) : app(BenchAppOptions("qs-bench-song")), kv(*app.GetScreen().kv) {
         app.RunFrames(4 * 60);  // the start-up: packs loaded, sequencer running
         const auto& kits = app.GetScreen().files->packs.front()->samps;
         for (int k = 1; k < patterns; ++k) kv.patList.push_back(&kv.NewPattern());
