@@ -27,8 +27,7 @@ int TurnStep(int step) { return (-step) >> 1; }
 }  // namespace
 
 PitchDsp::PitchDsp(double sampleRate, float minPitch, float maxPitch, float detectLevelThreshold)
-    : minPitch_(minPitch),
-      maxPitch_(maxPitch),
+    : maxPitch_(maxPitch),
       blockLen44_(static_cast<int>(sampleRate / minPitch + 0.5)),
       sampleRate_(sampleRate),
       detectLevelThreshold_(detectLevelThreshold),

@@ -47,7 +47,7 @@ private:
     float PeakAt(const float* samples, int lowFreqIdx, int k);
     static float SumAbsDiffHermite(const float* samples, float fOffset, int blockLen, int stepSize);
 
-    float minPitch_, maxPitch_;
+    float maxPitch_;
     int blockLen44_;
     double sampleRate_;
     float detectLevelThreshold_;
