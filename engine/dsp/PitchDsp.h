@@ -47,7 +47,9 @@ private:
     float PeakAt(const float* samples, int lowFreqIdx, int k);
     static float SumAbsDiffHermite(const float* samples, float fOffset, int blockLen, int stepSize);
 
-    float minPitch_, maxPitch_;
+    // The lower bound is kept with the upper one although only the upper one is read today.
+    [[maybe_unused]] float minPitch_;
+    float maxPitch_;
     int blockLen44_;
     double sampleRate_;
     float detectLevelThreshold_;
