@@ -67,7 +67,9 @@ TEST(ProjectFile, TheLastLineMustBeATempoAboveZero) {
     for (const Case& c : cases) {
         const auto read = project_file::Read("KV-1\np\nFX-0\n" + c.tempo + "\n");
         EXPECT_EQ(read.project.has_value(), c.opens) << c.tempo;
-        if (read.project) EXPECT_GT(read.project->tempo, 0) << c.tempo;
+        if (read.project) {
+            EXPECT_GT(read.project->tempo, 0) << c.tempo;
+        }
     }
 }
 
