@@ -3,21 +3,14 @@
 // (one line per channel). A refused text or line leaves its channel as it was; an accepted one
 // gives values whose written text, read back, gives the same values again.
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "effects/Effects.h"
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzApp.h"
 #include "shell/ProjectFile.h"
-#include "tests/support/AppFixture.h"
 
 namespace {
-
-using testing_support::AppFixture;
-
-std::unique_ptr<AppFixture> app;
 
 std::string Joined(const std::vector<std::string>& lines) {
     std::string s;
@@ -63,23 +56,18 @@ void Section(Effects& fx, const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("QUORLAN_RESOURCES_DIR", QS_RESOURCES_DIR, 0);
-    app = std::make_unique<AppFixture>();
-    std::atexit([] { app.reset(); });
+    fuzz::StartApp();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    Effects& fx = app->fx();
+    Effects& fx = fuzz::App().fx();
     const std::string text(fuzz::TextOf(data + 1, size - 1));
     if (data[0] % 2 == 0)
         Snapshot(fx, text);
     else
         Section(fx, text);
-    app->Frames(1);
+    fuzz::App().Frames(1);
     return 0;
 }
