@@ -18,12 +18,14 @@ inline bool Near(double a, double b, double unit) {
     return std::fabs(a - b) <= unit / 2 + 1e-6 * std::max(std::fabs(a), std::fabs(b)) + 1e-9;
 }
 
-inline void CheckSameEntry(const pattern_text::NoteEntry& a, const pattern_text::NoteEntry& b, const std::string& at) {
+// `panLevelUnit`: the last digit of pan and level (genre texts write them with one decimal).
+inline void CheckSameEntry(const pattern_text::NoteEntry& a, const pattern_text::NoteEntry& b, const std::string& at,
+                           double panLevelUnit = 0.001) {
     FUZZ_CHECK(b.fields == 11, at + ": a written entry has 11 fields");
     FUZZ_CHECK(a.step == b.step, at + ": step");
     FUZZ_CHECK(Near(a.nudge, b.nudge, 0.001), at + ": nudge");
-    FUZZ_CHECK(Near(a.pan, b.pan, 0.001), at + ": pan");
-    FUZZ_CHECK(Near(a.level, b.level, 0.001), at + ": level");
+    FUZZ_CHECK(Near(a.pan, b.pan, panLevelUnit), at + ": pan");
+    FUZZ_CHECK(Near(a.level, b.level, panLevelUnit), at + ": level");
     FUZZ_CHECK(Near(a.rate, b.rate, 0.001), at + ": rate");
     FUZZ_CHECK(Near(a.roll, b.roll, 1), at + ": roll");
     FUZZ_CHECK(a.rollSpeed == b.rollSpeed, at + ": roll speed");
@@ -33,7 +35,8 @@ inline void CheckSameEntry(const pattern_text::NoteEntry& a, const pattern_text:
     FUZZ_CHECK(Near(a.pitchSli, b.pitchSli, 0.001), at + ": pitch slider");
 }
 
-inline void CheckSameRow(const pattern_text::Row& a, const pattern_text::Row& b, const std::string& at) {
+inline void CheckSameRow(const pattern_text::Row& a, const pattern_text::Row& b, const std::string& at,
+                         double panLevelUnit = 0.001) {
     FUZZ_CHECK(Near(a.shift, b.shift, 0), at + ": shift");
     FUZZ_CHECK(a.groups.size() == b.groups.size(), at + ": group count");
     for (std::size_t g = 0; g < a.groups.size(); ++g) {
@@ -43,15 +46,16 @@ inline void CheckSameRow(const pattern_text::Row& a, const pattern_text::Row& b,
         FUZZ_CHECK(ga.key == gb.key, where + ": key");
         FUZZ_CHECK(ga.entries.size() == gb.entries.size(), where + ": entry count");
         for (std::size_t k = 0; k < ga.entries.size(); ++k)
-            CheckSameEntry(ga.entries[k], gb.entries[k], where + " entry " + std::to_string(k));
+            CheckSameEntry(ga.entries[k], gb.entries[k], where + " entry " + std::to_string(k), panLevelUnit);
     }
 }
 
 // What a read record may hold: the grid's steps and the controls' ranges.
-inline void CheckInRange(const pattern_text::Row& row, const std::string& at) {
+// `keyed`: group heads are sample keys "clip$Type" (genre lines' heads are the type alone).
+inline void CheckInRange(const pattern_text::Row& row, const std::string& at, bool keyed = true) {
     FUZZ_CHECK(std::isfinite(row.shift), at + ": the shift is finite");
     for (const auto& g : row.groups) {
-        FUZZ_CHECK(g.key.find('$') != std::string::npos, at + ": a key has its \"$\"");
+        if (keyed) FUZZ_CHECK(g.key.find('$') != std::string::npos, at + ": a key has its \"$\"");
         FUZZ_CHECK(!g.entries.empty(), at + ": a group has entries");
         for (const auto& e : g.entries) {
             FUZZ_CHECK(e.step >= 0 && e.step <= 15, at + ": step within the grid");

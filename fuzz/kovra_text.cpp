@@ -2,42 +2,33 @@
 // refuses leaves the grid as it was; one it takes gives a grid whose written text, read back,
 // gives the same grid again.
 
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "fuzz/FuzzApp.h"
 #include "sequencer/PatternText.h"
-#include "tests/support/AppFixture.h"
 
 namespace {
 
 using testing_support::AppFixture;
 using testing_support::BlockClip;
 
-std::unique_ptr<AppFixture> app;
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::QuietLog();
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("QUORLAN_RESOURCES_DIR", QS_RESOURCES_DIR, 0);
-    app = std::make_unique<AppFixture>();
+    AppFixture& app = fuzz::StartApp();
     // The samples the seed texts name: kick, snare, tone and user types.
-    for (const char* name : {"kick1", "k2"}) app->AddSample(BlockClip(name, 10, 0.5f), 0);
-    app->AddSample(BlockClip("snare2", 10, 0.5f), 1);
-    app->AddSample(BlockClip("pad", 10, 0.5f), 7);
-    app->AddSample(BlockClip("mine", 10, 0.5f), 11);
-    std::atexit([] { app.reset(); });
+    for (const char* name : {"kick1", "k2"}) app.AddSample(BlockClip(name, 10, 0.5f), 0);
+    app.AddSample(BlockClip("snare2", 10, 0.5f), 1);
+    app.AddSample(BlockClip("pad", 10, 0.5f), 7);
+    app.AddSample(BlockClip("mine", 10, 0.5f), 11);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The first byte picks the whole pattern or one row; an empty text is a plain clear.
     if (size < 2) return 0;
-    Kovra& kv = app->kv();
+    AppFixture& app = fuzz::App();
+    Kovra& kv = app.kv();
     const std::string text(fuzz::TextOf(data + 1, size - 1));
     const int row = data[0] % (kv.RowCount() + 1) - 1;
     const std::string before = kv.Pattern2String();
@@ -51,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string after = kv.Pattern2String();
     // The engine frees what the grid let go of once the audio side has seen it, at a frame.
-    app->Frames(1);
+    app.Frames(1);
     if (!accepted) {
         FUZZ_CHECK(after == before, "a refused text changed the grid: " + before + " became " + after);
         return 0;

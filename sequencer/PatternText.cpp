@@ -249,7 +249,8 @@ GenreLineRead ReadGenreLine(std::string_view text, GroupHead head) {
         return out;
     }
     auto tempo = engine::ParseDecimal(parts[0]);
-    if (!tempo || !FitsFloat(*tempo) || *tempo <= 0) {
+    // Held as a float: a tempo so small that it is zero there is no tempo.
+    if (!tempo || !FitsFloat(*tempo) || !(static_cast<float>(*tempo) > 0)) {
         out.problems.push_back("tempo " + Quote(parts[0]) + " is not a tempo");
         return out;
     }

@@ -79,8 +79,9 @@ ProjectRead Read(std::string_view bytes) {
     if (*channels < 0 || *channels != total - fxHeader - 2)
         return Refused("line " + std::to_string(fxHeader + 1) + " counts " + std::to_string(*channels) +
                        " channels, " + std::to_string(total - fxHeader - 2) + " lines follow before the tempo");
+    // The tempo is held as a float: one so small that it is no longer above zero there is refused.
     auto tempo = engine::ParseDecimal(Trim(lines.back()));
-    if (!tempo || !(*tempo > 0) || *tempo > 1e6)
+    if (!tempo || !(static_cast<float>(*tempo) > 0) || *tempo > 1e6)
         return Refused("line " + std::to_string(total) + " \"" + lines.back() + "\" is no tempo");
 
     Project p;

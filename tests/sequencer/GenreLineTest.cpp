@@ -71,6 +71,7 @@ TEST(GenreLine, MalformedLinesAreSkippedOrTrimmedWithAReason) {
         {"tempo zero", "0#0#Kick," + kNote0, false, 0, 0, "tempo"},
         {"tempo nan", "nan#0#Kick," + kNote0, false, 0, 0, "tempo"},
         {"tempo beyond a float", engine::FormatFixed(huge, 0) + "#0#Kick," + kNote0, false, 0, 0, "tempo"},
+        {"tempo zero as a float", "0." + std::string(60, '0') + "1#0#Kick," + kNote0, false, 0, 0, "tempo"},
         {"shift not a number", "120#half#Kick," + kNote0, false, 0, 0, "row shift"},
         {"unknown type", "120#0#Cowbell," + kNote0 + "#Kick," + kNote8, true, 1, 1, "unknown"},
         {"group without comma", "120#0#Kick", true, 0, 0, "no notes"},

@@ -48,6 +48,31 @@ TEST(ProjectFile, HeaderCountsAreReadBetweenTheFirstDashAndTheNext) {
     for (const Case& c : cases) EXPECT_EQ(project_file::Read(c.text).project.has_value(), c.opens) << c.text;
 }
 
+TEST(ProjectFile, TheLastLineMustBeATempoAboveZero) {
+    struct Case {
+        std::string tempo;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"97.5", true},
+        {" 120 ", true},
+        {"1000000", true},
+        {"1000001", false},
+        {"0", false},
+        {"-120", false},
+        {"abc", false},
+        // Above zero as written but zero as a float: written back it would read "0".
+        {"0." + std::string(60, '0') + "208", false},
+    };
+    for (const Case& c : cases) {
+        const auto read = project_file::Read("KV-1\np\nFX-0\n" + c.tempo + "\n");
+        EXPECT_EQ(read.project.has_value(), c.opens) << c.tempo;
+        if (read.project) {
+            EXPECT_GT(read.project->tempo, 0) << c.tempo;
+        }
+    }
+}
+
 TEST(ProjectName, ATypedNameBecomesOneFileNameComponentOrNothing) {
     struct Case {
         std::string typed;
