@@ -24,9 +24,8 @@ namespace {
 
 constexpr float kDockButtonWidth = 180;
 // The dock bar's order, by window name; a window missing here follows, in the order it was added.
-// The windows still to come (the pattern list, "Record", the genre controls, the autotune, the
-// timeline, the file browser) each take one line here when they are built; the bar shows a
-// button only for a window that exists, and has room for ten.
+// A new window takes one line here; the bar shows a button only for a window that exists, and
+// has room for ten.
 constexpr const char* kDockOrder[] = {
     "Sequencer Window",
     "Note Window",
