@@ -63,6 +63,17 @@ kiss_fft_cpx FastUnit(float angle) {
 
 kiss_fft_cpx Multiply(kiss_fft_cpx a, kiss_fft_cpx b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
 
+// The whole number nearest to v, for v well inside the range of int (cheaper than std::round,
+// which is a library call here).
+float Nearest(float v) { return static_cast<float>(static_cast<int>(v < 0.0f ? v - 0.5f : v + 0.5f)); }
+
+// The part of v above the whole number below it, in [0, 1), for |v| well inside the range of
+// long long.
+float Fraction(double v) {
+    const double f = v - static_cast<double>(static_cast<long long>(v));
+    return static_cast<float>(f < 0.0 ? f + 1.0 : f);
+}
+
 // Angle into [-pi, pi).
 float WrapAngle(float a) { return a - 2.0f * kPi * std::floor((a + kPi) / (2.0f * kPi)); }
 
@@ -313,6 +324,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     std::fill(nextTurns.begin(), nextTurns.begin() + bins, kiss_fft_cpx{0, 0});
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
     const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
+    const float turnsPerBin = 1.0f / binsPerTurn;
     int lo = 0;
     for (int p = 0; p < peakCount; ++p) {
         const int peak = peaks_[p];
@@ -344,7 +356,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         const float prior = followed[static_cast<std::size_t>(peak)];
         float frequency = measuredBin;
         if (prior >= 0.0f) {
-            const float nearest = measuredBin + binsPerTurn * std::round((prior - measuredBin) / binsPerTurn);
+            const float nearest = measuredBin + binsPerTurn * Nearest((prior - measuredBin) * turnsPerBin);
             // Within half of kTrackBins the frequency follows at kFollow, beyond kTrackBins it
             // jumps, and in between the share grows from one to the other, so that a slightly
             // different sound is shifted slightly differently.
@@ -374,7 +386,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
             const float beforePower = before.r * before.r + before.i * before.i;
             kiss_fft_cpx rotation;
             if (beforePower > 0.0f) {
-                const float turn = static_cast<float>(gained - std::floor(gained));
+                const float turn = Fraction(gained);
                 const float scale = half / std::sqrt(beforePower);
                 rotation = Multiply({before.r * scale, before.i * scale},
                                     FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn)));
@@ -385,7 +397,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
                 const kiss_fft_cpx lastUnit =
                     lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
                 const double advance = measured + gained;
-                const float turn = static_cast<float>(advance - std::floor(advance));
+                const float turn = Fraction(advance);
                 const float peakScale = 1.0f / std::sqrt(power_[peak]);
                 const kiss_fft_cpx peakBack{x.r * peakScale, -x.i * peakScale};
                 rotation = Multiply(Multiply(lastUnit, FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn))), peakBack);
