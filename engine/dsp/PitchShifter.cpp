@@ -98,6 +98,7 @@ constexpr float kFollow = 0.5f;
 // the smallest rounding would decide which ripples count as partials.
 constexpr float kAudible = 1e-6f;
 constexpr float kTrackBins = 1.0f;
+constexpr float kApartBins = 2.0f;
 
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
 
@@ -176,6 +177,7 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     shifted_.assign(n, 0.0f);
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
+    deviations_.assign(bins, 0.0f);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
     unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
     size_ = 0;
@@ -318,12 +320,39 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         peaks_[peakCount] = k;
         peakCount += peak;
     }
+    // Each peak's true frequency, from its phase advance since the last frame (the angle of
+    // this frame's bin times the conjugate of the last one's), as turns per hop off the bin's
+    // own advance. Two peaks two bins apart whose frequencies are closer than kApartBins
+    // are one lobe, of partials too close to resolve, with a dip of their beat between them:
+    // they move as one, with the louder, as they do in the frames without the dip.
+    const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
+    int kept = 0;
+    for (int p = 0; p < peakCount; ++p) {
+        const int peak = peaks_[p];
+        const kiss_fft_cpx x = spectrum[peak];
+        const kiss_fft_cpx was = analysed[peak];
+        const float moved = FastAtan2(x.i * was.r - x.r * was.i, x.r * was.r + x.i * was.i);
+        const float deviation = WrapAngle(moved - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
+        if (kept > 0 && peak - peaks_[kept - 1] == 2 &&
+            std::fabs(static_cast<float>(peak) + deviation * binsPerTurn - (static_cast<float>(peaks_[kept - 1]) +
+                                                                          deviations_[kept - 1] * binsPerTurn)) <
+                kApartBins) {
+            if (power_[peak] > power_[peaks_[kept - 1]]) {
+                peaks_[kept - 1] = peak;
+                deviations_[kept - 1] = deviation;
+            }
+            continue;
+        }
+        peaks_[kept] = peak;
+        deviations_[kept] = deviation;
+        ++kept;
+    }
+    peakCount = kept;
 
     std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});
     std::fill(nextFollowed.begin(), nextFollowed.begin() + bins, -1.0f);
     std::fill(nextTurns.begin(), nextTurns.begin() + bins, kiss_fft_cpx{0, 0});
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
-    const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
     const float turnsPerBin = 1.0f / binsPerTurn;
     int lo = 0;
     for (int p = 0; p < peakCount; ++p) {
@@ -340,9 +369,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         // True frequency from the phase advance since the last frame (the angle of this
         // frame's bin times the conjugate of the last one's), as turns per hop.
         const kiss_fft_cpx x = spectrum[peak];
-        const kiss_fft_cpx was = analysed[peak];
-        const float moved = FastAtan2(x.i * was.r - x.r * was.i, x.r * was.r + x.i * was.i);
-        const float deviation = WrapAngle(moved - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
+        const float deviation = deviations_[p];
         const double measured = peak * hopTurnsPerBin + deviation;
 
         // The frequency the shift adds to: the measured one, followed smoothly from frame to
@@ -369,17 +396,18 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         }
         const double gained = (ratio - 1.0) * frequency * hopTurnsPerBin;
 
-        // Its new bin, and the turn that takes the region's bins to their new ones. The turn
-        // is the one the peak's bin was given last frame (whichever region held it), moved on
-        // by what the shift adds to the partial's advance: so the partial keeps its measured
-        // phase from frame to frame and gains (ratio - 1) times its frequency. Carried by
-        // analysis bin, the turn does not depend on which bin of a lobe is the peak this time
-        // nor on what neighbouring lobes leave at the new bin. It is kept as the turn at the
-        // frame's centre, where moving a frame's spectrum by one bin adds half a turn. At a
-        // start, the peak takes the phase its new bin had last frame, moved on by the new
-        // frequency.
-        const int target = static_cast<int>(std::lround(peak * ratio));
-        if (target < bins) {
+        // The region moves by the whole number of bins nearest to what the shift adds to the
+        // followed frequency, which, unlike the peak's bin, does not hop within a lobe from
+        // frame to frame. The turn that takes its bins to their new ones is the one the peak's
+        // bin was given last frame (whichever region held it), moved on by what the shift adds
+        // to the partial's advance: so the partial keeps its measured phase from frame to
+        // frame and gains (ratio - 1) times its frequency. Carried by analysis bin, the turn
+        // does not depend on which bin of a lobe is the peak this time nor on what neighbouring
+        // lobes leave at the new bin. It is kept as the turn at the frame's centre, where
+        // moving a frame's spectrum by one bin adds half a turn. At a start, the peak takes the
+        // phase its new bin had last frame, moved on by the new frequency.
+        const int target = peak + static_cast<int>(Nearest((ratio - 1.0f) * frequency));
+        if (target >= 0 && target < bins) {
             const int move = target - peak;
             const float half = move % 2 == 0 ? 1.0f : -1.0f;
             const kiss_fft_cpx before = turns[static_cast<std::size_t>(peak)];

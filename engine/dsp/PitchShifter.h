@@ -83,6 +83,7 @@ private:
     std::vector<float> shifted_;  // the first channel's shifted frame, for channels that follow it
     std::vector<float> power_;
     std::vector<int> peaks_;
+    std::vector<float> deviations_;  // per peak: its phase advance off its bin's, in turns
 
     int filled_ = 0;  // samples in each channel's input
     int read_ = 0;    // read position in each channel's output, within the current hop

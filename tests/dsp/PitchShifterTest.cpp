@@ -130,7 +130,7 @@ TEST(PitchShifter, AChordsClosePartialsStayCleanShiftedDownAndUp) {
         double semitones;
         double limitDb;
     };
-    for (const Case& c : {Case{-5, -34}, Case{2, -38}}) {
+    for (const Case& c : {Case{-5, -38}, Case{2, -42}}) {
         const double ratio = std::pow(2.0, c.semitones / 12.0);
         std::vector<float> in(3 * 44100, 0.0f);
         std::vector<double> targets;
