@@ -353,7 +353,6 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     std::fill(nextFollowed.begin(), nextFollowed.begin() + bins, -1.0f);
     std::fill(nextTurns.begin(), nextTurns.begin() + bins, kiss_fft_cpx{0, 0});
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
-    const float turnsPerBin = 1.0f / binsPerTurn;
     int lo = 0;
     for (int p = 0; p < peakCount; ++p) {
         const int peak = peaks_[p];
@@ -383,13 +382,14 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         const float prior = followed[static_cast<std::size_t>(peak)];
         float frequency = measuredBin;
         if (prior >= 0.0f) {
-            const float nearest = measuredBin + binsPerTurn * Nearest((prior - measuredBin) * turnsPerBin);
             // Within half of kTrackBins the frequency follows at kFollow, beyond kTrackBins it
             // jumps, and in between the share grows from one to the other, so that a slightly
-            // different sound is shifted slightly differently.
-            const float away = std::fabs(nearest - prior) / kTrackBins;
+            // different sound is shifted slightly differently. (The measured frequency is
+            // never taken a whole turn per hop away, nearer the followed one: a follower that
+            // started off by a turn would stay locked on a frequency the peak cannot have.)
+            const float away = std::fabs(measuredBin - prior) / kTrackBins;
             const float share = kFollow + (1.0f - kFollow) * std::clamp(2.0f * away - 1.0f, 0.0f, 1.0f);
-            frequency = away <= 1.0f ? prior + share * (nearest - prior) : measuredBin;
+            frequency = away <= 1.0f ? prior + share * (measuredBin - prior) : measuredBin;
         }
         for (int k = std::max(0, peak - 1); k <= std::min(bins - 1, peak + 1); ++k) {
             nextFollowed[static_cast<std::size_t>(k)] = frequency;

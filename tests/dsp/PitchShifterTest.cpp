@@ -126,24 +126,28 @@ TEST(PitchShifter, AChordsClosePartialsStayCleanShiftedDownAndUp) {
     // G major of three tones of twelve harmonics: partials of different notes come within a
     // bin or two of each other (and a shift down crowds them further), and pairs within one
     // bin beat. Smeared, they spread energy between the partials' new places.
+    // The partials' phases differ from case to case: how a chord's close partials beat,
+    // and so what the shifter meets at its start, depends on them.
     struct Case {
         double semitones;
+        int phases;
         double limitDb;
     };
-    for (const Case& c : {Case{-5, -38}, Case{2, -42}}) {
+    for (const Case& c : {Case{-5, 0, -38}, Case{2, 0, -42}, Case{-5, 4, -38}, Case{-5, 6, -38}}) {
         const double ratio = std::pow(2.0, c.semitones / 12.0);
         std::vector<float> in(3 * 44100, 0.0f);
         std::vector<double> targets;
         for (double root : {196.0, 246.9, 293.7}) {
             for (int h = 1; h <= 12; ++h) {
                 targets.push_back(root * h * ratio);
+                const double phase = h + c.phases * (0.37 * h + 1.3 * root);
                 for (std::size_t i = 0; i < in.size(); ++i) {
-                    in[i] += static_cast<float>(0.1 / h * std::sin(2 * std::numbers::pi * root * h * static_cast<double>(i) / kRate + h));
+                    in[i] += static_cast<float>(0.1 / h * std::sin(2 * std::numbers::pi * root * h * static_cast<double>(i) / kRate + phase));
                 }
             }
         }
         const std::vector<float> out = Shift(in, static_cast<float>(ratio));
-        EXPECT_LT(EnergyOffTargets(out, 44100, targets), c.limitDb) << c.semitones << " semitones";
+        EXPECT_LT(EnergyOffTargets(out, 44100, targets), c.limitDb) << c.semitones << " semitones, phases " << c.phases;
     }
 }
 
