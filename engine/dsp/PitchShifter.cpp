@@ -98,6 +98,7 @@ constexpr float kFollow = 0.5f;
 // the smallest rounding would decide which ripples count as partials.
 constexpr float kAudible = 1e-6f;
 constexpr float kTrackBins = 1.0f;
+// Two peaks two bins apart are one lobe when their frequencies are closer than this (in bins).
 constexpr float kApartBins = 2.0f;
 
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
@@ -365,8 +366,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
             }
         }
 
-        // True frequency from the phase advance since the last frame (the angle of this
-        // frame's bin times the conjugate of the last one's), as turns per hop.
+        // The measured advance over the hop, in turns.
         const kiss_fft_cpx x = spectrum[peak];
         const float deviation = deviations_[p];
         const double measured = peak * hopTurnsPerBin + deviation;
