@@ -63,6 +63,17 @@ kiss_fft_cpx FastUnit(float angle) {
 
 kiss_fft_cpx Multiply(kiss_fft_cpx a, kiss_fft_cpx b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
 
+// The whole number nearest to v, for v well inside the range of int (cheaper than std::round,
+// which is a library call here).
+float Nearest(float v) { return static_cast<float>(static_cast<int>(v < 0.0f ? v - 0.5f : v + 0.5f)); }
+
+// The part of v above the whole number below it, in [0, 1), for |v| well inside the range of
+// long long.
+float Fraction(double v) {
+    const double f = v - static_cast<double>(static_cast<long long>(v));
+    return static_cast<float>(f < 0.0 ? f + 1.0 : f);
+}
+
 // Angle into [-pi, pi).
 float WrapAngle(float a) { return a - 2.0f * kPi * std::floor((a + kPi) / (2.0f * kPi)); }
 
@@ -78,6 +89,17 @@ double Dot(const float* a, const float* b, int n) {
     }
     return (s0 + s1) + (s2 + s3);
 }
+
+// A partial's followed frequency moves this share of the way to the measured one each frame,
+// and starts afresh when the two are more than kTrackBins apart.
+constexpr float kFollow = 0.5f;
+// Below this share of the strongest bin's power a peak needs the two bins on each side
+// quieter than itself, as the leakage around a sound's start ripples from bin to bin and
+// the smallest rounding would decide which ripples count as partials.
+constexpr float kAudible = 1e-6f;
+constexpr float kTrackBins = 1.0f;
+// Two peaks two bins apart are one lobe when their frequencies are closer than this (in bins).
+constexpr float kApartBins = 2.0f;
 
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
 
@@ -104,6 +126,13 @@ struct PitchShifterProcessor::Transforms {
     std::vector<std::vector<kiss_fft_cpx>> analysed;
     std::vector<std::vector<kiss_fft_cpx>> resynthesised;
     std::vector<kiss_fft_cpx> spectrum;
+    // Per channel and analysis bin: the followed frequency (in bins) of the partial whose peak
+    // was at or next to the bin in the last frame, -1 where none was; and the turn the bin's
+    // region was given, zero where none was. With the next frame's, built as it goes.
+    std::vector<std::vector<float>> followed;
+    std::vector<std::vector<kiss_fft_cpx>> turns;
+    std::vector<float> nextFollowed;
+    std::vector<kiss_fft_cpx> nextTurns;
 };
 
 std::span<const ParamField<PitchShifterSettings>> PitchShifterSettings::Fields() {
@@ -133,6 +162,10 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     transforms_->shifted.assign(bins, kiss_fft_cpx{0, 0});
     transforms_->analysed.assign(count, std::vector<kiss_fft_cpx>(bins, kiss_fft_cpx{0, 0}));
     transforms_->resynthesised.assign(count, std::vector<kiss_fft_cpx>(bins, kiss_fft_cpx{0, 0}));
+    transforms_->followed.assign(count, std::vector<float>(bins, -1.0f));
+    transforms_->turns.assign(count, std::vector<kiss_fft_cpx>(bins, kiss_fft_cpx{0, 0}));
+    transforms_->nextFollowed.assign(bins, -1.0f);
+    transforms_->nextTurns.assign(bins, kiss_fft_cpx{0, 0});
     channels_.assign(count, Channel{});
     for (Channel& ch : channels_) {
         ch.input.assign(n, 0.0f);
@@ -145,6 +178,7 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     shifted_.assign(n, 0.0f);
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
+    deviations_.assign(bins, 0.0f);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
     unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
     size_ = 0;
@@ -182,6 +216,8 @@ void PitchShifterProcessor::Restart() {
     }
     for (auto& spectrum : transforms_->analysed) std::fill(spectrum.begin(), spectrum.end(), kiss_fft_cpx{0, 0});
     for (auto& spectrum : transforms_->resynthesised) std::fill(spectrum.begin(), spectrum.end(), kiss_fft_cpx{0, 0});
+    for (auto& track : transforms_->followed) std::fill(track.begin(), track.end(), -1.0f);
+    for (auto& turns : transforms_->turns) std::fill(turns.begin(), turns.end(), kiss_fft_cpx{0, 0});
     // The first frame is taken after one hop, with the rest of its window silent.
     filled_ = size_ - hop_;
     read_ = 0;
@@ -210,6 +246,10 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
             std::fill(frame_.begin(), frame_.begin() + n, 0.0f);
             std::fill(analysed.begin(), analysed.end(), kiss_fft_cpx{0, 0});
             std::fill(resynthesised.begin(), resynthesised.end(), kiss_fft_cpx{0, 0});
+            std::vector<float>& followed = transforms_->followed[static_cast<std::size_t>(c)];
+            std::vector<kiss_fft_cpx>& turns = transforms_->turns[static_cast<std::size_t>(c)];
+            std::fill(followed.begin(), followed.end(), -1.0f);
+            std::fill(turns.begin(), turns.end(), kiss_fft_cpx{0, 0});
         } else if (c > 0 && firstEnergy > 0.0 && energy - shared * shared / firstEnergy <= 1e-10 * energy) {
             // This channel is the first one times a gain (a panned mono sound, or mono on both
             // sides); the shifter scales with its input, so the shifted first channel, times
@@ -222,6 +262,10 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
                 analysed[k] = {gain * a.r, gain * a.i};
                 resynthesised[k] = {gain * r.r, gain * r.i};
             }
+            // The first channel's partials and turns: a gain, negative too, scales the analysed
+            // and the shifted spectra alike and leaves the turn from one to the other as it is.
+            transforms_->followed[static_cast<std::size_t>(c)] = transforms_->followed[0];
+            transforms_->turns[static_cast<std::size_t>(c)] = transforms_->turns[0];
         } else {
             ShiftFrame(c, ratio);
             if (c == 0) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
@@ -247,31 +291,68 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     kiss_fft_cpx* shifted = transforms_->shifted.data();
     kiss_fft_cpx* analysed = transforms_->analysed[static_cast<std::size_t>(channel)].data();
     kiss_fft_cpx* resynthesised = transforms_->resynthesised[static_cast<std::size_t>(channel)].data();
+    std::vector<float>& followed = transforms_->followed[static_cast<std::size_t>(channel)];
+    std::vector<float>& nextFollowed = transforms_->nextFollowed;
+    std::vector<kiss_fft_cpx>& turns = transforms_->turns[static_cast<std::size_t>(channel)];
+    std::vector<kiss_fft_cpx>& nextTurns = transforms_->nextTurns;
 
     for (int i = 0; i < n; ++i) frame_[i] = ch.input[i] * window_[i];
     kiss_fftr(transforms_->forward[static_cast<std::size_t>(index)].cfg, frame_.data(), spectrum);
 
-    // The partials: bins louder than the two on each side, above a floor 120 dB under the
-    // strongest (below that is rounding noise, not sound). A Hann window's main lobe is four
-    // bins wide, so a partial is one peak and its lobe one region.
+    // The partials: bins louder than their two neighbours, above a floor 120 dB under the
+    // strongest (below that is rounding noise, not sound). A weaker partial two or three bins
+    // from a stronger one is a peak of its own: counted in with the stronger one's lobe, it
+    // would move by that one's bin and phase, which in a chord (where partials of different
+    // notes come that close) smears it whenever the stronger one swells.
     float strongest = 0;
     for (int k = 0; k < bins; ++k) {
         power_[k] = spectrum[k].r * spectrum[k].r + spectrum[k].i * spectrum[k].i;
         strongest = std::max(strongest, power_[k]);
     }
     const float floor = strongest * 1e-12f;
+    const float audible = strongest * kAudible;
     int peakCount = 0;
     for (int k = 2; k + 2 < bins; ++k) {
         const float p = power_[k];
         // Written without branches: whether a bin is a peak is a coin toss for noise, which
         // branch prediction handles badly.
-        const int peak = int(p > floor) & int(p > power_[k - 1]) & int(p >= power_[k + 1]) & int(p > power_[k - 2]) &
-                         int(p >= power_[k + 2]);
+        const int peak = int(p > floor) & int(p > power_[k - 1]) & int(p >= power_[k + 1]) &
+                         ((int(p > power_[k - 2]) & int(p >= power_[k + 2])) | int(p > audible));
         peaks_[peakCount] = k;
         peakCount += peak;
     }
+    // Each peak's true frequency, from its phase advance since the last frame (the angle of
+    // this frame's bin times the conjugate of the last one's), as turns per hop off the bin's
+    // own advance. Two peaks two bins apart whose frequencies are closer than kApartBins
+    // are one lobe, of partials too close to resolve, with a dip of their beat between them:
+    // they move as one, with the louder, as they do in the frames without the dip.
+    const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
+    int kept = 0;
+    for (int p = 0; p < peakCount; ++p) {
+        const int peak = peaks_[p];
+        const kiss_fft_cpx x = spectrum[peak];
+        const kiss_fft_cpx was = analysed[peak];
+        const float moved = FastAtan2(x.i * was.r - x.r * was.i, x.r * was.r + x.i * was.i);
+        const float deviation = WrapAngle(moved - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
+        if (kept > 0 && peak - peaks_[kept - 1] == 2 &&
+            std::fabs(static_cast<float>(peak) + deviation * binsPerTurn - (static_cast<float>(peaks_[kept - 1]) +
+                                                                          deviations_[kept - 1] * binsPerTurn)) <
+                kApartBins) {
+            if (power_[peak] > power_[peaks_[kept - 1]]) {
+                peaks_[kept - 1] = peak;
+                deviations_[kept - 1] = deviation;
+            }
+            continue;
+        }
+        peaks_[kept] = peak;
+        deviations_[kept] = deviation;
+        ++kept;
+    }
+    peakCount = kept;
 
     std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});
+    std::fill(nextFollowed.begin(), nextFollowed.begin() + bins, -1.0f);
+    std::fill(nextTurns.begin(), nextTurns.begin() + bins, kiss_fft_cpx{0, 0});
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
     int lo = 0;
     for (int p = 0; p < peakCount; ++p) {
@@ -285,31 +366,74 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
             }
         }
 
-        // True frequency from the phase advance since the last frame (the angle of this
-        // frame's bin times the conjugate of the last one's), as turns per hop.
+        // The measured advance over the hop, in turns.
         const kiss_fft_cpx x = spectrum[peak];
-        const kiss_fft_cpx was = analysed[peak];
-        const float moved = FastAtan2(x.i * was.r - x.r * was.i, x.r * was.r + x.i * was.i);
-        const float deviation = WrapAngle(moved - 2.0f * kPi * expectedAdvance_[peak]) / (2.0f * kPi);
-        const double advance = ratio * (peak * hopTurnsPerBin + deviation);
+        const float deviation = deviations_[p];
+        const double measured = peak * hopTurnsPerBin + deviation;
 
-        // Its new bin, and the phase there: the phase this bin was given last frame, moved on
-        // by the new frequency. The region is turned from the peak's phase to that one.
-        const int target = static_cast<int>(std::lround(peak * ratio));
-        if (target < bins) {
-            const kiss_fft_cpx last = resynthesised[target];
-            const float lastPower = last.r * last.r + last.i * last.i;
-            const float lastScale = lastPower > 0.0f ? 1.0f / std::sqrt(lastPower) : 0.0f;
-            const kiss_fft_cpx lastUnit =
-                lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
-            const float turn = static_cast<float>(advance - std::floor(advance));
-            const float peakScale = 1.0f / std::sqrt(power_[peak]);
-            const kiss_fft_cpx peakBack{x.r * peakScale, -x.i * peakScale};
-            const kiss_fft_cpx rotation =
-                Multiply(Multiply(lastUnit, FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn))), peakBack);
+        // The frequency the shift adds to: the measured one, followed smoothly from frame to
+        // frame. Two partials closer than the window resolves make one peak whose measured
+        // frequency swings with their beat (and can slip a turn near the beat's null); a
+        // shift that followed every swing would shake both partials by (ratio - 1) times it.
+        // The measured advance itself is kept as it is, as a whole turn more or less in it
+        // changes no phase. A partial further off its followed frequency than kTrackBins is a
+        // new one.
+        const float measuredBin = static_cast<float>(peak) + deviation * binsPerTurn;
+        const float prior = followed[static_cast<std::size_t>(peak)];
+        float frequency = measuredBin;
+        if (prior >= 0.0f) {
+            // Within half of kTrackBins the frequency follows at kFollow, beyond kTrackBins it
+            // jumps, and in between the share grows from one to the other, so that a slightly
+            // different sound is shifted slightly differently. (The measured frequency is
+            // never taken a whole turn per hop away, nearer the followed one: a follower that
+            // started off by a turn would stay locked on a frequency the peak cannot have.)
+            const float away = std::fabs(measuredBin - prior) / kTrackBins;
+            const float share = kFollow + (1.0f - kFollow) * std::clamp(2.0f * away - 1.0f, 0.0f, 1.0f);
+            frequency = away <= 1.0f ? prior + share * (measuredBin - prior) : measuredBin;
+        }
+        for (int k = std::max(0, peak - 1); k <= std::min(bins - 1, peak + 1); ++k) {
+            nextFollowed[static_cast<std::size_t>(k)] = frequency;
+        }
+        const double gained = (ratio - 1.0) * frequency * hopTurnsPerBin;
+
+        // The region moves by the whole number of bins nearest to what the shift adds to the
+        // followed frequency, which, unlike the peak's bin, does not hop within a lobe from
+        // frame to frame. The turn that takes its bins to their new ones is the one the peak's
+        // bin was given last frame (whichever region held it), moved on by what the shift adds
+        // to the partial's advance: so the partial keeps its measured phase from frame to
+        // frame and gains (ratio - 1) times its frequency. Carried by analysis bin, the turn
+        // does not depend on which bin of a lobe is the peak this time nor on what neighbouring
+        // lobes leave at the new bin. It is kept as the turn at the frame's centre, where
+        // moving a frame's spectrum by one bin adds half a turn. At a start, the peak takes the
+        // phase its new bin had last frame, moved on by the new frequency.
+        const int target = peak + static_cast<int>(Nearest((ratio - 1.0f) * frequency));
+        if (target >= 0 && target < bins) {
+            const int move = target - peak;
+            const float half = move % 2 == 0 ? 1.0f : -1.0f;
+            const kiss_fft_cpx before = turns[static_cast<std::size_t>(peak)];
+            const float beforePower = before.r * before.r + before.i * before.i;
+            kiss_fft_cpx rotation;
+            if (beforePower > 0.0f) {
+                const float turn = Fraction(gained);
+                const float scale = half / std::sqrt(beforePower);
+                rotation = Multiply({before.r * scale, before.i * scale},
+                                    FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn)));
+            } else {
+                const kiss_fft_cpx last = resynthesised[target];
+                const float lastPower = last.r * last.r + last.i * last.i;
+                const float lastScale = lastPower > 0.0f ? 1.0f / std::sqrt(lastPower) : 0.0f;
+                const kiss_fft_cpx lastUnit =
+                    lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
+                const double advance = measured + gained;
+                const float turn = Fraction(advance);
+                const float peakScale = 1.0f / std::sqrt(power_[peak]);
+                const kiss_fft_cpx peakBack{x.r * peakScale, -x.i * peakScale};
+                rotation = Multiply(Multiply(lastUnit, FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn))), peakBack);
+            }
+            const kiss_fft_cpx centred{half * rotation.r, half * rotation.i};
+            for (int k = lo; k <= hi; ++k) nextTurns[static_cast<std::size_t>(k)] = centred;
             const float c = rotation.r;
             const float s = rotation.i;
-            const int move = target - peak;
             for (int k = std::max(lo, -move); k <= hi && k + move < bins; ++k) {
                 const kiss_fft_cpx x = spectrum[k];
                 kiss_fft_cpx& y = shifted[k + move];
@@ -321,6 +445,8 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     }
     std::copy(spectrum, spectrum + bins, analysed);
     std::copy(shifted, shifted + bins, resynthesised);
+    followed.swap(nextFollowed);
+    turns.swap(nextTurns);
     kiss_fftri(transforms_->inverse[static_cast<std::size_t>(index)].cfg, shifted, frame_.data());
 }
 

@@ -3,10 +3,12 @@
 // pitch ratio and keeps the duration. Frames of fftSize samples are taken every
 // fftSize / overlap samples (the hop) under a Hann window. Each peak of the spectrum is a
 // partial; its true frequency comes from its phase advance since the previous frame. The bins
-// around the peak move together to the bin of ratio times that frequency, keeping their shape
-// and their phases relative to the peak (phase locking), and the peak's phase advances at the
-// new frequency from frame to frame. The ratio is read every frame, so the autotune can change
-// it continuously.
+// around the peak move together to the bin of ratio times its frequency, keeping their shape
+// and their phases relative to the peak (phase locking). From frame to frame the peak keeps
+// its measured phase advance and gains (ratio - 1) times its frequency, followed smoothly, so
+// that partials too close to resolve, which beat inside one peak, are not shaken by the
+// swings of its measured frequency. The ratio is read every frame, so the autotune can
+// change it continuously.
 //
 // At ratio 1 the shifter is left out and its input passes untouched. While it runs, its output
 // is its input delayed by Latency() samples (shifted); engaging or leaving it crossfades with
@@ -81,6 +83,7 @@ private:
     std::vector<float> shifted_;  // the first channel's shifted frame, for channels that follow it
     std::vector<float> power_;
     std::vector<int> peaks_;
+    std::vector<float> deviations_;  // per peak: its phase advance off its bin's, in turns
 
     int filled_ = 0;  // samples in each channel's input
     int read_ = 0;    // read position in each channel's output, within the current hop

@@ -2,6 +2,8 @@
 // every frame is followed smoothly.
 #include <gtest/gtest.h>
 
+#include <kiss_fftr.h>
+
 #include <cmath>
 
 #include "DspTestUtil.h"
@@ -24,6 +26,30 @@ std::vector<float> Shift(const std::vector<float>& in, float ratio, int fftSize 
     std::vector<float> out = in;
     RunBlocks(shifter, out, channels);
     return out;
+}
+
+// The share of x[from, from + 65536)'s energy, in dB, lying more than 0.6 % (and 3 Hz) away
+// from every target frequency: what a shifter smeared or added.
+double EnergyOffTargets(const std::vector<float>& x, std::size_t from, const std::vector<double>& targets) {
+    constexpr int n = 65536;
+    kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+    std::vector<float> frame(n);
+    std::vector<kiss_fft_cpx> spectrum(n / 2 + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        frame[i] = x[from + i] * static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / n));
+    }
+    kiss_fftr(cfg, frame.data(), spectrum.data());
+    kiss_fftr_free(cfg);
+    double total = 0, outside = 0;
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        const double f = static_cast<double>(k) * kRate / n;
+        const double p = static_cast<double>(spectrum[k].r) * spectrum[k].r + static_cast<double>(spectrum[k].i) * spectrum[k].i;
+        total += p;
+        const bool near = std::any_of(targets.begin(), targets.end(),
+                                      [f](double t) { return std::fabs(f - t) <= std::max(3.0, 0.006 * t); });
+        if (!near) outside += p;
+    }
+    return 10.0 * std::log10(outside / total);
 }
 
 }  // namespace
@@ -94,6 +120,55 @@ TEST(PitchShifter, ARatioChangingEveryFrameIsFollowedWithoutClicks) {
     const double middle = PeakFrequency(buffer, 44100 - 4096, 8192, 220, 340);
     EXPECT_NEAR(middle, 220 * 1.25, 12.0);
     EXPECT_NEAR(Cents(PeakFrequency(buffer, 3 * 44100 - 16384, 32768, 300, 360), 330), 0.0, 2.0);
+}
+
+TEST(PitchShifter, AChordsClosePartialsStayCleanShiftedDownAndUp) {
+    // G major of three tones of twelve harmonics: partials of different notes come within a
+    // bin or two of each other (and a shift down crowds them further), and pairs within one
+    // bin beat. Smeared, they spread energy between the partials' new places.
+    // The partials' phases differ from case to case: how a chord's close partials beat,
+    // and so what the shifter meets at its start, depends on them.
+    struct Case {
+        double semitones;
+        int phases;
+        double limitDb;
+    };
+    for (const Case& c : {Case{-5, 0, -38}, Case{2, 0, -42}, Case{-5, 4, -38}, Case{-5, 6, -38}}) {
+        const double ratio = std::pow(2.0, c.semitones / 12.0);
+        std::vector<float> in(3 * 44100, 0.0f);
+        std::vector<double> targets;
+        for (double root : {196.0, 246.9, 293.7}) {
+            for (int h = 1; h <= 12; ++h) {
+                targets.push_back(root * h * ratio);
+                const double phase = h + c.phases * (0.37 * h + 1.3 * root);
+                for (std::size_t i = 0; i < in.size(); ++i) {
+                    in[i] += static_cast<float>(0.1 / h * std::sin(2 * std::numbers::pi * root * h * static_cast<double>(i) / kRate + phase));
+                }
+            }
+        }
+        const std::vector<float> out = Shift(in, static_cast<float>(ratio));
+        EXPECT_LT(EnergyOffTargets(out, 44100, targets), c.limitDb) << c.semitones << " semitones, phases " << c.phases;
+    }
+}
+
+TEST(PitchShifter, AGlidingToneIsShiftedAsItGlides) {
+    // 330 Hz up to 495 Hz over three seconds, shifted down a fourth: the shifted pitch follows
+    // the glide, not a moment behind it.
+    const double ratio = 0.75;
+    std::vector<float> in(3 * 44100);
+    double phase = 0;
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        in[i] = static_cast<float>(0.5 * std::sin(phase));
+        phase += 2 * std::numbers::pi * (330.0 + 165.0 * static_cast<double>(i) / static_cast<double>(in.size())) / kRate;
+    }
+    const std::vector<float> out = Shift(in, static_cast<float>(ratio));
+    for (double second : {1.0, 2.0}) {
+        // The input's frequency at that moment, which comes out one latency (4095 samples) later.
+        const double expected = ratio * (330.0 + 165.0 * second / 3.0);
+        const std::size_t centre = static_cast<std::size_t>(second * kRate) + 4095;
+        const double measured = PeakFrequency(out, centre - 2048, 4096, expected - 20, expected + 20);
+        EXPECT_NEAR(Cents(measured, expected), 0.0, 10.0) << second << " s: " << measured << " Hz";
+    }
 }
 
 TEST(PitchShifter, StereoChannelsAreShiftedAlikeAndMonoWorksInAStereoUnit) {
