@@ -98,12 +98,13 @@ void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     Scratch& w = scratch_;
     const Sweep& sweep = sweep_.From();
     auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
+    wet1_.Fill(w.wet1.data(), n);
+    wet2_.Fill(w.wet2.data(), n);
+    dry_.Fill(w.dry.data(), n);
+    feedback_.Fill(w.feedback.data(), n);
+    feed_.Fill(w.feed.data(), n);
     for (int i = 0; i < n; ++i) {
-        w.wet1[i] = wet1_.Next();
-        w.wet2[i] = wet2_.Next();
-        w.dry[i] = dry_.Next();
-        w.feedback[i] = feedback_.Next() * kLoopGain * 0.5f;
-        w.feed[i] = feed_.Next();
+        w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
         lfo_.Step();
         w.delaySin[i] = delayAt(lfo_.Sin());
         w.delayCos[i] = delayAt(lfo_.Cos());

@@ -37,6 +37,11 @@ public:
         f(buffer_.data() + pos, 0, first);
         if (first < n) f(buffer_.data(), first, n - first);
     }
+    // The samples Visit(delay, n) would hand over, when they lie in one straight run (else null).
+    const float* Straight(int delay, int n) const {
+        const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
+        return static_cast<unsigned>(n) <= mask_ + 1 - pos ? buffer_.data() + pos : nullptr;
+    }
     void ReadBlock(int delay, float* out, int n) const {
         Visit(delay, n, [out](const float* from, int offset, int count) {
             for (int i = 0; i < count; ++i) out[offset + i] = from[i];
