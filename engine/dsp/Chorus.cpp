@@ -103,11 +103,16 @@ void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     dry_.Fill(w.dry.data(), n);
     feedback_.Fill(w.feedback.data(), n);
     feed_.Fill(w.feed.data(), n);
+    // The oscillator is a recursion, sample by sample; the rest runs a vector at a time.
+    for (int i = 0; i < n; ++i) {
+        lfo_.Step();
+        w.delaySin[i] = lfo_.Sin();
+        w.delayCos[i] = lfo_.Cos();
+    }
     for (int i = 0; i < n; ++i) {
         w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
-        lfo_.Step();
-        w.delaySin[i] = delayAt(lfo_.Sin());
-        w.delayCos[i] = delayAt(lfo_.Cos());
+        w.delaySin[i] = delayAt(w.delaySin[i]);
+        w.delayCos[i] = delayAt(w.delayCos[i]);
     }
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
