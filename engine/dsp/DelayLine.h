@@ -37,6 +37,12 @@ public:
         f(buffer_.data() + pos, 0, first);
         if (first < n) f(buffer_.data(), first, n - first);
     }
+    // What Read(delay) will give after `ahead` more writes, for a loop that reads a block's
+    // taps before it writes the block (delay > ahead: the sample is there already).
+    float ReadAhead(int delay, int ahead) const {
+        return buffer_[(write_ + static_cast<unsigned>(ahead) - static_cast<unsigned>(delay)) & mask_];
+    }
+
     // The samples Visit(delay, n) would hand over, when they lie in one straight run (else null).
     const float* Straight(int delay, int n) const {
         const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
