@@ -110,7 +110,7 @@ void ReverbProcessor::Damping::Run(const float* in, float* out) {
 }
 
 template <class Alongside>
-void ReverbProcessor::Damping::Run(const Lines& in, Lines& out, int n, Alongside alongside) {
+void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside) {
     // The eight filters side by side, as two vectors of four lines, with their state held in
     // registers for the whole chunk: each step depends on the one before, so only running the
     // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
@@ -382,16 +382,22 @@ void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
     }
 
     // The tail lines are read for the whole chunk first (they were written at least a line
-    // length ago) and damped sample by sample with the eight lines side by side; the room
-    // filter, another recursion, runs beside the damping.
+    // length ago; in place where the chunk lies in one run) and damped sample by sample with
+    // the eight lines side by side; the room filter, another recursion, runs beside the damping.
+    std::array<const float*, kLines> lineOut;
     for (int l = 0; l < kLines; ++l) {
-        lines_[l].ReadBlock(static_cast<int>(lineLength_[l].Value()), w.feed[l].data(), n);
+        const int length = static_cast<int>(lineLength_[l].Value());
+        lineOut[l] = lines_[l].Straight(length, n);
+        if (!lineOut[l]) {
+            lines_[l].ReadBlock(length, w.feed[l].data(), n);
+            lineOut[l] = w.feed[l].data();
+        }
     }
     auto roomFilter = [this, &w](int i) {
         if (useRoomHF_) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
         if (useRoomLF_) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
     };
-    damping_.Run(w.feed, w.damped, n, roomFilter);
+    damping_.Run(lineOut, w.damped, n, roomFilter);
     preDelay_.WriteBlock(w.input.data(), n);
 
     // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples

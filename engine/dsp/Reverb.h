@@ -82,7 +82,7 @@ private:
         // n samples of every line, calling alongside(i) for each sample i: another recursion
         // given to run beside this one, so that the processor overlaps the two.
         template <class Alongside>
-        void Run(const Lines& in, Lines& out, int n, Alongside alongside);
+        void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
             float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a1[l] * py1 - a2[l] * py2;
             // Everything that circulates in the tail passes here, so this keeps it all out of
