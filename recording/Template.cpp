@@ -1,5 +1,6 @@
 #include "recording/Template.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioEngine.h"
@@ -38,7 +39,12 @@ bool Template::ScaleChosen() const {
 void Template::Update() {
     if (!aud || data.empty()) return;
     aud->GetOutputData(data, 0);
-    detector.DetectPitch(data.data(), data.size());
+    // Digital silence has no pitch. While the window is silent and the tracker's latest record
+    // has none either, feeding it would only ring its filters down on zeros and make more
+    // records of no pitch, so it is left alone (the app's source is silent until something
+    // plays through it, and this is most of a frame's work).
+    const bool silent = std::all_of(data.begin(), data.end(), [](float v) { return v == 0.0f; });
+    if (!silent || detector.lastFrequency() != 0) detector.DetectPitch(data.data(), data.size());
     const int note = detector.lastMidiNote();
     static const std::vector<int> kSemitones;
     const double target = TargetNote(detector.lastMidiNotePrecise(), ScaleChosen() ? globalList : kSemitones);

@@ -3,7 +3,8 @@
 // source `aud` played, picks the target note (the nearest note of the rack's key and scale, or
 // the nearest semitone when either is off) and writes the pitch ratio that moves the sung
 // pitch toward it, scaled by the strength control, as "autoPitch" into its mixer `mix`, whose
-// pitch shifter the source plays through. With no pitch found the ratio stays as it was.
+// pitch shifter the source plays through. With no pitch found the ratio stays as it was. A
+// silent window (every sample zero) is not analysed once the latest record has no pitch.
 //
 // The screen's assembly sets `fx`, `mix` and `aud`; the rack's key and scale controls write
 // `globalList`. Main thread only.

@@ -60,8 +60,9 @@ void ChannelStrip::Process(float* interleaved, int frames, int channels) {
     ReplaceNonFinite(interleaved, frames, channels, used);
     pitch_.ProcessFinite(interleaved, frames, channels);
     distortion_.ProcessFinite(interleaved, frames, channels);
-    lowPass_.ProcessFinite(interleaved, frames, channels);
-    highPass_.ProcessFinite(interleaved, frames, channels);
+    FilterProcessor::RunInSeries(lowPass_.Core().Filter(), lowPass_.Core().BlockOf(lowPass_.Snapshot()),
+                                 highPass_.Core().Filter(), highPass_.Core().BlockOf(highPass_.Snapshot()), interleaved,
+                                 frames, channels);
     flanger_.ProcessFinite(interleaved, frames, channels);
     echo_.ProcessFinite(interleaved, frames, channels);
     chorus_.ProcessFinite(interleaved, frames, channels);

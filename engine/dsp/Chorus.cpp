@@ -98,21 +98,59 @@ void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     Scratch& w = scratch_;
     const Sweep& sweep = sweep_.From();
     auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
+    wet1_.Fill(w.wet1.data(), n);
+    wet2_.Fill(w.wet2.data(), n);
+    dry_.Fill(w.dry.data(), n);
+    feedback_.Fill(w.feedback.data(), n);
+    feed_.Fill(w.feed.data(), n);
+    // The oscillator is a recursion, sample by sample; the rest runs a vector at a time.
     for (int i = 0; i < n; ++i) {
-        w.wet1[i] = wet1_.Next();
-        w.wet2[i] = wet2_.Next();
-        w.dry[i] = dry_.Next();
-        w.feedback[i] = feedback_.Next() * kLoopGain * 0.5f;
-        w.feed[i] = feed_.Next();
         lfo_.Step();
-        w.delaySin[i] = delayAt(lfo_.Sin());
-        w.delayCos[i] = delayAt(lfo_.Cos());
+        w.delaySin[i] = lfo_.Sin();
+        w.delayCos[i] = lfo_.Cos();
+    }
+    for (int i = 0; i < n; ++i) {
+        w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
+        w.delaySin[i] = delayAt(w.delaySin[i]);
+        w.delayCos[i] = delayAt(w.delayCos[i]);
+    }
+    int shortest = n;
+    for (int i = 0; i < n; ++i) {
+        w.wholeSin[i] = static_cast<int>(w.delaySin[i]);
+        w.fracSin[i] = w.delaySin[i] - static_cast<float>(w.wholeSin[i]);
+        w.wholeCos[i] = static_cast<int>(w.delayCos[i]);
+        w.fracCos[i] = w.delayCos[i] - static_cast<float>(w.wholeCos[i]);
+        shortest = std::min({shortest, w.wholeSin[i], w.wholeCos[i]});
     }
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
+        DelayLine& line = lines_[static_cast<std::size_t>(c)];
+        if (shortest >= n) {
+            // Every tap of the chunk reads what was written before it: the taps are read first,
+            // then the rest runs a vector at a time, with ReadFraction's arithmetic.
+            const int* whole1 = odd ? w.wholeCos.data() : w.wholeSin.data();
+            const int* whole2 = odd ? w.wholeSin.data() : w.wholeCos.data();
+            const float* frac1 = odd ? w.fracCos.data() : w.fracSin.data();
+            const float* frac2 = odd ? w.fracSin.data() : w.fracCos.data();
+            for (int i = 0; i < n; ++i) {
+                w.a1[i] = line.ReadAhead(whole1[i], i);
+                w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
+                w.a2[i] = line.ReadAhead(whole2[i], i);
+                w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
+            }
+            for (int i = 0; i < n; ++i) {
+                float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
+                const float t1 = w.a1[i] + (w.b1[i] - w.a1[i]) * frac1[i];
+                const float t2 = w.a2[i] + (w.b2[i] - w.a2[i]) * frac2[i];
+                const float x = v;
+                w.write[i] = FlushDenormal(LimitFeedback(w.feed[i] * x + w.feedback[i] * (t1 + t2)));
+                v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+            }
+            line.WriteBlock(w.write.data(), n);
+            continue;
+        }
         const float* delay1 = odd ? w.delayCos.data() : w.delaySin.data();
         const float* delay2 = odd ? w.delaySin.data() : w.delayCos.data();
-        DelayLine& line = lines_[static_cast<std::size_t>(c)];
         for (int i = 0; i < n; ++i) {
             float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
             const float t1 = line.ReadFraction(delay1[i]);

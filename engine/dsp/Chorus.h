@@ -52,6 +52,9 @@ private:
     static constexpr int kChunk = 64;
     struct Scratch {
         std::array<float, kChunk> wet1{}, wet2{}, dry{}, feedback{}, feed{}, delaySin{}, delayCos{};
+        // Each sweep's delay split as ReadFraction splits it, and each tap's two neighbours.
+        std::array<int, kChunk> wholeSin{}, wholeCos{};
+        std::array<float, kChunk> fracSin{}, fracCos{}, a1{}, b1{}, a2{}, b2{}, write{};
     };
     Scratch scratch_;
 

@@ -37,6 +37,17 @@ public:
         f(buffer_.data() + pos, 0, first);
         if (first < n) f(buffer_.data(), first, n - first);
     }
+    // What Read(delay) will give after `ahead` more writes, for a loop that reads a block's
+    // taps before it writes the block (delay > ahead: the sample is there already).
+    float ReadAhead(int delay, int ahead) const {
+        return buffer_[(write_ + static_cast<unsigned>(ahead) - static_cast<unsigned>(delay)) & mask_];
+    }
+
+    // The samples Visit(delay, n) would hand over, when they lie in one straight run (else null).
+    const float* Straight(int delay, int n) const {
+        const unsigned pos = (write_ - static_cast<unsigned>(delay)) & mask_;
+        return static_cast<unsigned>(n) <= mask_ + 1 - pos ? buffer_.data() + pos : nullptr;
+    }
     void ReadBlock(int delay, float* out, int n) const {
         Visit(delay, n, [out](const float* from, int offset, int count) {
             for (int i = 0; i < count; ++i) out[offset + i] = from[i];

@@ -84,12 +84,10 @@ void EchoProcessor::Process(const EchoSettings& s, float* io, int frames, int ch
         // A chunk no longer than the delay reads only what was written before it.
         const int delay = tap_.From();
         const int n = std::min({frames - start, kChunk, delay});
-        for (int i = 0; i < n; ++i) {
-            w.wet[i] = wet_.Next();
-            w.dry[i] = dry_.Next();
-            w.decay[i] = decay_.Next();
-            w.feed[i] = feed_.Next();
-        }
+        wet_.Fill(w.wet.data(), n);
+        dry_.Fill(w.dry.data(), n);
+        decay_.Fill(w.decay.data(), n);
+        feed_.Fill(w.feed.data(), n);
         for (int c = 0; c < used; ++c) {
             DelayLine& line = lines_[static_cast<std::size_t>(c)];
             line.ReadBlock(delay, w.repeat.data(), n);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/dsp/Levels.h"
 
@@ -120,10 +121,11 @@ void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
     }
 }
 
-void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io, int frames, int channels) {
-    if (state_.empty()) return;
-    const float logCutoff = std::log2(cutoff);
-    const float q = resonance * kQPerResonance;
+FilterProcessor::Mode FilterProcessor::Start(const Block& block) {
+    if (state_.empty()) return Mode::Bypassed;
+    const float logCutoff = std::log2(block.cutoff);
+    const float q = block.resonance * kQPerResonance;
+    const bool neutral = block.neutral;
     if (fresh_ || (engaged_.At(0.0f) && !neutral)) {
         // Starting, or coming out of bypass: there is no earlier filtered sound to move from,
         // so the filter starts at its setting and fades in (at once when fresh).
@@ -135,18 +137,51 @@ void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io
         fresh_ = false;
     }
     engaged_.SetTarget(neutral ? 0.0f : 1.0f);
-    if (engaged_.At(0.0f)) return;
+    if (engaged_.At(0.0f)) return Mode::Bypassed;
     if (!neutral) {
         // While fading out to the bypass the filter keeps its last setting.
         logCutoff_.SetTarget(logCutoff);
         q_.SetTarget(q);
     }
+    return logCutoff_.Settled() && q_.Settled() && engaged_.At(1.0f) ? Mode::Steady : Mode::Moving;
+}
 
-    const int used = std::min(channels, static_cast<int>(state_.size()));
-    if (logCutoff_.Settled() && q_.Settled() && engaged_.At(1.0f)) {
-        RunSteady(io, frames, channels, used);
+void FilterProcessor::Run(float cutoff, float resonance, bool neutral, float* io, int frames, int channels) {
+    switch (Start({cutoff, resonance, neutral})) {
+        case Mode::Bypassed: return;
+        case Mode::Steady: RunSteady(io, frames, channels, Used(channels)); return;
+        case Mode::Moving: RunMoving(io, frames, channels, Used(channels)); return;
+    }
+}
+
+void FilterProcessor::RunInSeries(FilterProcessor& first, Block a, FilterProcessor& second, Block b, float* io,
+                                  int frames, int channels) {
+    // Each filter's settings only touch its own state, so both can be taken before either runs.
+    const Mode ma = first.Start(a);
+    const Mode mb = second.Start(b);
+    if (ma == Mode::Steady && mb == Mode::Steady && first.Used(channels) == 2 && second.Used(channels) == 2) {
+        const BiquadCoefficients ka = first.coefficients_, kb = second.coefficients_;
+        BiquadState al = first.state_[0], ar = first.state_[1], bl = second.state_[0], br = second.state_[1];
+        for (int i = 0; i < frames; ++i) {
+            float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+            const float l = al.Run(ka, frame[0]);
+            const float r = ar.Run(ka, frame[1]);
+            frame[0] = bl.Run(kb, l);
+            frame[1] = br.Run(kb, r);
+        }
+        first.state_[0] = al;
+        first.state_[1] = ar;
+        second.state_[0] = bl;
+        second.state_[1] = br;
         return;
     }
+    for (auto [filter, mode] : {std::pair{&first, ma}, std::pair{&second, mb}}) {
+        if (mode == Mode::Steady) filter->RunSteady(io, frames, channels, filter->Used(channels));
+        if (mode == Mode::Moving) filter->RunMoving(io, frames, channels, filter->Used(channels));
+    }
+}
+
+void FilterProcessor::RunMoving(float* io, int frames, int channels, int used) {
     for (int start = 0; start < frames; start += kCoefficientInterval) {
         const int n = std::min(kCoefficientInterval, frames - start);
         if (!logCutoff_.Settled() || !q_.Settled()) {

@@ -3,6 +3,7 @@
 // audio cookbook designs. Resonance 1 is the flat Butterworth response (Q 0.707, -3 dB at the
 // cutoff); resonance r gives Q = 0.707 r, up to a peak of about +17 dB at 10.
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -70,7 +71,25 @@ public:
     void Run(float cutoff, float resonance, bool neutral, float* io, int frames, int channels);
     void Reset() { fresh_ = true; }
 
+    // One filter's settings for a block.
+    struct Block {
+        float cutoff;
+        float resonance;
+        bool neutral;
+    };
+    // first.Run and then second.Run over the same block, to the bit. While both are fully in
+    // with settled coefficients, a stereo block runs through both in one pass: four
+    // independent recursions keep the processor busy where two would wait on themselves.
+    static void RunInSeries(FilterProcessor& first, Block a, FilterProcessor& second, Block b, float* io, int frames,
+                            int channels);
+
 private:
+    enum class Mode { Bypassed, Steady, Moving };
+    // Takes the block's settings and says how the block runs.
+    Mode Start(const Block& block);
+    // The block while a ramp moves (the cutoff, the resonance or the fade against the dry).
+    void RunMoving(float* io, int frames, int channels, int used);
+    int Used(int channels) const { return std::min(channels, static_cast<int>(state_.size())); }
     void Design();
     void ClearState();
     // The filter fully in, with the coefficients as they stand.
@@ -94,6 +113,8 @@ public:
         core_.Run(s.cutoff, s.resonance, s.IsNeutral(), io, frames, channels);
     }
     void Reset() { core_.Reset(); }
+    FilterProcessor& Filter() { return core_; }
+    static FilterProcessor::Block BlockOf(const Settings& s) { return {s.cutoff, s.resonance, s.IsNeutral()}; }
 
 private:
     FilterProcessor core_{Settings::kKind};

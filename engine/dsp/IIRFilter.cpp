@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <type_traits>
 
 namespace engine {
 
@@ -38,15 +39,170 @@ float IIRFilter::FilterSample(float in) {
     return in;
 }
 
-void IIRFilter::FilterBuffer(const float* src, float* dst, int n) {
-    const float offset = invertDenormal_ ? -1e-15f : 1e-15f;
-    invertDenormal_ = !invertDenormal_;
-    for (int i = 0; i < n; ++i) dst[i] = src[i] + offset;
-    for (int k = 0; k < count_; ++k) {
-        const BiquadCoefficients& c = sections_[static_cast<std::size_t>(k)];
-        BiquadState& s = states_[static_cast<std::size_t>(k)];
-        for (int i = 0; i < n; ++i) dst[i] = s.Run(c, dst[i]);
+namespace {
+
+// A cascade of sections run one sample at a time through all its sections, with the state in
+// locals: each section waits only on its own last output, so the sections of one sample
+// overlap with each other and with the next sample's (a section at a time over the whole
+// buffer would wait on every step). The arithmetic of each section is BiquadState::Run's.
+struct Cascade {
+    std::array<BiquadState, IIRFilter::kMaxOrder / 2> state;
+    const BiquadCoefficients* sections;
+    int count;
+    float offset;
+
+    float Run(float x) {
+        x += offset;
+        for (int k = 0; k < count; ++k) x = state[static_cast<std::size_t>(k)].Run(sections[k], x);
+        return x;
     }
+};
+
+}  // namespace
+
+void IIRFilter::FilterBuffer(const float* src, float* dst, int n) {
+    Cascade c{states_, sections_.data(), count_, NextOffset()};
+    for (int i = 0; i < n; ++i) dst[i] = c.Run(src[i]);
+    states_ = c.state;
+}
+
+namespace {
+
+// The same with a fixed number of sections, its state in locals.
+template <int N>
+struct FixedCascade {
+    std::array<BiquadState, N> state;
+    std::array<BiquadCoefficients, N> sections;
+    float offset;
+
+    explicit FixedCascade(const Cascade& c) : offset(c.offset) {
+        for (std::size_t k = 0; k < N; ++k) {
+            state[k] = c.state[k];
+            sections[k] = c.sections[k];
+        }
+    }
+    float Section(std::size_t k, float x) { return state[k].Run(sections[k], x); }
+    void Store(Cascade& c) const {
+        for (std::size_t k = 0; k < N; ++k) c.state[k] = state[k];
+    }
+};
+
+using Two = double __attribute__((vector_size(16)));
+using TwoFloats = float __attribute__((vector_size(8)));
+
+// Two cascades of N sections side by side, one in each lane of a vector: lane by lane the
+// arithmetic is BiquadState::Run's (a double vector operation rounds each lane as the scalar
+// one does), with each section's output rounded to float as Run returns it.
+template <int N>
+class CascadePair {
+public:
+    CascadePair(const Cascade& a, const Cascade& b) : offset_{a.offset, b.offset} {
+        for (std::size_t k = 0; k < N; ++k) {
+            const BiquadCoefficients &ka = a.sections[k], &kb = b.sections[k];
+            b0_[k] = Two{ka.b0, kb.b0};
+            b1_[k] = Two{ka.b1, kb.b1};
+            b2_[k] = Two{ka.b2, kb.b2};
+            a1_[k] = Two{ka.a1, kb.a1};
+            a2_[k] = Two{ka.a2, kb.a2};
+            const BiquadState &sa = a.state[k], &sb = b.state[k];
+            x1_[k] = Two{sa.x1, sb.x1};
+            x2_[k] = Two{sa.x2, sb.x2};
+            y1_[k] = Two{sa.y1, sb.y1};
+            y2_[k] = Two{sa.y2, sb.y2};
+        }
+    }
+
+    // The input of the first section: the same value into both, each with its offset.
+    TwoFloats Input(float x) const { return TwoFloats{x, x} + offset_; }
+
+    TwoFloats Section(std::size_t k, TwoFloats v) {
+        const Two tiny = {1e-20, 1e-20};
+        const Two zero = {0, 0};
+        const Two x = __builtin_convertvector(v, Two);
+        Two y = b0_[k] * x + b1_[k] * x1_[k] + b2_[k] * x2_[k] - a1_[k] * y1_[k] - a2_[k] * y2_[k];
+        const Two absY = y < zero ? -y : y;
+        const Two absY1 = y1_[k] < zero ? -y1_[k] : y1_[k];
+        const auto died = (absY < tiny) & (absY1 < tiny);
+        y = died ? zero : y;
+        x2_[k] = x1_[k];
+        x1_[k] = x;
+        y2_[k] = died ? zero : y1_[k];
+        y1_[k] = y;
+        return __builtin_convertvector(y, TwoFloats);
+    }
+
+    void Store(Cascade& a, Cascade& b) const {
+        for (std::size_t k = 0; k < N; ++k) {
+            a.state[k] = BiquadState{x1_[k][0], x2_[k][0], y1_[k][0], y2_[k][0]};
+            b.state[k] = BiquadState{x1_[k][1], x2_[k][1], y1_[k][1], y2_[k][1]};
+        }
+    }
+
+private:
+    std::array<Two, N> b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_;
+    TwoFloats offset_;
+};
+
+// The 2N sections as a pipeline: at step t, section j of the first cascade filters sample
+// t - j and section j of the pair sample t - N - j. The sections of one step are then
+// independent of each other, and the processor runs them together; each sample still passes
+// every section in order, with the same arithmetic, so the result is the same to the bit.
+template <int N>
+void RunSplit(Cascade& first, Cascade& a, Cascade& b, const float* src, float* dstA, float* dstB, int n) {
+    FixedCascade<N> f(first);
+    CascadePair<N> pair(a, b);
+    std::array<float, N> v{};       // each first section's latest output
+    std::array<TwoFloats, N> p{};   // each pair section's latest output
+    // The later sections first, so that each takes what the one before gave at the last step.
+    auto step = [&](int t, auto checked) {
+        auto live = [&](int sample) { return !checked || (sample >= 0 && sample < n); };
+        for (int j = N - 1; j >= 0; --j) {
+            const int sample = t - N - j;
+            if (!live(sample)) continue;
+            const auto k = static_cast<std::size_t>(j);
+            p[k] = pair.Section(k, j == 0 ? pair.Input(v[N - 1]) : p[k - 1]);
+            if (j == N - 1) {
+                dstA[sample] = p[k][0];
+                dstB[sample] = p[k][1];
+            }
+        }
+        for (int j = N - 1; j >= 0; --j) {
+            if (!live(t - j)) continue;
+            const auto k = static_cast<std::size_t>(j);
+            v[k] = f.Section(k, j == 0 ? src[t] + f.offset : v[k - 1]);
+        }
+    };
+    const int full = 2 * N - 1;  // the first step with every section busy
+    int t = 0;
+    for (; t < std::min(full, n); ++t) step(t, std::true_type{});
+    for (; t < n; ++t) step(t, std::false_type{});
+    for (; t < n + full; ++t) step(t, std::true_type{});
+    f.Store(first);
+    pair.Store(a, b);
+}
+
+}  // namespace
+
+void IIRFilter::FilterSplit(IIRFilter& first, IIRFilter& a, IIRFilter& b, const float* src, float* dstA, float* dstB,
+                            int n) {
+    Cascade f{first.states_, first.sections_.data(), first.count_, first.NextOffset()};
+    Cascade ca{a.states_, a.sections_.data(), a.count_, a.NextOffset()};
+    Cascade cb{b.states_, b.sections_.data(), b.count_, b.NextOffset()};
+    const bool same = f.count == ca.count && f.count == cb.count;
+    if (same && f.count == 3) {
+        RunSplit<3>(f, ca, cb, src, dstA, dstB, n);  // the fifth-order bands
+    } else if (same && f.count == 4) {
+        RunSplit<4>(f, ca, cb, src, dstA, dstB, n);
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float x = f.Run(src[i]);
+            dstA[i] = ca.Run(x);
+            dstB[i] = cb.Run(x);
+        }
+    }
+    first.states_ = f.state;
+    a.states_ = ca.state;
+    b.states_ = cb.state;
 }
 
 void IIRFilter::Reset() { states_.fill(BiquadState{}); }

@@ -25,9 +25,22 @@ public:
     // tiny constant of alternating sign to the input, which keeps the recursion out of
     // subnormal numbers during silence.
     void FilterBuffer(const float* src, float* dst, int n);
+    // What first.FilterBuffer(src, t, n) and then a.FilterBuffer(t, dstA, n) and
+    // b.FilterBuffer(t, dstB, n) give, to the bit, in one pass: the three filters' recursions
+    // are independent of each other, so the processor overlaps them instead of waiting on
+    // each step of one. Any of the arrays may be the same.
+    static void FilterSplit(IIRFilter& first, IIRFilter& a, IIRFilter& b, const float* src, float* dstA, float* dstB,
+                            int n);
     void Reset();
 
 private:
+    // The tiny constant for this call (its sign alternates from call to call).
+    float NextOffset() {
+        const float offset = invertDenormal_ ? -1e-15f : 1e-15f;
+        invertDenormal_ = !invertDenormal_;
+        return offset;
+    }
+
     std::array<BiquadCoefficients, kMaxOrder / 2> sections_{};
     std::array<BiquadState, kMaxOrder / 2> states_{};
     int count_ = 0;

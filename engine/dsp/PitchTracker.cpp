@@ -65,10 +65,8 @@ void PitchTracker::ProcessBuffer(const float* inBuffer, std::size_t length, int 
     for (std::size_t pos = 0; pos < length;) {
         const int n = static_cast<int>(std::min(chunkMax, length - pos));
         // Both bands start with the same high-pass, so it runs once for both.
-        iirFilterHiLo_.FilterBuffer(inBuffer + pos, pitchBufHi_.data(), n);
-        std::copy_n(pitchBufHi_.begin(), n, pitchBufLo_.begin());
-        iirFilterLoHi_.FilterBuffer(pitchBufLo_.data(), pitchBufLo_.data(), n);
-        iirFilterHiHi_.FilterBuffer(pitchBufHi_.data(), pitchBufHi_.data(), n);
+        IIRFilter::FilterSplit(iirFilterHiLo_, iirFilterLoHi_, iirFilterHiHi_, inBuffer + pos, pitchBufLo_.data(),
+                               pitchBufHi_.data(), n);
         circularBufferLo_.WriteBuffer(pitchBufLo_.data(), n);
         circularBufferHi_.WriteBuffer(pitchBufHi_.data(), n);
         pos += static_cast<std::size_t>(n);

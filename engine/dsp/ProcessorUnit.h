@@ -95,6 +95,8 @@ public:
     }
 
     const Processor& Core() const { return processor_; }
+    // For a caller that runs several units' processors together (the channel strip).
+    Processor& Core() { return processor_; }
 
 private:
     int IndexOf(std::string_view name) const {

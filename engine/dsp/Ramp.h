@@ -39,6 +39,16 @@ public:
         return value_;
     }
 
+    // The values for the next n samples, as n calls of Next give them (a settled ramp
+    // without a call per sample).
+    void Fill(float* to, int n) {
+        if (remaining_ == 0) {
+            std::fill_n(to, n, value_);
+            return;
+        }
+        for (int i = 0; i < n; ++i) to[i] = Next();
+    }
+
     // Moves `samples` samples on at once (for values updated at a lower rate than the audio).
     float Advance(int samples) {
         if (remaining_ > 0) {

@@ -109,7 +109,8 @@ void ReverbProcessor::Damping::Run(const float* in, float* out) {
     for (int l = 0; l < kLines; ++l) out[l] = Filter(l, in[l], x1[l], x2[l], y1[l], y2[l]);
 }
 
-void ReverbProcessor::Damping::Run(const Lines& in, Lines& out, int n) {
+template <class Alongside>
+void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside) {
     // The eight filters side by side, as two vectors of four lines, with their state held in
     // registers for the whole chunk: each step depends on the one before, so only running the
     // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
@@ -143,6 +144,7 @@ void ReverbProcessor::Damping::Run(const Lines& in, Lines& out, int n) {
             sy1[h] = y;
             for (int j = 0; j < 4; ++j) out[l + static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = y[j];
         }
+        alongside(i);
     }
     for (int h = 0; h < 2; ++h) {
         store(x1, h, sx1[h]);
@@ -356,29 +358,68 @@ void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
     Scratch& w = scratch_;
     const float inScale = 1.0f / static_cast<float>(used);
     const float mixScale = 1.0f / std::sqrt(static_cast<float>(kLines));
-    for (int i = 0; i < n; ++i) {
-        w.dry[i] = dry_.Next();
-        w.early[i] = early_.Next();
-        w.late[i] = late_.Next();
-        w.diffusion[i] = diffusion_.Next();
-        const float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-        float x = 0;
-        for (int c = 0; c < used; ++c) x += frame[c];
-        x *= inScale * feed_.Next();
-        w.input[i] = x;
+    dry_.Fill(w.dry.data(), n);
+    early_.Fill(w.early.data(), n);
+    late_.Fill(w.late.data(), n);
+    diffusion_.Fill(w.diffusion.data(), n);
+    feed_.Fill(w.feedIn.data(), n);
+    if (channels == 2 && used == 2) {
+        for (int i = 0; i < n; ++i) {
+            float x = 0;
+            x += io[2 * i];
+            x += io[2 * i + 1];
+            x *= inScale * w.feedIn[i];
+            w.input[i] = x;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+            float x = 0;
+            for (int c = 0; c < used; ++c) x += frame[c];
+            x *= inScale * w.feedIn[i];
+            w.input[i] = x;
+        }
     }
-    if (useRoomHF_) {
-        for (int i = 0; i < n; ++i) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
+
+    // The tail lines are read for the whole chunk first (they were written at least a line
+    // length ago; in place where the chunk lies in one run) and damped sample by sample with
+    // the eight lines side by side; the room filter, another recursion, runs beside the damping.
+    std::array<const float*, kLines> lineOut;
+    for (int l = 0; l < kLines; ++l) {
+        const int length = static_cast<int>(lineLength_[l].Value());
+        lineOut[l] = lines_[l].Straight(length, n);
+        if (!lineOut[l]) {
+            lines_[l].ReadBlock(length, w.feed[l].data(), n);
+            lineOut[l] = w.feed[l].data();
+        }
     }
-    if (useRoomLF_) {
-        for (int i = 0; i < n; ++i) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
-    }
+    auto roomFilter = [this, &w](int i) {
+        if (useRoomHF_) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
+        if (useRoomLF_) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
+    };
+    damping_.Run(lineOut, w.damped, n, roomFilter);
     preDelay_.WriteBlock(w.input.data(), n);
 
     // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples
-    // back from sample i is n - 1 further back from the end of the chunk.
+    // back from sample i is n - 1 further back from the end of the chunk. Where every tap's
+    // samples lie in one run, the taps are summed in one pass (in the same order).
     for (int k = 0; k < 2; ++k) {
         float* side = w.side[k].data();
+        const float* from[kTaps];
+        bool straight = true;
+        for (int t = 0; t < kTaps && straight; ++t) {
+            from[t] = preDelay_.Straight(reflections_.From().delay[k][t] + n - 1, n);
+            straight = from[t] != nullptr;
+        }
+        if (straight) {
+            const std::array<float, kTaps>& gain = tapGain_[k];
+            for (int i = 0; i < n; ++i) {
+                float sum = 0;
+                for (int t = 0; t < kTaps; ++t) sum += gain[t] * from[t][i];
+                side[i] = sum;
+            }
+            continue;
+        }
         std::fill(side, side + n, 0.0f);
         for (int t = 0; t < kTaps; ++t) {
             const float gain = tapGain_[k][t];
@@ -409,13 +450,6 @@ void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
         }
     }
 
-    // The tail. The lines are read for the whole chunk first (they were written at least a
-    // line length ago), then damped and mixed sample by sample with the eight lines side by
-    // side, and written back.
-    for (int l = 0; l < kLines; ++l) {
-        lines_[l].ReadBlock(static_cast<int>(lineLength_[l].Value()), w.feed[l].data(), n);
-    }
-    damping_.Run(w.feed, w.damped, n);
     // The mix, the feed back into the lines and the two sides' taps have no loop within a
     // chunk: they run across the chunk's samples, a vector of samples at a time.
     {

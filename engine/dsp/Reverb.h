@@ -79,8 +79,10 @@ private:
         void Clear();
         // One sample of every line.
         void Run(const float* in, float* out);
-        // n samples of every line.
-        void Run(const Lines& in, Lines& out, int n);
+        // n samples of every line, calling alongside(i) for each sample i: another recursion
+        // given to run beside this one, so that the processor overlaps the two.
+        template <class Alongside>
+        void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
             float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a1[l] * py1 - a2[l] * py2;
             // Everything that circulates in the tail passes here, so this keeps it all out of
@@ -105,7 +107,7 @@ private:
 
     // Working space of one chunk, each stage's results for all its samples.
     struct Scratch {
-        std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, input{}, read{}, write{};
+        std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, feedIn{}, input{}, read{}, write{};
         std::array<std::array<float, kChunk>, 2> side{}, tail{};
         Lines damped{}, feed{};
     };
