@@ -39,6 +39,28 @@ SDL_Rect CanvasPixels(float scale, Vec2 offset) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// An OpenGL renderer over a rasteriser that runs on the processor (Mesa's llvmpipe and
+// softpipe, as on an X server without a screen). An explicit choice of renderer (SDL's
+// SDL_RENDER_DRIVER) is kept as it is.
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && *chosen) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string device = reinterpret_cast<const char*>(text);
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (device.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
@@ -84,7 +106,20 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->renderer_) {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    } else if (RasterisesOnTheCpu(r->renderer_)) {
+        // A graphics library that draws on the processor copies the whole window on every
+        // present; SDL's own software renderer draws into the window's pixels and hands only the
+        // changed rectangle to the window system.
+        Log::Info("The graphics library draws on the processor; drawing in software into the window");
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = nullptr;
+    }
+    if (!r->renderer_) {
+        // The window's pixels in plain memory (shared with the X server where it can), not in
+        // a texture of yet another renderer that would again be presented whole.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        r->windowSurface_ = r->renderer_ != nullptr;
     }
     if (!r->renderer_) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
@@ -116,7 +151,8 @@ void Renderer::UpdateViewport() {
         int pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &pw, &ph);
         if (pw > 0) pointScale_ = static_cast<float>(outputWidth_) / static_cast<float>(pw);
-        MakeKeptPicture();
+        if (windowSurface_) shownMarksValid_ = false;  // a resized window's pixels are new
+        else MakeKeptPicture();
     }
     lastArea_ = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
 }
@@ -260,7 +296,7 @@ void Renderer::BeginFrame(Color background) {
     }
     ++frame_;
     clips_.clear();
-    frameLimited_ = limitNextFrame_ && kept_ && ChangedArea(frameArea_);
+    frameLimited_ = limitNextFrame_ && (kept_ || windowSurface_) && ChangedArea(frameArea_);
     limitNextFrame_ = false;
     // The marks of the fingerprint taken for this frame (if any) describe the screen now.
     shownMarks_.swap(marks_);
@@ -290,6 +326,18 @@ void Renderer::BeginFrame(Color background) {
 
 void Renderer::Present() {
     if (!window_) return;
+    if (windowSurface_) {
+        // The window's pixels keep the last frame: only the area this frame redrew goes out.
+        SDL_RenderFlush(renderer_);
+        const int x0 = std::max(0, static_cast<int>(std::floor(lastArea_.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(lastArea_.y)));
+        const int x1 = std::min(outputWidth_, static_cast<int>(std::ceil(lastArea_.x + lastArea_.w)));
+        const int y1 = std::min(outputHeight_, static_cast<int>(std::ceil(lastArea_.y + lastArea_.h)));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        if (SDL_UpdateWindowSurfaceRects(window_, &area, 1) != 0) SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (kept_) {
         // The kept picture goes to the window whole; drawing goes on into it afterwards.
         SDL_SetRenderTarget(renderer_, nullptr);
