@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -39,17 +40,43 @@ Mesh Mesh::Box(Vec3 size) {
     return m;
 }
 
+namespace {
+
+// The mesh renderers of each screen, in the order they woke.
+std::unordered_map<const Runtime*, std::vector<MeshRenderer*>>& MeshRegistry() {
+    static std::unordered_map<const Runtime*, std::vector<MeshRenderer*>> r;
+    return r;
+}
+
+}  // namespace
+
+void MeshRenderer::Awake() { MeshRegistry()[&GetRuntime()].push_back(this); }
+
+void MeshRenderer::OnDestroy() {
+    auto& all = MeshRegistry();
+    auto it = all.find(&GetRuntime());
+    if (it == all.end()) return;
+    std::erase(it->second, this);
+    if (it->second.empty()) all.erase(it);
+}
+
 void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera) {
     struct Item {
         MeshRenderer* mr;
         float depth;
     };
+    auto registered = MeshRegistry().find(&rt);
+    if (registered == MeshRegistry().end()) return;
     std::vector<Item> items;
-    for (MeshRenderer* mr : rt.Root().GetComponentsInChildren<MeshRenderer>()) {
+    for (MeshRenderer* mr : registered->second) {
         if (!mr->IsActiveAndEnabled() || !mr->GetMesh()) continue;
         items.push_back({mr, camera.WorldToScreenPoint(mr->GetObject().WorldPosition()).z});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Far to near; at equal depths in the order of the tree, as a walk from the root meets them.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return BeforeInTree(a.mr->GetObject(), b.mr->GetObject());
+    });
 
     std::vector<Vertex2D> projected;
     std::vector<float> depth;

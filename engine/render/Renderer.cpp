@@ -90,6 +90,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return nullptr;
     }
+    r->direct_ = r->surface_;
     r->text_ = std::make_unique<TextCache>(r->renderer_, r->alive_);
     r->UpdateViewport();
     return r;
@@ -151,8 +152,17 @@ void Renderer::UpdateViewport() {
         int pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &pw, &ph);
         if (pw > 0) pointScale_ = static_cast<float>(outputWidth_) / static_cast<float>(pw);
-        if (windowSurface_) shownMarksValid_ = false;  // a resized window's pixels are new
-        else MakeKeptPicture();
+        if (windowSurface_) {
+            shownMarksValid_ = false;  // a resized window's pixels are new
+            // Drawn into as the memory surface is, when they are laid out alike (32 bits,
+            // red in the third byte; the window ignores the alpha byte).
+            SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+            const bool alike = pixels && (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                          pixels->format->format == SDL_PIXELFORMAT_RGB888);
+            direct_ = alike ? pixels : nullptr;
+        } else {
+            MakeKeptPicture();
+        }
     }
     lastArea_ = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
 }
@@ -396,18 +406,24 @@ void BlendRow(std::uint32_t* p, int n, Color32 c) {
 
 }  // namespace
 
+// What ApplyClip left open: the canvas, a limited frame's area and the innermost clip.
+SDL_Rect Renderer::DirectClip() const {
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    return clip;
+}
+
 void Renderer::DirectFill(const Rect& canvasRect, Color32 c) {
     SDL_RenderFlush(renderer_);
     SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
     PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
-    SDL_Rect clip = CanvasPixels(scale_, offset_);
-    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
-    box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
-           std::min({box.y1, clip.y + clip.h, surface_->h})};
+    const SDL_Rect clip = DirectClip();
+    box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, direct_->w}),
+           std::min({box.y1, clip.y + clip.h, direct_->h})};
     if (box.Empty()) return;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+    const size_t pitch = static_cast<size_t>(direct_->pitch);
     const std::uint32_t opaque = 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     for (int y = box.y0; y < box.y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * pitch);
@@ -423,10 +439,9 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
     const int dw = box.x1 - box.x0, dh = box.y1 - box.y0;
     if (dw <= 0 || dh <= 0) return;
-    SDL_Rect clip = CanvasPixels(scale_, offset_);
-    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
-    PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
-                 std::min({box.y1, clip.y + clip.h, surface_->h})};
+    const SDL_Rect clip = DirectClip();
+    PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, direct_->w}),
+                 std::min({box.y1, clip.y + clip.h, direct_->h})};
     if (vis.Empty()) return;
     // Nearest texel of the source region for each output pixel centre; the texture's rows run
     // bottom to top, the surface's top to bottom.
@@ -440,8 +455,8 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
         colsScratch_[static_cast<size_t>(x - vis.x0)] = std::clamp(sx, 0, tw - 1);
     }
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+    const size_t pitch = static_cast<size_t>(direct_->pitch);
     for (int y = vis.y0; y < vis.y1; ++y) {
         int fromTop = static_cast<int>((static_cast<std::int64_t>(y - box.y0) * 2 + 1) * sh / (2 * dh));
         int sy = std::clamp(sy0 + sh - 1 - fromTop, 0, th - 1);

@@ -20,6 +20,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -158,9 +159,11 @@ private:
     // false when it is everything.
     bool ChangedArea(Rect& area) const;
     void MakeKeptPicture();
-    // Headless: rectangles and pictures are drawn straight into the memory surface, which is
-    // both faster and steadier than SDL's software fills and stretches.
-    bool DrawsDirectly() const { return surface_ != nullptr; }
+    // Headless, and in software into a window: rectangles and pictures are drawn straight into
+    // the pixels, which is both faster and steadier than SDL's software fills and stretches
+    // (those leave seams between the tiles of a wide picture).
+    bool DrawsDirectly() const { return direct_ != nullptr; }
+    SDL_Rect DirectClip() const;
     void DirectFill(const Rect& canvasRect, Color32 color);
     void DirectBlit(const Texture& texture, const Rect& source, const Rect& canvasRect, Color32 tint);
     // One texture for triangles: the texture itself, or its reduced copy when it is tiled.
@@ -170,6 +173,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Surface* direct_ = nullptr;   // the pixels drawn into directly (the headless surface or the window's)
     SDL_Renderer* renderer_ = nullptr;
     std::uint64_t id_ = 0;
     std::shared_ptr<const char> alive_;  // textures check it before freeing their copies

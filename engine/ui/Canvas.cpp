@@ -21,19 +21,6 @@ std::unordered_map<const Runtime*, std::vector<Canvas*>>& Registry() {
     return r;
 }
 
-// Pre-order of the screen's tree: an ancestor before its descendants, siblings in order.
-bool BeforeInTree(const Object& a, const Object& b) {
-    std::vector<const Object*> pa, pb;
-    for (const Object* o = &a; o; o = o->Parent()) pa.push_back(o);
-    for (const Object* o = &b; o; o = o->Parent()) pb.push_back(o);
-    std::reverse(pa.begin(), pa.end());
-    std::reverse(pb.begin(), pb.end());
-    size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
-    if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();
-    return pa[i]->SiblingIndex() < pb[i]->SiblingIndex();
-}
-
 }  // namespace
 
 void Canvas::Awake() {
