@@ -226,8 +226,9 @@ int App::RunWindow() {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        // A stalled frame (a dragged window, a debugger) must not replay seconds of fixed steps.
-        if (first || dt > 0.1) dt = 1.0 / kHeadlessFps;
+        // A stalled frame (a dragged window, a debugger) must not replay seconds of fixed steps;
+        // a frame that only waited out the idle rate is not stalled, and its time counts whole.
+        if (first || dt > FramePacer::kStalledSeconds) dt = 1.0 / kHeadlessFps;
         first = false;
         runtime_.RunFrame(engine::SecondsToTicks(dt));
         // A change announced on the runtime's clock, moved onto the loop's (infinity stays so).
@@ -238,7 +239,8 @@ int App::RunWindow() {
         // At most one frame per display refresh: a presented frame with vsync has waited for
         // it already; otherwise wait out the rest of the frame's time, woken early by input.
         const double left = pacer.Period(t) - (seconds(Clock::now()) - t);
-        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
+        // Whole milliseconds, rounded up: a frame woken early for an announced change misses it.
+        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000)))) {
             HandleWindowEvent(&e, running);
             input = true;
         }

@@ -17,6 +17,9 @@ public:
     static constexpr double kAnimatingFps = 30;
     static constexpr double kIdleFps = 10;
     static constexpr double kIdleAfterSeconds = 1;
+    // A frame longer than this was held up (the longest planned one, at the idle rate, and
+    // more than as long again for the frame's own work).
+    static constexpr double kStalledSeconds = 2.5 / kIdleFps;
     // How long an announced change may show late (or early) and still count as announced.
     static constexpr double kAnnouncedSlack = 0.1;
 

@@ -212,6 +212,13 @@ void Runtime::ExpectChangeIn(double seconds) {
     expectedChange_ = std::min(expectedChange_, Time() + seconds);
 }
 
+double Runtime::ExpectedChange() const {
+    double earliest = expectedChange_;
+    for (const auto& r : routines_)
+        if (!r->dead && r->kind == WaitKind::Seconds) earliest = std::min(earliest, TicksToSeconds(r->wakeAt));
+    return earliest;
+}
+
 void Runtime::RunFrameRoutines() {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& r = *routines_[i];

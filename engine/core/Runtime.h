@@ -60,9 +60,9 @@ public:
     // A component that will change the screen by itself after a known time (the sequencer's
     // step marker) says so in each frame; a window can then sleep until then rather than look
     // for changes at its animating rate. ExpectedChange is the earliest Time() announced in the
-    // last frame, infinity when none was.
+    // last frame or at which a routine waiting out a time wakes, infinity when there is none.
     void ExpectChangeIn(double seconds);
-    double ExpectedChange() const { return expectedChange_; }
+    double ExpectedChange() const;
 
     // Engine services of this screen (the audio engine, the UI input, the renderer ...), looked
     // up by type. The runtime does not own them; whoever sets one keeps it alive.

@@ -174,6 +174,11 @@ TEST(Runtime, AnnouncedChangesGiveTheEarliestTimeOfTheLastFrame) {
     a.onUpdate = b.onUpdate = nullptr;
     rt.RunFrame(kFrame60);
     EXPECT_EQ(rt.ExpectedChange(), std::numeric_limits<double>::infinity());
+    // A routine waiting out a time wakes then, and may change the screen.
+    a.StartRoutine([]() -> Routine { co_await WaitSeconds{0.5}; }());
+    EXPECT_DOUBLE_EQ(rt.ExpectedChange(), rt.Time() + 0.5);
+    rt.RunFor(SecondsToTicks(0.5));
+    EXPECT_EQ(rt.ExpectedChange(), std::numeric_limits<double>::infinity());
 }
 
 TEST(Runtime, FixedStepsFollowTheClockAtAnyFrameRate) {
