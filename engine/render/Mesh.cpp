@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenList.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -40,35 +40,17 @@ Mesh Mesh::Box(Vec3 size) {
     return m;
 }
 
-namespace {
+void MeshRenderer::Awake() { ScreenList<MeshRenderer>::Add(GetRuntime(), this); }
 
-// The mesh renderers of each screen, in the order they woke.
-std::unordered_map<const Runtime*, std::vector<MeshRenderer*>>& MeshRegistry() {
-    static std::unordered_map<const Runtime*, std::vector<MeshRenderer*>> r;
-    return r;
-}
-
-}  // namespace
-
-void MeshRenderer::Awake() { MeshRegistry()[&GetRuntime()].push_back(this); }
-
-void MeshRenderer::OnDestroy() {
-    auto& all = MeshRegistry();
-    auto it = all.find(&GetRuntime());
-    if (it == all.end()) return;
-    std::erase(it->second, this);
-    if (it->second.empty()) all.erase(it);
-}
+void MeshRenderer::OnDestroy() { ScreenList<MeshRenderer>::Remove(GetRuntime(), this); }
 
 void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera) {
     struct Item {
         MeshRenderer* mr;
         float depth;
     };
-    auto registered = MeshRegistry().find(&rt);
-    if (registered == MeshRegistry().end()) return;
     std::vector<Item> items;
-    for (MeshRenderer* mr : registered->second) {
+    for (MeshRenderer* mr : ScreenList<MeshRenderer>::Of(rt)) {
         if (!mr->IsActiveAndEnabled() || !mr->GetMesh()) continue;
         items.push_back({mr, camera.WorldToScreenPoint(mr->GetObject().WorldPosition()).z});
     }
