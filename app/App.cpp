@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 
+#include "app/FramePacer.h"
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "engine/audio/AudioFile.h"
@@ -21,14 +22,6 @@
 
 namespace {
 constexpr int kHeadlessFps = 60;
-constexpr double kWindowFps = 60;
-// Frames a second in the window: the full rate for a second after any input; half of it while
-// the screen changes by itself (the step marker, an animation), which still shows a change
-// within 33 ms; and ten after a second with neither, until input wakes the loop at once or a
-// change puts it back at the half rate.
-constexpr double kAnimatingFps = 30;
-constexpr double kIdleFps = 10;
-constexpr double kIdleAfterSeconds = 1;
 constexpr int kDragSteps = 10;  // frames of movement in a scripted drag
 
 // A slider's or scroll bar's value: a plain decimal.
@@ -211,16 +204,18 @@ int App::RunWindow() {
     bool textInput = false;
     SDL_StopTextInput();
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto lastInput = last;
-    auto lastChange = last;
+    const auto start = Clock::now();
+    auto seconds = [start](Clock::time_point t) { return std::chrono::duration<double>(t - start).count(); };
+    auto last = start;
+    FramePacer pacer(0);
     bool running = true;
     bool first = true;
+    bool input = false;
     while (running) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(&e, running);
-            lastInput = Clock::now();
+            input = true;
         }
         // The keyboard (and a phone's on-screen keyboard) is asked for only while a field edits.
         if (input_->WantsTextInput() != textInput) {
@@ -231,22 +226,23 @@ int App::RunWindow() {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        // A stalled frame (a dragged window, a debugger) must not replay seconds of fixed steps.
-        if (first || dt > 0.1) dt = 1.0 / kHeadlessFps;
+        // A stalled frame (a dragged window, a debugger) must not replay seconds of fixed steps;
+        // a frame that only waited out the idle rate is not stalled, and its time counts whole.
+        if (first || dt > FramePacer::kStalledSeconds) dt = 1.0 / kHeadlessFps;
         first = false;
         runtime_.RunFrame(engine::SecondsToTicks(dt));
+        // A change announced on the runtime's clock, moved onto the loop's (infinity stays so).
+        const double t = seconds(now);
+        pacer.FrameDone(t, input, windowChanged_, t + (runtime_.ExpectedChange() - runtime_.Time()));
+        windowChanged_ = false;
+        input = false;
         // At most one frame per display refresh: a presented frame with vsync has waited for
         // it already; otherwise wait out the rest of the frame's time, woken early by input.
-        if (windowChanged_) lastChange = now;
-        windowChanged_ = false;
-        auto since = [&now](Clock::time_point t) { return std::chrono::duration<double>(now - t).count(); };
-        const double fps = since(lastInput) <= kIdleAfterSeconds    ? kWindowFps
-                           : since(lastChange) <= kIdleAfterSeconds ? kAnimatingFps
-                                                                    : kIdleFps;
-        double left = 1.0 / fps - std::chrono::duration<double>(Clock::now() - now).count();
-        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(left * 1000))) {
+        const double left = pacer.Period(t) - (seconds(Clock::now()) - t);
+        // Whole milliseconds, rounded up: a frame woken early for an announced change misses it.
+        if (left > 0.001 && running && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(left * 1000)))) {
             HandleWindowEvent(&e, running);
-            lastInput = Clock::now();
+            input = true;
         }
     }
     drawEveryFrame_ = false;

@@ -117,6 +117,11 @@ void Kovra::SchedulerTick() {
         if (timeMarker) timeMarker->rect.anchoredPosition = {static_cast<float>(moveMarker.front().j) * kMarkerStep + kMarkerStart, -2};
         moveMarker.erase(moveMarker.begin());
     }
+    // The marker's next move and the next played cell's pulse are known ahead: a window need
+    // not look for them before they are due.
+    engine::Runtime& rt = GetRuntime();
+    if (!moveMarker.empty()) rt.ExpectChangeIn(moveMarker.front().time - time);
+    for (const KV_TimeEvent& e : eventScale) rt.ExpectChangeIn(e.time - time);
 }
 
 void Kovra::FadeTick() {

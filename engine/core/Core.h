@@ -7,6 +7,7 @@
 //   Component    hooks Awake, Start, Update, FixedUpdate, OnDestroy; timed routines
 //   Routine      C++20 coroutines with WaitSeconds, WaitFixedStep, NextFrame, WaitUntil
 //   Weak<T>      handles that read as gone after a deferred destroy
+//   ScreenList   each screen's list of the components of one kind, kept as they wake and go
 //   Log          info and error lines, with sinks and LogCapture for tests
 //   Random       seedable, scriptable draws (integer upper bound exclusive, floats inclusive)
 //   Settings     persistent integer/float/text keys, written through atomically
@@ -24,6 +25,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenList.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/core/Weak.h"

@@ -253,4 +253,16 @@ void Object::DetachComponent(Component* c) {
     if (it != components_.end()) components_.erase(it);
 }
 
+bool BeforeInTree(const Object& a, const Object& b) {
+    std::vector<const Object*> pa, pb;
+    for (const Object* o = &a; o; o = o->Parent()) pa.push_back(o);
+    for (const Object* o = &b; o; o = o->Parent()) pb.push_back(o);
+    std::reverse(pa.begin(), pa.end());
+    std::reverse(pb.begin(), pb.end());
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();
+    return pa[i]->SiblingIndex() < pb[i]->SiblingIndex();
+}
+
 }  // namespace engine

@@ -220,4 +220,8 @@ T* Object::GetComponentInParent() const {
     return nullptr;
 }
 
+// Whether `a` comes before `b` in a walk of their tree from the root that takes an object
+// before its descendants and siblings in order (false for the same object).
+bool BeforeInTree(const Object& a, const Object& b);
+
 }  // namespace engine

@@ -134,6 +134,7 @@ void Runtime::RunFrame(Ticks delta) {
     if (frameCount_ > 0) time_ += delta;
     delta_ = delta;
     inFrame_ = true;
+    expectedChange_ = std::numeric_limits<double>::infinity();
 
     if (inputStage_) inputStage_();
     RunPendingStarts();
@@ -204,6 +205,18 @@ void Runtime::RunFixedStep() {
     inFixedStep_ = false;
     ++fixedCount_;
     CollectRoutineGarbage();
+}
+
+void Runtime::ExpectChangeIn(double seconds) {
+    if (!(seconds >= 0)) seconds = 0;
+    expectedChange_ = std::min(expectedChange_, Time() + seconds);
+}
+
+double Runtime::ExpectedChange() const {
+    double earliest = expectedChange_;
+    for (const auto& r : routines_)
+        if (!r->dead && r->kind == WaitKind::Seconds) earliest = std::min(earliest, TicksToSeconds(r->wakeAt));
+    return earliest;
 }
 
 void Runtime::RunFrameRoutines() {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -55,6 +56,13 @@ public:
     double FixedDeltaTime() const { return TicksToSeconds(kFixedStepTicks); }
     std::int64_t FrameCount() const { return frameCount_; }
     bool InFrame() const { return inFrame_; }
+
+    // A component that will change the screen by itself after a known time (the sequencer's
+    // step marker) says so in each frame; a window can then sleep until then rather than look
+    // for changes at its animating rate. ExpectedChange is the earliest Time() announced in the
+    // last frame or at which a routine waiting out a time wakes, infinity when there is none.
+    void ExpectChangeIn(double seconds);
+    double ExpectedChange() const;
 
     // Engine services of this screen (the audio engine, the UI input, the renderer ...), looked
     // up by type. The runtime does not own them; whoever sets one keeps it alive.
@@ -139,6 +147,7 @@ private:
     std::int64_t frameCount_ = 0;
     std::int64_t fixedCount_ = 0;
     bool inFrame_ = false;
+    double expectedChange_ = std::numeric_limits<double>::infinity();
     bool inFixedStep_ = false;
     bool tearingDown_ = false;
     std::unordered_map<std::type_index, void*> services_;

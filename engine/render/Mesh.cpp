@@ -5,6 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScreenList.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -39,17 +40,25 @@ Mesh Mesh::Box(Vec3 size) {
     return m;
 }
 
+void MeshRenderer::Awake() { ScreenList<MeshRenderer>::Add(GetRuntime(), this); }
+
+void MeshRenderer::OnDestroy() { ScreenList<MeshRenderer>::Remove(GetRuntime(), this); }
+
 void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera) {
     struct Item {
         MeshRenderer* mr;
         float depth;
     };
     std::vector<Item> items;
-    for (MeshRenderer* mr : rt.Root().GetComponentsInChildren<MeshRenderer>()) {
+    for (MeshRenderer* mr : ScreenList<MeshRenderer>::Of(rt)) {
         if (!mr->IsActiveAndEnabled() || !mr->GetMesh()) continue;
         items.push_back({mr, camera.WorldToScreenPoint(mr->GetObject().WorldPosition()).z});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+    // Far to near; at equal depths in the order of the tree, as a walk from the root meets them.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return BeforeInTree(a.mr->GetObject(), b.mr->GetObject());
+    });
 
     std::vector<Vertex2D> projected;
     std::vector<float> depth;

@@ -44,6 +44,12 @@ public:
     Color GetColor() const { return color_; }
     void SetColor(Color c) { color_ = c; }
 
+protected:
+    // Each screen keeps a list of its mesh renderers as they wake and go, so that drawing
+    // (and every fingerprint of a window's frame) finds them without walking all objects.
+    void Awake() override;
+    void OnDestroy() override;
+
 private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Picture> picture_;

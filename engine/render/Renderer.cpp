@@ -39,6 +39,28 @@ SDL_Rect CanvasPixels(float scale, Vec2 offset) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// An OpenGL renderer over a rasteriser that runs on the processor (Mesa's llvmpipe and
+// softpipe, as on an X server without a screen). An explicit choice of renderer (SDL's
+// SDL_RENDER_DRIVER) is kept as it is.
+bool RasterisesOnTheCpu(SDL_Renderer* renderer) {
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && *chosen) return false;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return false;
+    const std::string name = info.name;
+    if (name.rfind("opengl", 0) != 0) return false;
+    // The renderer's context is current once it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* text = get ? get(kGlRenderer) : nullptr;
+    if (!text) return false;
+    const std::string device = reinterpret_cast<const char*>(text);
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (device.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
 }  // namespace
 
 Renderer::Renderer(Key) : id_(gNextRendererId++), alive_(std::make_shared<const char>('\0')) {}
@@ -68,6 +90,7 @@ std::unique_ptr<Renderer> Renderer::CreateHeadless(int width, int height, std::s
         error = std::string("cannot make the software renderer: ") + SDL_GetError();
         return nullptr;
     }
+    r->direct_ = r->surface_;
     r->text_ = std::make_unique<TextCache>(r->renderer_, r->alive_);
     r->UpdateViewport();
     return r;
@@ -84,7 +107,20 @@ std::unique_ptr<Renderer> Renderer::CreateWindowed(const std::string& title, int
     r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->renderer_) {
         Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "), drawing in software");
+    } else if (RasterisesOnTheCpu(r->renderer_)) {
+        // A graphics library that draws on the processor copies the whole window on every
+        // present; SDL's own software renderer draws into the window's pixels and hands only the
+        // changed rectangle to the window system.
+        Log::Info("The graphics library draws on the processor; drawing in software into the window");
+        SDL_DestroyRenderer(r->renderer_);
+        r->renderer_ = nullptr;
+    }
+    if (!r->renderer_) {
+        // The window's pixels in plain memory (shared with the X server where it can), not in
+        // a texture of yet another renderer that would again be presented whole.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        r->windowSurface_ = r->renderer_ != nullptr;
     }
     if (!r->renderer_) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
@@ -116,7 +152,17 @@ void Renderer::UpdateViewport() {
         int pw = 0, ph = 0;
         SDL_GetWindowSize(window_, &pw, &ph);
         if (pw > 0) pointScale_ = static_cast<float>(outputWidth_) / static_cast<float>(pw);
-        MakeKeptPicture();
+        if (windowSurface_) {
+            shownMarksValid_ = false;  // a resized window's pixels are new
+            // Drawn into as the memory surface is, when they are laid out alike (32 bits,
+            // red in the third byte; the window ignores the alpha byte).
+            SDL_Surface* pixels = SDL_GetWindowSurface(window_);
+            const bool alike = pixels && (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                          pixels->format->format == SDL_PIXELFORMAT_RGB888);
+            direct_ = alike ? pixels : nullptr;
+        } else {
+            MakeKeptPicture();
+        }
     }
     lastArea_ = {0, 0, static_cast<float>(outputWidth_), static_cast<float>(outputHeight_)};
 }
@@ -260,7 +306,7 @@ void Renderer::BeginFrame(Color background) {
     }
     ++frame_;
     clips_.clear();
-    frameLimited_ = limitNextFrame_ && kept_ && ChangedArea(frameArea_);
+    frameLimited_ = limitNextFrame_ && (kept_ || windowSurface_) && ChangedArea(frameArea_);
     limitNextFrame_ = false;
     // The marks of the fingerprint taken for this frame (if any) describe the screen now.
     shownMarks_.swap(marks_);
@@ -290,6 +336,18 @@ void Renderer::BeginFrame(Color background) {
 
 void Renderer::Present() {
     if (!window_) return;
+    if (windowSurface_) {
+        // The window's pixels keep the last frame: only the area this frame redrew goes out.
+        SDL_RenderFlush(renderer_);
+        const int x0 = std::max(0, static_cast<int>(std::floor(lastArea_.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(lastArea_.y)));
+        const int x1 = std::min(outputWidth_, static_cast<int>(std::ceil(lastArea_.x + lastArea_.w)));
+        const int y1 = std::min(outputHeight_, static_cast<int>(std::ceil(lastArea_.y + lastArea_.h)));
+        if (x1 <= x0 || y1 <= y0) return;
+        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        if (SDL_UpdateWindowSurfaceRects(window_, &area, 1) != 0) SDL_UpdateWindowSurface(window_);
+        return;
+    }
     if (kept_) {
         // The kept picture goes to the window whole; drawing goes on into it afterwards.
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -348,18 +406,24 @@ void BlendRow(std::uint32_t* p, int n, Color32 c) {
 
 }  // namespace
 
+// What ApplyClip left open: the canvas, a limited frame's area and the innermost clip.
+SDL_Rect Renderer::DirectClip() const {
+    SDL_Rect clip = CanvasPixels(scale_, offset_);
+    if (SDL_RenderIsClipEnabled(renderer_)) SDL_RenderGetClipRect(renderer_, &clip);
+    return clip;
+}
+
 void Renderer::DirectFill(const Rect& canvasRect, Color32 c) {
     SDL_RenderFlush(renderer_);
     SDL_FRect f = ToPixels(canvasRect, scale_, offset_);
     PixelBox box{static_cast<int>(std::lround(f.x)), static_cast<int>(std::lround(f.y)),
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
-    SDL_Rect clip = CanvasPixels(scale_, offset_);
-    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
-    box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
-           std::min({box.y1, clip.y + clip.h, surface_->h})};
+    const SDL_Rect clip = DirectClip();
+    box = {std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, direct_->w}),
+           std::min({box.y1, clip.y + clip.h, direct_->h})};
     if (box.Empty()) return;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+    const size_t pitch = static_cast<size_t>(direct_->pitch);
     const std::uint32_t opaque = 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     for (int y = box.y0; y < box.y1; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<size_t>(y) * pitch);
@@ -375,10 +439,9 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
                  static_cast<int>(std::lround(f.x + f.w)), static_cast<int>(std::lround(f.y + f.h))};
     const int dw = box.x1 - box.x0, dh = box.y1 - box.y0;
     if (dw <= 0 || dh <= 0) return;
-    SDL_Rect clip = CanvasPixels(scale_, offset_);
-    if (!clips_.empty()) SDL_RenderGetClipRect(renderer_, &clip);
-    PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, surface_->w}),
-                 std::min({box.y1, clip.y + clip.h, surface_->h})};
+    const SDL_Rect clip = DirectClip();
+    PixelBox vis{std::max({box.x0, clip.x, 0}), std::max({box.y0, clip.y, 0}), std::min({box.x1, clip.x + clip.w, direct_->w}),
+                 std::min({box.y1, clip.y + clip.h, direct_->h})};
     if (vis.Empty()) return;
     // Nearest texel of the source region for each output pixel centre; the texture's rows run
     // bottom to top, the surface's top to bottom.
@@ -392,8 +455,8 @@ void Renderer::DirectBlit(const Texture& texture, const Rect& source, const Rect
         colsScratch_[static_cast<size_t>(x - vis.x0)] = std::clamp(sx, 0, tw - 1);
     }
     const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
-    auto* base = static_cast<std::uint8_t*>(surface_->pixels);
-    const size_t pitch = static_cast<size_t>(surface_->pitch);
+    auto* base = static_cast<std::uint8_t*>(direct_->pixels);
+    const size_t pitch = static_cast<size_t>(direct_->pitch);
     for (int y = vis.y0; y < vis.y1; ++y) {
         int fromTop = static_cast<int>((static_cast<std::int64_t>(y - box.y0) * 2 + 1) * sh / (2 * dh));
         int sy = std::clamp(sy0 + sh - 1 - fromTop, 0, th - 1);

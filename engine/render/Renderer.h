@@ -1,6 +1,6 @@
 #pragma once
-// The renderer: one SDL renderer, either in a window (accelerated, falling back to software) or
-// headless over a memory surface with SDL's software renderer, which draws the same pixels on
+// The renderer: one SDL renderer, either in a window (accelerated; in software into the
+// window's own pixels when there is no graphics card to accelerate it) or headless over a memory surface with SDL's software renderer, which draws the same pixels on
 // every run (golden-image tests, screenshots of scripted runs).
 //
 // Everything is drawn in canvas units: the reference canvas is 1920 x 1080 with its origin at
@@ -20,6 +20,7 @@
 #include "engine/render/Text.h"
 #include "engine/render/Texture.h"
 
+struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -89,10 +90,12 @@ public:
     void BeginFingerprint();
     std::uint64_t EndFingerprint();
     bool Fingerprinting() const { return fingerprinting_; }
-    // A window keeps its picture between frames (drawn into a texture of its size): after a
-    // fingerprint, the next frame may redraw only the area where the drawing calls of that
-    // fingerprint differ from those of the frame on the screen, everything else staying as it
-    // is. Headless, or when the calls do not line up one to one, the next frame redraws all.
+    // A window keeps its picture between frames (drawn into a texture of its size, or in
+    // software into the window's own pixels): after a fingerprint, the next frame may redraw
+    // only the area where the drawing calls of that fingerprint differ from those of the frame
+    // on the screen, everything else staying as it is (in software only that area is then
+    // shown anew). Headless, or when the calls do not line up one to one, the next frame
+    // redraws all.
     void LimitNextFrameToChanges() { limitNextFrame_ = true; }
     // The area the last frame redrew, in output pixels from the top left (the whole output
     // after a full frame).
@@ -156,9 +159,11 @@ private:
     // false when it is everything.
     bool ChangedArea(Rect& area) const;
     void MakeKeptPicture();
-    // Headless: rectangles and pictures are drawn straight into the memory surface, which is
-    // both faster and steadier than SDL's software fills and stretches.
-    bool DrawsDirectly() const { return surface_ != nullptr; }
+    // Headless, and in software into a window: rectangles and pictures are drawn straight into
+    // the pixels, which is both faster and steadier than SDL's software fills and stretches
+    // (those leave seams between the tiles of a wide picture).
+    bool DrawsDirectly() const { return direct_ != nullptr; }
+    SDL_Rect DirectClip() const;
     void DirectFill(const Rect& canvasRect, Color32 color);
     void DirectBlit(const Texture& texture, const Rect& source, const Rect& canvasRect, Color32 tint);
     // One texture for triangles: the texture itself, or its reduced copy when it is tiled.
@@ -168,6 +173,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Surface* direct_ = nullptr;   // the pixels drawn into directly (the headless surface or the window's)
     SDL_Renderer* renderer_ = nullptr;
     std::uint64_t id_ = 0;
     std::shared_ptr<const char> alive_;  // textures check it before freeing their copies
@@ -192,6 +198,8 @@ private:
     Rect frameArea_;
     Rect lastArea_;
     SDL_Texture* kept_ = nullptr;  // the window's picture, kept between frames
+    // Drawing in software straight into the window's pixels, which keep the picture themselves.
+    bool windowSurface_ = false;
     std::unique_ptr<TextCache> text_;
     std::vector<Color32> flipped_;         // scratch for uploads
     std::vector<SDL_Vertex> sdlVertices_;  // scratch for geometry

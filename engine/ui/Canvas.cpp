@@ -1,10 +1,10 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ScreenList.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiCopies.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace engine {
 
@@ -13,47 +13,16 @@ void Canvas::SetMode(RenderMode mode) {
     FitToScreen();
 }
 
-namespace {
-
-// The canvases of each screen, in the order they woke.
-std::unordered_map<const Runtime*, std::vector<Canvas*>>& Registry() {
-    static std::unordered_map<const Runtime*, std::vector<Canvas*>> r;
-    return r;
-}
-
-// Pre-order of the screen's tree: an ancestor before its descendants, siblings in order.
-bool BeforeInTree(const Object& a, const Object& b) {
-    std::vector<const Object*> pa, pb;
-    for (const Object* o = &a; o; o = o->Parent()) pa.push_back(o);
-    for (const Object* o = &b; o; o = o->Parent()) pb.push_back(o);
-    std::reverse(pa.begin(), pa.end());
-    std::reverse(pb.begin(), pb.end());
-    size_t i = 0;
-    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
-    if (i == pa.size() || i == pb.size()) return pa.size() < pb.size();
-    return pa[i]->SiblingIndex() < pb[i]->SiblingIndex();
-}
-
-}  // namespace
-
 void Canvas::Awake() {
     RegisterUiCopiers();
-    Registry()[&GetRuntime()].push_back(this);
+    ScreenList<Canvas>::Add(GetRuntime(), this);
     FitToScreen();
 }
 
-void Canvas::OnDestroy() {
-    auto& all = Registry();
-    auto it = all.find(&GetRuntime());
-    if (it == all.end()) return;
-    std::erase(it->second, this);
-    if (it->second.empty()) all.erase(it);
-}
+void Canvas::OnDestroy() { ScreenList<Canvas>::Remove(GetRuntime(), this); }
 
 std::vector<Canvas*> CanvasesInDrawOrder(Runtime& rt) {
-    auto it = Registry().find(&rt);
-    if (it == Registry().end()) return {};
-    std::vector<Canvas*> out = it->second;
+    std::vector<Canvas*> out = ScreenList<Canvas>::Of(rt);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
         bool ao = a->Mode() == RenderMode::Overlay, bo = b->Mode() == RenderMode::Overlay;
         if (ao != bo) return bo;  // world-space canvases first

@@ -1,6 +1,7 @@
 // The frame loop: hook order, deferred starts and destroys, fixed steps and the tick clock.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,30 @@ TEST(Runtime, VirtualClockCountsWholeTicks) {
     EXPECT_EQ(rt.TimeTicks(), kTicksPerSecond / 2);
     EXPECT_EQ(rt.Time(), 0.5);
     EXPECT_DOUBLE_EQ(rt.DeltaTime(), 1.0 / 60);
+}
+
+TEST(Runtime, AnnouncedChangesGiveTheEarliestTimeOfTheLastFrame) {
+    Runtime rt;
+    Probe& a = rt.CreateObject("a").AddComponent<Probe>("a");
+    Probe& b = rt.CreateObject("b").AddComponent<Probe>("b");
+    a.onUpdate = [](Probe& p) { p.GetRuntime().ExpectChangeIn(0.25); };
+    b.onUpdate = [](Probe& p) { p.GetRuntime().ExpectChangeIn(0.125); };
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(rt.ExpectedChange(), 0.125);
+    for (int i = 0; i < 30; ++i) rt.RunFrame(kFrame60);
+    EXPECT_EQ(rt.ExpectedChange(), 0.625);  // from the frame's own time
+    // One already due counts as now; a frame without announcements has none.
+    b.onUpdate = [](Probe& p) { p.GetRuntime().ExpectChangeIn(-1); };
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(rt.ExpectedChange(), rt.Time());
+    a.onUpdate = b.onUpdate = nullptr;
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(rt.ExpectedChange(), std::numeric_limits<double>::infinity());
+    // A routine waiting out a time wakes then, and may change the screen.
+    a.StartRoutine([]() -> Routine { co_await WaitSeconds{0.5}; }());
+    EXPECT_DOUBLE_EQ(rt.ExpectedChange(), rt.Time() + 0.5);
+    rt.RunFor(SecondsToTicks(0.5));
+    EXPECT_EQ(rt.ExpectedChange(), std::numeric_limits<double>::infinity());
 }
 
 TEST(Runtime, FixedStepsFollowTheClockAtAnyFrameRate) {

@@ -270,6 +270,33 @@ TEST(Camera, MeshesAndWorldCanvasesAreDrawnWhereTheCameraSeesThem) {
     EXPECT_EQ(At(px, 960, 540), kBlack32);  // nothing from behind the camera
 }
 
+// Meshes at one depth are drawn in the order of the tree (the later one on top), whatever the
+// order their renderers were added in; a destroyed one is drawn no more.
+TEST(Camera, MeshesAtOneDepthDrawInTreeOrder) {
+    auto r = Headless();
+    uitest::Screen s;
+    s.rt.CreateObject("Camera").AddComponent<Camera>();
+    Object& first = s.rt.CreateObject("First");
+    Object& second = s.rt.CreateObject("Second");
+    for (Object* o : {&first, &second}) o->transform.localPosition = {0, 0, 10};
+    auto add = [](Object& o, Color c) {
+        auto& mr = o.AddComponent<MeshRenderer>();
+        mr.SetMesh(std::make_shared<Mesh>(Mesh::Quad(2, 2)));
+        mr.SetColor(c);
+    };
+    add(second, Color::Green());
+    add(first, Color::Red());
+    DrawScreen(s.rt, *r);
+    EXPECT_EQ(At(r->ReadPixels(), 960, 540), kGreen32);
+    second.SetSiblingIndex(0);
+    DrawScreen(s.rt, *r);
+    EXPECT_EQ(At(r->ReadPixels(), 960, 540), kRed32);
+    s.rt.Destroy(&first);
+    s.rt.FlushDestroys();
+    DrawScreen(s.rt, *r);
+    EXPECT_EQ(At(r->ReadPixels(), 960, 540), kGreen32);
+}
+
 // --- the golden image ----------------------------------------------------------------------------
 
 namespace {

@@ -1,10 +1,12 @@
 // The window renderer on an X server without a screen (Xvfb, started here): pictures wider than
-// any graphics card takes in one texture draw in the window as in the memory renderer.
+// any graphics card takes in one texture draw in the window as in the memory renderer, with no
+// seams between their tiles.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 
 #include <memory>
+#include <string>
 
 #include <SDL.h>
 
@@ -62,8 +64,10 @@ struct IgnoreLibraryLeaks {
 
 }  // namespace
 
-// An X server of the test's own, SDL's video on it; windows are closed before TearDown.
-class WindowRenderer : public ::testing::Test {
+// An X server of the test's own, SDL's video on it; windows are closed before TearDown. Each
+// test runs with the renderer the window chooses (on an X server without a screen: software
+// into the window's own pixels) and again with OpenGL asked for by name (the kept texture).
+class WindowRenderer : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!x.Absent().empty()) GTEST_SKIP() << "no X server for the window test: " << x.Absent();
@@ -72,27 +76,48 @@ protected:
         ignore = std::make_unique<IgnoreLibraryLeaks>();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         started = true;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
     }
     void TearDown() override {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
         if (started) SDL_Quit();
         ignore.reset();
+    }
+    // The window, or null with the test skipped when the renderer asked for is not there.
+    std::unique_ptr<Renderer> Open(const char* title) {
+        std::string err;
+        auto w = Renderer::CreateWindowed(title, 1920, 1080, err);
+        EXPECT_TRUE(w) << err;
+        if (!w) return nullptr;
+        SDL_RendererInfo info;
+        EXPECT_EQ(SDL_GetRendererInfo(w->Sdl(), &info), 0) << SDL_GetError();
+        const std::string asked = GetParam();
+        if (asked.empty()) {
+            EXPECT_STREQ(info.name, "software");
+        } else if (asked != info.name) {
+            return nullptr;
+        }
+        return w;
     }
     testsupport::Xvfb x;
     std::unique_ptr<IgnoreLibraryLeaks> ignore;
     bool started = false;
 };
 
-TEST_F(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
+TEST_P(WindowRenderer, WidePictureDrawsAsInTheMemoryRenderer) {
     auto wave = Waveform();
     std::vector<Color32> window, memory;
     {
         std::string err;
-        auto w = Renderer::CreateWindowed("wide picture", 1920, 1080, err);
-        ASSERT_TRUE(w) << err;
+        auto w = Open("wide picture");
+        if (!w) GTEST_SKIP() << "no " << GetParam() << " renderer";
         ASSERT_EQ(w->OutputWidth(), 1920);
         ASSERT_EQ(w->OutputHeight(), 1080);
         DrawScene(*w, *wave);
-        EXPECT_GE(w->TileCount(*wave), 72'000 / w->TileSide());
+        // Through the graphics card in tiles; in software straight from its pixels.
+        if (*GetParam()) {
+            EXPECT_GE(w->TileCount(*wave), 72'000 / w->TileSide());
+        }
         window = w->ReadPixels();
         w->Present();
         auto m = Renderer::CreateHeadless(1920, 1080, err);
@@ -136,11 +161,10 @@ void Show(Renderer& r, int step, bool extra, bool limit) {
 
 // The window keeps its picture between frames: a frame that changed only the marker redraws the
 // marker's old and new places, and the window then shows what a whole redraw would.
-TEST_F(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
+TEST_P(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
     {
-        std::string err;
-        auto w = Renderer::CreateWindowed("changes", 1920, 1080, err);
-        ASSERT_TRUE(w) << err;
+        auto w = Open("changes");
+        if (!w) GTEST_SKIP() << "no " << GetParam() << " renderer";
         const float whole = static_cast<float>(w->OutputWidth() * w->OutputHeight());
         Show(*w, 0, false, true);  // nothing on the screen yet: all of it
         EXPECT_EQ(w->LastFrameArea().w * w->LastFrameArea().h, whole);
@@ -168,3 +192,8 @@ TEST_F(WindowRenderer, AFrameRedrawsOnlyWhatChanged) {
         EXPECT_EQ(limited, w->ReadPixels());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowRenderer, ::testing::Values("", "opengl"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param ? info.param : "chosen");
+                         });
