@@ -642,11 +642,6 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
                 *produced = s + i * 2;
                 got = frames;
                 i += frames;
-                // Dozens of voices stream from as many clips, more streams than the hardware
-                // prefetcher follows: ask for the next block's samples now so they have arrived
-                // when it comes.
-                const std::int64_t ahead = std::min<std::int64_t>(frames, n - i);
-                for (std::int64_t b = 0; b < ahead * 2; b += 16) __builtin_prefetch(s + i * 2 + b);
             }
         }
         while (got < frames) {
