@@ -101,6 +101,22 @@ void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* 
     }
 }
 
+// Each block's samples pass through the caches and push the voices' own state out of them, and
+// walking the active list reads it in one dependent load after another. Asking ahead for the next
+// voice's clip, samples and owner, and for the voice after it, overlaps those misses with the
+// current voice's mixing.
+inline void PrefetchVoiceAfter(const Voice& v) {
+    const Voice* next = v.next;
+    if (!next) return;
+    if (next->next) {
+        const auto* far = reinterpret_cast<const char*>(next->next);
+        for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(far + b);
+    }
+    __builtin_prefetch(next->clip);
+    __builtin_prefetch(next->samples);
+    __builtin_prefetch(next->owner);
+}
+
 }  // namespace
 
 // ---- OutputRing ------------------------------------------------------------------------------
@@ -509,6 +525,7 @@ void Core::RenderBlock(float* out, int frames) {
 
     for (Voice** link = &activeHead_; *link;) {
         Voice& v = **link;
+        PrefetchVoiceAfter(v);
         if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
         if (v.sounding || v.pendingStart) {
             link = &v.next;
