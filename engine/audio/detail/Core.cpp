@@ -359,15 +359,13 @@ void Core::Render(float* out, int frames) {
     }
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, AudioEngine::kMaxBlockFrames);
-        RenderBlock(out + static_cast<std::size_t>(done) * kCh, n);
+        RenderBlock(out + static_cast<std::size_t>(done) * kCh, n, done + n == frames);
         done += n;
     }
     // What the device plays, and what recordings and exports capture, is the limited mix.
     LimitMaster(out, static_cast<std::size_t>(frames) * kCh);
     const std::span<const float> mix(out, static_cast<std::size_t>(frames) * kCh);
     for (const AudioEngine::MixHook* hook : live_->hooks) (*hook)(mix, kCh);
-    for (Voice* v = activeHead_; v; v = v->next)
-        if (v->oneShotIndex < 0) Publish(*v->owner);
     acked_.store(applied_, std::memory_order_release);
     rendering_.store(false, std::memory_order_release);
 }
@@ -513,7 +511,7 @@ void Core::Apply(const Command& c) {
     Publish(*s);
 }
 
-void Core::RenderBlock(float* out, int frames) {
+void Core::RenderBlock(float* out, int frames, bool last) {
     const std::int64_t blockStart = clock_;
     const std::size_t values = static_cast<std::size_t>(frames) * kCh;
     const auto& order = live_->order;
@@ -528,6 +526,8 @@ void Core::RenderBlock(float* out, int frames) {
         PrefetchVoiceAfter(v);
         if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
         if (v.sounding || v.pendingStart) {
+            // A call's last block publishes each voice while its state is at hand.
+            if (last && v.oneShotIndex < 0) Publish(*v.owner);
             link = &v.next;
             continue;
         }
@@ -638,7 +638,8 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
     if (!clip || clip->Frames() == 0) return 0;
     const std::int64_t n = clip->Frames();
     const bool loop = p.loop && v.oneShotIndex < 0;
-    const double step = static_cast<double>(clip->Rate()) / rate_ * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
+    const double ratio = clip->Rate() == rate_ ? 1.0 : static_cast<double>(clip->Rate()) / rate_;
+    const double step = ratio * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
     if (!(step > 0.0)) {
         // Pitch 0 holds the voice where it is, silently.
         std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);

@@ -192,7 +192,8 @@ private:
     void Activate(Voice& v);
     void Unlink(Voice& v);
     void Publish(SourceSlot& slot);
-    void RenderBlock(float* out, int frames);
+    // `last`: the call's final block, after which every voice's state is published.
+    void RenderBlock(float* out, int frames, bool last);
     void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
