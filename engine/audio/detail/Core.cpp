@@ -101,10 +101,28 @@ void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* 
     }
 }
 
+// Gives a voice its clip and sample block, and copies what rendering reads of them.
+void AssignSamples(Voice& v, const ClipSamples* samples) {
+    v.samples = samples;
+    v.silentStream = !v.clip || v.clip->IsSilentStream() || !samples;
+    v.live = !v.silentStream && samples->Live();
+    const bool stored = !v.silentStream && !v.live;
+    v.pcm16 = stored && samples->IsPcm16() ? samples->Pcm16() : nullptr;
+    v.values = stored && !samples->IsPcm16() ? samples->Values() : nullptr;
+}
+
+void AssignClip(Voice& v, const AudioClip* clip, const ClipSamples* samples) {
+    v.clip = clip;
+    v.clipFrames = clip ? clip->Frames() : 0;
+    v.clipChannels = clip ? clip->Channels() : 0;
+    v.clipRate = clip ? clip->Rate() : 0;
+    AssignSamples(v, samples);
+}
+
 // Each block's samples pass through the caches and push the voices' own state out of them, and
 // walking the active list reads it in one dependent load after another. Asking ahead for the next
-// voice's clip, samples and owner, and for the voice after it, overlaps those misses with the
-// current voice's mixing.
+// voice's owner, and for the voice after it, overlaps those misses with the current voice's
+// mixing.
 inline void PrefetchVoiceAfter(const Voice& v) {
     const Voice* next = v.next;
     if (!next) return;
@@ -112,8 +130,6 @@ inline void PrefetchVoiceAfter(const Voice& v) {
         const auto* far = reinterpret_cast<const char*>(next->next);
         for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(far + b);
     }
-    __builtin_prefetch(next->clip);
-    __builtin_prefetch(next->samples);
     __builtin_prefetch(next->owner);
 }
 
@@ -425,12 +441,11 @@ void Core::Apply(const Command& c) {
     switch (c.op) {
         case Op::SetGraph: live_ = c.graph; return;
         case Op::SetSamples:
-            (c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice).samples = c.samples;
+            AssignSamples(c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice, c.samples);
             return;
         case Op::PlayOneShot: {
             Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
-            v.clip = c.clip;
-            v.samples = c.samples;
+            AssignClip(v, c.clip, c.samples);
             v.owner = s;
             v.volumeScale = static_cast<float>(c.value);
             v.sounding = true;
@@ -455,8 +470,7 @@ void Core::Apply(const Command& c) {
     switch (c.op) {
         case Op::SetClip:
             StopVoice(v);
-            v.clip = c.clip;
-            v.samples = c.samples;
+            AssignClip(v, c.clip, c.samples);
             break;
         case Op::SetVolume: s->volume = static_cast<float>(c.value); break;
         case Op::SetPan: s->pan = static_cast<float>(c.value); break;
@@ -560,6 +574,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     const std::int64_t blockEnd = blockStart + frames;
     // The batch holds voices for one buffer only.
     if (batchCount_ > 0 && dst != batchDst_) FlushBatch();
+    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames, dst)) return;
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -623,22 +638,34 @@ void CubicRun(const T* s, int channels, double& pos, double step, int count, flo
     }
 }
 
+bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst) {
+    if (!v.values || v.clipChannels != 2 || v.clipRate != rate_ || p.pitch != 1.0f ||
+        (p.group && p.group->effectivePitch != 1.0))
+        return false;
+    const auto i = static_cast<std::int64_t>(v.position);
+    // Reaching the clip's end (a loop's wrap, a one-time clip's finish) takes the general path.
+    if (static_cast<double>(i) != v.position || i + frames >= v.clipFrames) return false;
+    UpdateGain(v, p);
+    if (v.glideLeft > 0) return false;
+    Batch(v.values + i * 2, v.gainL, v.gainR, frames, dst);
+    v.position = static_cast<double>(i + frames);
+    return true;
+}
+
 int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
-    const ClipSamples* block = v.samples;
-    if (block && !block->Live() && block->IsPcm16()) return ProduceFrom(v, p, frames, produced, block->Pcm16());
-    return ProduceFrom(v, p, frames, produced, block && !block->Live() ? block->Values() : nullptr);
+    if (v.pcm16) return ProduceFrom(v, p, frames, produced, v.pcm16);
+    return ProduceFrom(v, p, frames, produced, v.values);
 }
 
 template <class T>
 int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
-    const AudioClip* clip = v.clip;
     float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
     *produced = o;
     v.finished = false;
-    if (!clip || clip->Frames() == 0) return 0;
-    const std::int64_t n = clip->Frames();
+    if (!v.clip || v.clipFrames == 0) return 0;
+    const std::int64_t n = v.clipFrames;
     const bool loop = p.loop && v.oneShotIndex < 0;
-    const double ratio = clip->Rate() == rate_ ? 1.0 : static_cast<double>(clip->Rate()) / rate_;
+    const double ratio = v.clipRate == rate_ ? 1.0 : static_cast<double>(v.clipRate) / rate_;
     const double step = ratio * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
     if (!(step > 0.0)) {
         // Pitch 0 holds the voice where it is, silently.
@@ -646,9 +673,9 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
         return frames;
     }
     const ClipSamples* block = v.samples;
-    const bool silent = clip->IsSilentStream() || !block;
-    const bool live = !silent && block->Live();
-    const int ch = clip->Channels();
+    const bool silent = v.silentStream;
+    const bool live = v.live;
+    const int ch = v.clipChannels;
 
     if (step == 1.0 && v.position == std::floor(v.position) && !live) {
         // The same rate as the output: the samples themselves, read in place when they are
@@ -749,7 +776,14 @@ void Core::FlushBatch() {
     batchCount_ = 0;
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+void Core::Batch(const float* samples, float gainL, float gainR, int frames, float* dst) {
+    batch_[static_cast<std::size_t>(batchCount_++)] = {samples, gainL, gainR};
+    batchDst_ = dst;
+    batchFrames_ = frames;
+    if (batchCount_ == kMixBatch) FlushBatch();
+}
+
+void Core::UpdateGain(Voice& v, const SourceSlot& p) {
     // Balance pan: the far side fades out, the near side stays at full level.
     const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
     const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
@@ -766,11 +800,12 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         v.stepL = (targetL - v.gainL) / kGlideFrames;
         v.stepR = (targetR - v.gainR) / kGlideFrames;
     }
+}
+
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+    UpdateGain(v, p);
     if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
-        batch_[static_cast<std::size_t>(batchCount_++)] = {s, v.gainL, v.gainR};
-        batchDst_ = dst;
-        batchFrames_ = frames;
-        if (batchCount_ == kMixBatch) FlushBatch();
+        Batch(s, v.gainL, v.gainR, frames, dst);
         return;
     }
     int k = 0;

@@ -100,6 +100,15 @@ struct Voice {
     Voice* next = nullptr;
     int oneShotIndex = -1;
     std::uint64_t playSeq = 0;
+    // The clip's shape and where its samples are, copied from clip and samples whenever either is
+    // set (see AssignClip), so that rendering a block reads them from the voice itself.
+    std::int64_t clipFrames = 0;
+    int clipChannels = 0;
+    int clipRate = 0;
+    bool silentStream = false;  // no samples to read: a silent stream, or no block
+    bool live = false;          // a block being captured into, read through atomic loads
+    const float* values = nullptr;         // a float block's samples, else null
+    const std::int16_t* pcm16 = nullptr;  // a 16-bit block's samples, else null
 };
 
 struct SourceSlot {
@@ -206,6 +215,14 @@ private:
     // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
     void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
              bool wholeBlock);
+    // The common case in one step: a voice that plays on through the whole block at the output
+    // rate, on a stereo float clip and at a steady gain, joins the batch reading its samples in
+    // place. False (having changed nothing but the gain's target) when the general path is needed.
+    bool StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst);
+    // Takes the volume and pan as the voice's gain target: at once on a fresh start, else over a
+    // glide. Calling it again without a change in between changes nothing.
+    void UpdateGain(Voice& v, const SourceSlot& p);
+    void Batch(const float* samples, float gainL, float gainR, int frames, float* dst);
     void FlushBatch();
 
     AudioEngine& engine_;
