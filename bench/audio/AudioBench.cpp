@@ -88,9 +88,14 @@ void BM_Voices64RandomRatesKit16(benchmark::State& state) { RunRealTime(state, 6
 // Cost per voice as the voice count grows: rate-1 stereo voices, each on a clip of its own
 // (`distinct` = voices) or on a shared kit of 16 half-second samples. voice_x is seconds of
 // audio per CPU second times the voice count: flat across the counts means flat cost per voice.
+// clips_MB is the sample data the voices stream through, to set against the caches: clips of
+// their own outgrow the last-level cache somewhere past 32 voices, and from there the cost per
+// voice is that of reading memory.
 void RunVoiceScaling(benchmark::State& state, bool kit) {
     const int voices = static_cast<int>(state.range(0));
-    Scene scene(voices, false, 0, kit ? 16 : voices, kit ? 0.5 : 1.0);
+    const int clips = kit ? 16 : voices;
+    const double seconds = kit ? 0.5 : 1.0;
+    Scene scene(voices, false, 0, clips, seconds);
     std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
     for (auto _ : state) {
         scene.device.Render(kRate, out);
@@ -100,6 +105,7 @@ void RunVoiceScaling(benchmark::State& state, bool kit) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["voice_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * voices, benchmark::Counter::kIsRate);
+    state.counters["clips_MB"] = clips * seconds * kRate * 2 * sizeof(float) / (1024.0 * 1024.0);
 }
 void BM_VoicesSeparateClips(benchmark::State& state) { RunVoiceScaling(state, false); }
 void BM_VoicesSharedKit(benchmark::State& state) { RunVoiceScaling(state, true); }
