@@ -184,7 +184,10 @@ TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
         auto& mixer = stage.engine.CreateMixer("Rows");
         auto& row = mixer.CreateGroup("Row");
         for (int i = 0; i < 11; ++i) {
-            auto& s = stage.Source(Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07), "V" + std::to_string(i));
+            // Some voices read 16-bit clips, which are batched apart from the float ones.
+            auto clip = Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07);
+            if (i % 5 == 1) clip = Pcm16Copy(*clip);
+            auto& s = stage.Source(clip, "V" + std::to_string(i));
             s.SetLoop(true);
             s.SetVolume(0.3f + 0.06f * static_cast<float>(i));
             s.SetPan(-1.0f + 0.2f * static_cast<float>(i));
@@ -204,16 +207,18 @@ TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
     EXPECT_FALSE(Silent(together));
 }
 
-TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+// Mixes random voices of samples of type T through both builds and checks them against the sum.
+template <class T>
+void CheckMixKernel(float scale) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
     for (int count = 1; count <= engine::audio_detail::kMixBatch; ++count) {
         for (int frames : {1, 3, 4, 5, 257, engine::AudioEngine::kMaxBlockFrames}) {
             const auto values = static_cast<std::size_t>(frames) * 2;
-            std::vector<std::vector<float>> samples(static_cast<std::size_t>(count), std::vector<float>(values));
-            std::vector<engine::audio_detail::MixInput> inputs;
+            std::vector<std::vector<T>> samples(static_cast<std::size_t>(count), std::vector<T>(values));
+            std::vector<engine::audio_detail::MixInputOf<T>> inputs;
             for (auto& s : samples) {
-                for (float& v : s) v = d(rng);
+                for (T& v : s) v = static_cast<T>(d(rng) / scale);
                 inputs.push_back({s.data(), d(rng), d(rng)});
             }
             std::vector<float> start(values);
@@ -225,16 +230,49 @@ TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
             engine::audio_detail::MixVoices(inputs.data(), count, frames, chosen.data());
             for (std::size_t k = 0; k < values; ++k) {
                 double expected = start[k];
-                for (const auto& in : inputs) expected += static_cast<double>(in.samples[k]) * (k % 2 ? in.gainR : in.gainL);
+                for (const auto& in : inputs)
+                    expected += static_cast<double>(in.samples[k]) * scale * (k % 2 ? in.gainR : in.gainL);
                 ASSERT_NEAR(baseline[k], expected, 1e-6) << count << " voices, " << frames << " frames, value " << k;
                 if (both) {
                     ASSERT_NEAR(avx2[k], baseline[k], 1e-6) << count << " voices, " << frames << " frames";
                 }
                 ASSERT_TRUE(chosen[k] == baseline[k] || (both && chosen[k] == avx2[k]));
                 if (count == 1) {
-                    ASSERT_EQ(baseline[k], start[k] + inputs[0].samples[k] * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
+                    // A single voice is exactly the sample, scaled to a float, times its gain.
+                    const float sample = static_cast<float>(inputs[0].samples[k]) * scale;
+                    ASSERT_EQ(baseline[k], start[k] + sample * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
                 }
             }
         }
     }
+}
+
+TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+    CheckMixKernel<float>(1.0f);
+    CheckMixKernel<std::int16_t>(engine::ClipSamples::kPcm16Scale);
+}
+
+TEST(MixKernel, ASixteenBitClipPlaysExactlyAsTheSameValuesAsFloats) {
+    // The in-place path for 16-bit clips folds their scale into the gain; the output must be what
+    // the float path makes of the same values, bit for bit, at gains and pans that are not powers
+    // of two, held and gliding.
+    auto render = [](bool pcm16) {
+        Stage stage(300);
+        auto floats = Pcm16Copy(*Sine(4000, 7, 2, kRate, 0.8));
+        auto clip = pcm16 ? floats : engine::AudioClip::FromSamples("same", floats->Data(), 2, kRate);
+        auto& s = stage.Source(clip, "V");
+        s.SetLoop(true);
+        s.SetVolume(0.37f);
+        s.SetPan(0.3f);
+        s.Play();
+        auto out = stage.Render(700);
+        s.SetVolume(0.61f);
+        const auto more = stage.Render(900);
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    };
+    const auto a = render(true), b = render(false);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(a[k], b[k]) << k;
+    EXPECT_FALSE(Silent(a));
 }

@@ -573,7 +573,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
     // The batch holds voices for one buffer only.
-    if (batchCount_ > 0 && dst != batchDst_) FlushBatch();
+    if ((batchCount_ > 0 || batch16Count_ > 0) && dst != batchDst_) FlushBatch();
     if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames, dst)) return;
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
@@ -639,7 +639,7 @@ void CubicRun(const T* s, int channels, double& pos, double step, int count, flo
 }
 
 bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst) {
-    if (!v.values || v.clipChannels != 2 || v.clipRate != rate_ || p.pitch != 1.0f ||
+    if (!(v.values || v.pcm16) || v.clipChannels != 2 || v.clipRate != rate_ || p.pitch != 1.0f ||
         (p.group && p.group->effectivePitch != 1.0))
         return false;
     const auto i = static_cast<std::int64_t>(v.position);
@@ -647,7 +647,10 @@ bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst) 
     if (static_cast<double>(i) != v.position || i + frames >= v.clipFrames) return false;
     UpdateGain(v, p);
     if (v.glideLeft > 0) return false;
-    Batch(v.values + i * 2, v.gainL, v.gainR, frames, dst);
+    if (v.values)
+        Batch(v.values + i * 2, v.gainL, v.gainR, frames, dst);
+    else
+        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames, dst);
     v.position = static_cast<double>(i + frames);
     return true;
 }
@@ -773,7 +776,8 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
 
 void Core::FlushBatch() {
     if (batchCount_ > 0) MixVoices(batch_.data(), batchCount_, batchFrames_, batchDst_);
-    batchCount_ = 0;
+    if (batch16Count_ > 0) MixVoices(batch16_.data(), batch16Count_, batchFrames_, batchDst_);
+    batchCount_ = batch16Count_ = 0;
 }
 
 void Core::Batch(const float* samples, float gainL, float gainR, int frames, float* dst) {
@@ -781,6 +785,16 @@ void Core::Batch(const float* samples, float gainL, float gainR, int frames, flo
     batchDst_ = dst;
     batchFrames_ = frames;
     if (batchCount_ == kMixBatch) FlushBatch();
+}
+
+void Core::Batch(const std::int16_t* samples, float gainL, float gainR, int frames, float* dst) {
+    batch16_[static_cast<std::size_t>(batch16Count_++)] = {samples, gainL, gainR};
+    batchDst_ = dst;
+    batchFrames_ = frames;
+    if (batch16Count_ == kMixBatch) {
+        MixVoices(batch16_.data(), batch16Count_, frames, dst);
+        batch16Count_ = 0;
+    }
 }
 
 void Core::UpdateGain(Voice& v, const SourceSlot& p) {

@@ -216,13 +216,14 @@ private:
     void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
              bool wholeBlock);
     // The common case in one step: a voice that plays on through the whole block at the output
-    // rate, on a stereo float clip and at a steady gain, joins the batch reading its samples in
-    // place. False (having changed nothing but the gain's target) when the general path is needed.
+    // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
+    // samples in place. False (having changed nothing but the gain's target) when the general path is needed.
     bool StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst);
     // Takes the volume and pan as the voice's gain target: at once on a fresh start, else over a
     // glide. Calling it again without a change in between changes nothing.
     void UpdateGain(Voice& v, const SourceSlot& p);
     void Batch(const float* samples, float gainL, float gainR, int frames, float* dst);
+    void Batch(const std::int16_t* samples, float gainL, float gainR, int frames, float* dst);
     void FlushBatch();
 
     AudioEngine& engine_;
@@ -271,6 +272,9 @@ private:
     std::array<std::vector<float>, kMixBatch> scratch_;
     std::array<MixInput, kMixBatch> batch_{};
     int batchCount_ = 0;
+    // Voices read in place from 16-bit blocks, batched alongside (into the same buffer).
+    std::array<MixInput16, kMixBatch> batch16_{};
+    int batch16Count_ = 0;
     int batchFrames_ = 0;
     float* batchDst_ = nullptr;
     std::vector<float> tap_;      // one voice's output for its OutputRing
