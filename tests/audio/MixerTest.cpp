@@ -276,3 +276,30 @@ TEST(MixKernel, ASixteenBitClipPlaysExactlyAsTheSameValuesAsFloats) {
     for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(a[k], b[k]) << k;
     EXPECT_FALSE(Silent(a));
 }
+
+TEST(MixKernel, TheCubicInterpolationBuildsAgreeBitForBit) {
+    // Runs shorter and longer than the AVX2 build's chunks, at rates below and above 1, from
+    // whole and fractional positions: every value as the baseline makes it.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<float> clip(2 * 5000);
+    for (float& v : clip) v = d(rng);
+    for (double step : {0.25, 0.5 + 1e-9, 1.0, 1.37, 2.0, 3.9}) {
+        for (double pos : {1.0, 1.5, 17.123456789}) {
+            for (int count : {1, 7, 64, 65, 200, 1000}) {
+                if (pos + step * count >= 5000 - 3) continue;
+                std::vector<float> baseline(2 * static_cast<std::size_t>(count)), avx2(baseline.size());
+                if (!engine::audio_detail::CubicStereoVariants(clip.data(), pos, step, count, baseline.data(),
+                                                               avx2.data()))
+                    GTEST_SKIP() << "no AVX2 here";
+                for (std::size_t k = 0; k < baseline.size(); ++k)
+                    ASSERT_EQ(baseline[k], avx2[k]) << "step " << step << ", from " << pos << ", value " << k;
+                // The baseline is the cubic itself: at a whole position it is the frame there.
+                if (pos == 1.0) {
+                    ASSERT_EQ(baseline[0], clip[2]);
+                    ASSERT_EQ(baseline[1], clip[3]);
+                }
+            }
+        }
+    }
+}

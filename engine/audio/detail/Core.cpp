@@ -53,20 +53,6 @@ inline void FetchFrame(const T* s, int channels, std::int64_t frames, std::int64
     r = AsFloat(channels > 1 ? f[1] : f[0]);
 }
 
-// The weights of a 4-point cubic (Catmull-Rom) through the frames before, at, after and two after
-// a position, at fraction t in [0, 1) between the middle two; at t = 0 it is the frame itself.
-struct CubicWeights {
-    float w0, w1, w2, w3;
-};
-inline CubicWeights WeightsAt(float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return {0.5f * (2.0f * t2 - t3 - t), 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f, 0.5f * (4.0f * t2 + t - 3.0f * t3),
-            0.5f * (t3 - t2)};
-}
-inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
-    return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
-}
-
 // FetchFrame for a live block, which is read only through atomic loads.
 inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t frames, std::int64_t index, bool loop,
                            float& l, float& r) {
@@ -740,6 +726,13 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
         } else if (pos >= 1.0 && pos < length - 3.0) {
             // A run whose windows stay a whole sample away from the clip's end.
             const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
+            if constexpr (std::is_same_v<T, float>) {
+                if (ch == 2) {
+                    CubicStereo(s, pos, step, count, f);
+                    got += count;
+                    continue;
+                }
+            }
             if (ch == 2)
                 CubicRun<2>(s, ch, pos, step, count, f);
             else if (ch == 1)

@@ -1,9 +1,14 @@
 #include "engine/audio/detail/MixKernel.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/audio/AudioClip.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QS_MIX_AVX2 1
+#include <immintrin.h>
 #else
 #define QS_MIX_AVX2 0
 #endif
@@ -98,7 +103,92 @@ bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baselin
     return false;
 }
 
+void CubicStereoBaseline(const float* s, double& pos, double step, int count, float* out) {
+    for (int k = 0; k < count; ++k) {
+        const auto i = static_cast<std::int64_t>(pos);
+        const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
+        const float* b = s + (i - 1) * 2;
+        out[2 * k] = Weigh(w, b[0], b[2], b[4], b[6]);
+        out[2 * k + 1] = Weigh(w, b[1], b[3], b[5], b[7]);
+        pos += step;
+    }
+}
+
+#if QS_MIX_AVX2
+// A stereo window of four frames is eight consecutive floats: one load, one multiply by the
+// weights (each repeated for left and right), and two rounds of pairwise sums that add in the
+// order Weigh does. The positions are stepped first, one after another as the baseline steps
+// them, and the weights worked out for a chunk at a time.
+[[gnu::target("avx2")]] void CubicStereoAvx2(const float* s, double& pos, double step, int count, float* out) {
+    constexpr int kChunk = 64;
+    // Frame numbers are worked out as 32-bit integers, which every clip short of 2^31 frames fits.
+    if (pos + step * count >= 2147483000.0) {
+        CubicStereoBaseline(s, pos, step, count, out);
+        return;
+    }
+    alignas(32) double at[kChunk] = {};  // whole chunks are worked out, the tail unused
+    alignas(32) std::int32_t first[kChunk];
+    alignas(32) float t[kChunk];
+    alignas(32) float w[kChunk][4];
+    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    for (int done = 0; done < count; done += kChunk) {
+        const int n = std::min(kChunk, count - done);
+        for (int k = 0; k < n; ++k) {
+            at[k] = pos;
+            pos += step;
+        }
+        for (int k = 0; k < kChunk; ++k) {
+            const auto i = static_cast<std::int32_t>(at[k]);
+            first[k] = i - 1;
+            t[k] = static_cast<float>(at[k] - static_cast<double>(i));
+        }
+        for (int k = 0; k < kChunk; ++k) {
+            const CubicWeights c = WeightsAt(t[k]);
+            w[k][0] = c.w0;
+            w[k][1] = c.w1;
+            w[k][2] = c.w2;
+            w[k][3] = c.w3;
+        }
+        float* o = out + 2 * done;
+        for (int k = 0; k < n; ++k) {
+            const __m256 y = _mm256_loadu_ps(s + static_cast<std::ptrdiff_t>(first[k]) * 2);
+            const __m256 weights = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_load_ps(w[k])), pairs);
+            const __m256 p = _mm256_mul_ps(y, weights);
+            const __m128 lo = _mm256_castps256_ps128(p), hi = _mm256_extractf128_ps(p, 1);
+            const __m128 near = _mm_add_ps(lo, _mm_movehl_ps(lo, lo));  // w0 y0 + w1 y1, left and right
+            const __m128 far = _mm_add_ps(hi, _mm_movehl_ps(hi, hi));   // w2 y2 + w3 y3
+            _mm_storel_pi(reinterpret_cast<__m64*>(o + 2 * k), _mm_add_ps(near, far));
+        }
+    }
+}
+#endif
+
+using CubicFunction = void (*)(const float*, double&, double, int, float*);
+
 }  // namespace
+
+void CubicStereo(const float* s, double& pos, double step, int count, float* out) {
+#if QS_MIX_AVX2
+    static const CubicFunction chosen = __builtin_cpu_supports("avx2") ? &CubicStereoAvx2 : &CubicStereoBaseline;
+#else
+    static const CubicFunction chosen = &CubicStereoBaseline;
+#endif
+    chosen(s, pos, step, count, out);
+}
+
+bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2) {
+    double at = pos;
+    CubicStereoBaseline(s, at, step, count, baseline);
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        at = pos;
+        CubicStereoAvx2(s, at, step, count, avx2);
+        return true;
+    }
+#endif
+    (void)avx2;
+    return false;
+}
 
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
     static const MixFunction<float> chosen = Choose<float>();

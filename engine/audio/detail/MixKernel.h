@@ -30,4 +30,25 @@ void MixVoices(const MixInput16* inputs, int count, int frames, float* dst);
 bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2);
 bool MixVoicesVariants(const MixInput16* inputs, int count, int frames, float* baseline, float* avx2);
 
+// The weights of a 4-point cubic (Catmull-Rom) through the frames before, at, after and two after
+// a position, at fraction t in [0, 1) between the middle two; at t = 0 it is the frame itself.
+struct CubicWeights {
+    float w0, w1, w2, w3;
+};
+inline CubicWeights WeightsAt(float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return {0.5f * (2.0f * t2 - t3 - t), 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f, 0.5f * (4.0f * t2 + t - 3.0f * t3),
+            0.5f * (t3 - t2)};
+}
+inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
+    return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
+}
+
+// Interpolates `count` frames of an interleaved stereo float clip `s` at `pos`, `pos` + `step`, ...
+// into `out`, leaving `pos` after the last; every window (the frame before `pos` to two after)
+// must lie inside the clip. Both builds give the same values, bit for bit.
+void CubicStereo(const float* s, double& pos, double step, int count, float* out);
+// Both builds from the same `pos`, as MixVoicesVariants. For tests.
+bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2);
+
 }  // namespace engine::audio_detail
