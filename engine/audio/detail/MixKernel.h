@@ -1,7 +1,8 @@
 #pragma once
-// Adds several voices' stereo frames into one buffer in one pass: the buffer is read and written
-// once for up to kMixBatch voices instead of once per voice. Built for AVX2 and for the baseline
-// instruction set; the first call picks the one the processor runs.
+// The render loop's inner kernels: adding several voices' stereo frames into one buffer in one
+// pass (the buffer is read and written once for up to kMixBatch voices instead of once per
+// voice), and interpolating a stereo clip at a rate other than the output's. Built for AVX2 and
+// for the baseline instruction set; the first call picks the one the processor runs.
 
 #include <cstdint>
 
