@@ -177,34 +177,41 @@ TEST(MasterLimiter, ADenseBeatNeverPassesFullScaleAndRecordingsTakeTheLimitedMix
 }
 
 TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
-    // Voices are mixed several at a time; the sum must still be each voice's own output added up,
-    // whatever their count, gains, pans, rates and groups.
-    auto render = [](int only) {
-        Stage stage(300);
-        auto& mixer = stage.engine.CreateMixer("Rows");
-        auto& row = mixer.CreateGroup("Row");
-        for (int i = 0; i < 11; ++i) {
-            // Some voices read 16-bit clips, which are batched apart from the float ones.
-            auto clip = Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07);
-            if (i % 5 == 1) clip = Pcm16Copy(*clip);
-            auto& s = stage.Source(clip, "V" + std::to_string(i));
-            s.SetLoop(true);
-            s.SetVolume(0.3f + 0.06f * static_cast<float>(i));
-            s.SetPan(-1.0f + 0.2f * static_cast<float>(i));
-            if (i % 4 == 3) s.SetPitch(1.0f + 0.1f * static_cast<float>(i));
-            if (i % 3 == 0) s.SetOutputGroup(&row);
-            if (only < 0 || only == i) s.Play();
+    // Voices are mixed several at a time, in batches per buffer; the sum must still be each
+    // voice's own output added up, whatever their count, gains, pans, rates and groups, and with
+    // more groups than there are batches.
+    constexpr int kVoices = 24;
+    for (int groups : {1, 10}) {
+        auto render = [groups](int only) {
+            Stage stage(300);
+            auto& mixer = stage.engine.CreateMixer("Rows");
+            std::vector<engine::AudioMixerGroup*> rows;
+            for (int g = 0; g < groups; ++g) rows.push_back(&mixer.CreateGroup("Row" + std::to_string(g)));
+            for (int i = 0; i < kVoices; ++i) {
+                // Some voices read 16-bit clips, which are batched apart from the float ones.
+                auto clip = Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.03);
+                if (i % 5 == 1) clip = Pcm16Copy(*clip);
+                auto& s = stage.Source(clip, "V" + std::to_string(i));
+                s.SetLoop(true);
+                s.SetVolume(0.3f + 0.03f * static_cast<float>(i));
+                s.SetPan(-1.0f + 0.08f * static_cast<float>(i));
+                if (i % 4 == 3) s.SetPitch(1.0f + 0.05f * static_cast<float>(i));
+                // Every (groups + 1)th voice goes to the listener directly.
+                const int to = i % (groups + 1);
+                if (to < groups) s.SetOutputGroup(rows[static_cast<std::size_t>(to)]);
+                if (only < 0 || only == i) s.Play();
+            }
+            return stage.Render(2000);
+        };
+        const auto together = render(-1);
+        std::vector<double> sum(together.size(), 0.0);
+        for (int i = 0; i < kVoices; ++i) {
+            const auto alone = render(i);
+            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
         }
-        return stage.Render(2000);
-    };
-    const auto together = render(-1);
-    std::vector<double> sum(together.size(), 0.0);
-    for (int i = 0; i < 11; ++i) {
-        const auto alone = render(i);
-        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
+        for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << groups << " groups, " << k;
+        EXPECT_FALSE(Silent(together));
     }
-    for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << k;
-    EXPECT_FALSE(Silent(together));
 }
 
 // Mixes random voices of samples of type T through both builds and checks them against the sum.

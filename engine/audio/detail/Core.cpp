@@ -558,9 +558,8 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
-    // The batch holds voices for one buffer only.
-    if ((batchCount_ > 0 || batch16Count_ > 0) && dst != batchDst_) FlushBatch();
-    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames, dst)) return;
+    SelectBatch(dst);
+    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames)) return;
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -624,7 +623,7 @@ void CubicRun(const T* s, int channels, double& pos, double step, int count, flo
     }
 }
 
-bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst) {
+bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames) {
     if (!(v.values || v.pcm16) || v.clipChannels != 2 || v.clipRate != rate_ || p.pitch != 1.0f ||
         (p.group && p.group->effectivePitch != 1.0))
         return false;
@@ -634,9 +633,9 @@ bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst) 
     UpdateGain(v, p);
     if (v.glideLeft > 0) return false;
     if (v.values)
-        Batch(v.values + i * 2, v.gainL, v.gainR, frames, dst);
+        Batch(v.values + i * 2, v.gainL, v.gainR, frames);
     else
-        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames, dst);
+        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames);
     v.position = static_cast<double>(i + frames);
     return true;
 }
@@ -648,7 +647,8 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
 
 template <class T>
 int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
-    float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
+    const PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + batch.floatCount)].data();
     *produced = o;
     v.finished = false;
     if (!v.clip || v.clipFrames == 0) return 0;
@@ -767,26 +767,55 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
     return got;
 }
 
+void Core::Flush(PendingBatch& batch) {
+    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batchFrames_, batch.dst);
+    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batchFrames_, batch.dst);
+    batch.floatCount = batch.pcm16Count = 0;
+}
+
 void Core::FlushBatch() {
-    if (batchCount_ > 0) MixVoices(batch_.data(), batchCount_, batchFrames_, batchDst_);
-    if (batch16Count_ > 0) MixVoices(batch16_.data(), batch16Count_, batchFrames_, batchDst_);
-    batchCount_ = batch16Count_ = 0;
+    for (PendingBatch& batch : batches_) {
+        Flush(batch);
+        batch.dst = nullptr;
+    }
 }
 
-void Core::Batch(const float* samples, float gainL, float gainR, int frames, float* dst) {
-    batch_[static_cast<std::size_t>(batchCount_++)] = {samples, gainL, gainR};
-    batchDst_ = dst;
-    batchFrames_ = frames;
-    if (batchCount_ == kMixBatch) FlushBatch();
+void Core::SelectBatch(float* dst) {
+    int free = -1;
+    for (int b = 0; b < kBatches; ++b) {
+        PendingBatch& batch = batches_[static_cast<std::size_t>(b)];
+        if (batch.dst == dst) {
+            current_ = b;
+            return;
+        }
+        if (free < 0 && !batch.dst) free = b;
+    }
+    if (free < 0) {
+        free = nextEvicted_;
+        nextEvicted_ = (nextEvicted_ + 1) % kBatches;
+        Flush(batches_[static_cast<std::size_t>(free)]);
+    }
+    batches_[static_cast<std::size_t>(free)].dst = dst;
+    current_ = free;
 }
 
-void Core::Batch(const std::int16_t* samples, float gainL, float gainR, int frames, float* dst) {
-    batch16_[static_cast<std::size_t>(batch16Count_++)] = {samples, gainL, gainR};
-    batchDst_ = dst;
+void Core::Batch(const float* samples, float gainL, float gainR, int frames) {
+    PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    batch.floats[static_cast<std::size_t>(batch.floatCount++)] = {samples, gainL, gainR};
     batchFrames_ = frames;
-    if (batch16Count_ == kMixBatch) {
-        MixVoices(batch16_.data(), batch16Count_, frames, dst);
-        batch16Count_ = 0;
+    if (batch.floatCount == kMixBatch) {
+        MixVoices(batch.floats.data(), batch.floatCount, frames, batch.dst);
+        batch.floatCount = 0;
+    }
+}
+
+void Core::Batch(const std::int16_t* samples, float gainL, float gainR, int frames) {
+    PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    batch.pcm16[static_cast<std::size_t>(batch.pcm16Count++)] = {samples, gainL, gainR};
+    batchFrames_ = frames;
+    if (batch.pcm16Count == kMixBatch) {
+        MixVoices(batch.pcm16.data(), batch.pcm16Count, frames, batch.dst);
+        batch.pcm16Count = 0;
     }
 }
 
@@ -812,7 +841,7 @@ void Core::UpdateGain(Voice& v, const SourceSlot& p) {
 void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
     UpdateGain(v, p);
     if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
-        Batch(s, v.gainL, v.gainR, frames, dst);
+        Batch(s, v.gainL, v.gainR, frames);
         return;
     }
     int k = 0;

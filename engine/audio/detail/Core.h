@@ -79,6 +79,15 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
+struct PendingBatch {
+    float* dst = nullptr;
+    std::array<MixInput, kMixBatch> floats{};
+    int floatCount = 0;
+    // Voices read in place from 16-bit blocks, mixed in a pass of their own.
+    std::array<MixInput16, kMixBatch> pcm16{};
+    int pcm16Count = 0;
+};
+
 // One sounding (or pending) play: the main voice of a source, or a one-shot.
 struct Voice {
     const AudioClip* clip = nullptr;        // its shape: frames, channels, rate
@@ -218,13 +227,17 @@ private:
     // The common case in one step: a voice that plays on through the whole block at the output
     // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
     // samples in place. False (having changed nothing but the gain's target) when the general path is needed.
-    bool StreamInPlace(Voice& v, const SourceSlot& p, int frames, float* dst);
+    bool StreamInPlace(Voice& v, const SourceSlot& p, int frames);
     // Takes the volume and pan as the voice's gain target: at once on a fresh start, else over a
     // glide. Calling it again without a change in between changes nothing.
     void UpdateGain(Voice& v, const SourceSlot& p);
-    void Batch(const float* samples, float gainL, float gainR, int frames, float* dst);
-    void Batch(const std::int16_t* samples, float gainL, float gainR, int frames, float* dst);
-    void FlushBatch();
+    // Makes the batch of `dst` the current one, for the voice about to be rendered into it.
+    void SelectBatch(float* dst);
+    // Adds a voice to the current batch, mixing the batch when it is full.
+    void Batch(const float* samples, float gainL, float gainR, int frames);
+    void Batch(const std::int16_t* samples, float gainL, float gainR, int frames);
+    void Flush(PendingBatch& batch);
+    void FlushBatch();  // every batch
 
     AudioEngine& engine_;
     const int rate_;
@@ -268,15 +281,15 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
-    // Produced frames: one buffer per batch place; a voice produces into the next free one.
-    std::array<std::vector<float>, kMixBatch> scratch_;
-    std::array<MixInput, kMixBatch> batch_{};
-    int batchCount_ = 0;
-    // Voices read in place from 16-bit blocks, batched alongside (into the same buffer).
-    std::array<MixInput16, kMixBatch> batch16_{};
-    int batch16Count_ = 0;
+    // Voices waiting to be mixed into one buffer (the master or a group's). A block's voices come
+    // in no order of group, so each buffer has a batch of its own while the block renders.
+    static constexpr int kBatches = 8;
+    std::array<PendingBatch, kBatches> batches_{};
+    int current_ = 0;      // the batch of the voice being rendered
+    int nextEvicted_ = 0;  // with more buffers than batches, the one mixed early to make room
     int batchFrames_ = 0;
-    float* batchDst_ = nullptr;
+    // Produced frames: one buffer per place in each batch; a voice produces into its own.
+    std::array<std::vector<float>, kBatches * kMixBatch> scratch_;
     std::vector<float> tap_;      // one voice's output for its OutputRing
 };
 
