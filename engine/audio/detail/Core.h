@@ -79,6 +79,7 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
+// Voices waiting to be mixed into one buffer in one pass.
 struct PendingBatch {
     float* dst = nullptr;
     std::array<MixInput, kMixBatch> floats{};
@@ -226,7 +227,8 @@ private:
              bool wholeBlock);
     // The common case in one step: a voice that plays on through the whole block at the output
     // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
-    // samples in place. False (having changed nothing but the gain's target) when the general path is needed.
+    // samples in place. False (having changed nothing but the gain's target) when the general
+    // path is needed.
     bool StreamInPlace(Voice& v, const SourceSlot& p, int frames);
     // Takes the volume and pan as the voice's gain target: at once on a fresh start, else over a
     // glide. Calling it again without a change in between changes nothing.
