@@ -86,6 +86,7 @@ void RunRealTime(benchmark::State& state, int voices, bool randomRates, int grou
 void BM_Voices64Rate1(benchmark::State& state) { RunRealTime(state, 64, false, 0); }
 // The same from 16-bit clips, as 16-bit WAV files load: half the bytes to read.
 void BM_Voices64Rate1Pcm16(benchmark::State& state) { RunRealTime(state, 64, false, 0, 0, 1.0, true); }
+void BM_Voices64RandomRatesPcm16(benchmark::State& state) { RunRealTime(state, 64, true, 0, 0, 1.0, true); }
 void BM_Voices64RandomRates(benchmark::State& state) { RunRealTime(state, 64, true, 0); }
 void BM_Voices96SixGroups(benchmark::State& state) { RunRealTime(state, 96, false, 6); }
 // The sequencer's case: a kit of 16 half-second samples shared by 64 voices.
@@ -151,6 +152,7 @@ void BM_Offline60sPeakMemory(benchmark::State& state) {
 
 BENCHMARK(BM_Voices64Rate1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64Rate1Pcm16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Voices64RandomRatesPcm16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64RandomRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices96SixGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64Rate1Kit16)->Unit(benchmark::kMillisecond);

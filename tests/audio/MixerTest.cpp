@@ -284,13 +284,15 @@ TEST(MixKernel, ASixteenBitClipPlaysExactlyAsTheSameValuesAsFloats) {
     EXPECT_FALSE(Silent(a));
 }
 
-TEST(MixKernel, TheCubicInterpolationBuildsAgreeBitForBit) {
+// Interpolates a random clip of samples of type T through both builds.
+template <class T>
+void CheckCubicBuilds(float scale) {
     // Runs shorter and longer than the AVX2 build's chunks, at rates below and above 1, from
     // whole and fractional positions: every value as the baseline makes it.
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
-    std::vector<float> clip(2 * 5000);
-    for (float& v : clip) v = d(rng);
+    std::vector<T> clip(2 * 5000);
+    for (T& v : clip) v = static_cast<T>(d(rng) / scale);
     for (double step : {0.25, 0.5 + 1e-9, 1.0, 1.37, 2.0, 3.9}) {
         for (double pos : {1.0, 1.5, 17.123456789}) {
             for (int count : {1, 7, 64, 65, 200, 1000}) {
@@ -303,10 +305,15 @@ TEST(MixKernel, TheCubicInterpolationBuildsAgreeBitForBit) {
                     ASSERT_EQ(baseline[k], avx2[k]) << "step " << step << ", from " << pos << ", value " << k;
                 // The baseline is the cubic itself: at a whole position it is the frame there.
                 if (pos == 1.0) {
-                    ASSERT_EQ(baseline[0], clip[2]);
-                    ASSERT_EQ(baseline[1], clip[3]);
+                    ASSERT_EQ(baseline[0], static_cast<float>(clip[2]) * scale);
+                    ASSERT_EQ(baseline[1], static_cast<float>(clip[3]) * scale);
                 }
             }
         }
     }
+}
+
+TEST(MixKernel, TheCubicInterpolationBuildsAgreeBitForBit) {
+    CheckCubicBuilds<float>(1.0f);
+    CheckCubicBuilds<std::int16_t>(engine::ClipSamples::kPcm16Scale);
 }

@@ -726,15 +726,8 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
         } else if (pos >= 1.0 && pos < length - 3.0) {
             // A run whose windows stay a whole sample away from the clip's end.
             const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
-            if constexpr (std::is_same_v<T, float>) {
-                if (ch == 2) {
-                    CubicStereo(s, pos, step, count, f);
-                    got += count;
-                    continue;
-                }
-            }
             if (ch == 2)
-                CubicRun<2>(s, ch, pos, step, count, f);
+                CubicStereo(s, pos, step, count, f);
             else if (ch == 1)
                 CubicRun<1>(s, ch, pos, step, count, f);
             else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
 
@@ -103,13 +104,17 @@ bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baselin
     return false;
 }
 
-void CubicStereoBaseline(const float* s, double& pos, double step, int count, float* out) {
+inline float Sample(float x) { return x; }
+inline float Sample(std::int16_t x) { return static_cast<float>(x) * ClipSamples::kPcm16Scale; }
+
+template <class T>
+void CubicStereoBaseline(const T* s, double& pos, double step, int count, float* out) {
     for (int k = 0; k < count; ++k) {
         const auto i = static_cast<std::int64_t>(pos);
         const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
-        const float* b = s + (i - 1) * 2;
-        out[2 * k] = Weigh(w, b[0], b[2], b[4], b[6]);
-        out[2 * k + 1] = Weigh(w, b[1], b[3], b[5], b[7]);
+        const T* b = s + (i - 1) * 2;
+        out[2 * k] = Weigh(w, Sample(b[0]), Sample(b[2]), Sample(b[4]), Sample(b[6]));
+        out[2 * k + 1] = Weigh(w, Sample(b[1]), Sample(b[3]), Sample(b[5]), Sample(b[7]));
         pos += step;
     }
 }
@@ -118,8 +123,10 @@ void CubicStereoBaseline(const float* s, double& pos, double step, int count, fl
 // A stereo window of four frames is eight consecutive floats: one load, one multiply by the
 // weights (each repeated for left and right), and two rounds of pairwise sums that add in the
 // order Weigh does. The positions are stepped first, one after another as the baseline steps
-// them, and the weights worked out for a chunk at a time.
-[[gnu::target("avx2")]] void CubicStereoAvx2(const float* s, double& pos, double step, int count, float* out) {
+// them, and the weights worked out for a chunk at a time. 16-bit windows are converted and scaled
+// as they are loaded, as Sample does.
+template <class T>
+[[gnu::target("avx2")]] void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
     constexpr int kChunk = 64;
     // Frame numbers are worked out as 32-bit integers, which every clip short of 2^31 frames fits.
     if (pos + step * count >= 2147483000.0) {
@@ -131,6 +138,7 @@ void CubicStereoBaseline(const float* s, double& pos, double step, int count, fl
     alignas(32) float t[kChunk];
     alignas(32) float w[kChunk][4];
     const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256 scale = _mm256_set1_ps(ClipSamples::kPcm16Scale);
     for (int done = 0; done < count; done += kChunk) {
         const int n = std::min(kChunk, count - done);
         for (int k = 0; k < n; ++k) {
@@ -151,7 +159,14 @@ void CubicStereoBaseline(const float* s, double& pos, double step, int count, fl
         }
         float* o = out + 2 * done;
         for (int k = 0; k < n; ++k) {
-            const __m256 y = _mm256_loadu_ps(s + static_cast<std::ptrdiff_t>(first[k]) * 2);
+            const T* window = s + static_cast<std::ptrdiff_t>(first[k]) * 2;
+            __m256 y;
+            if constexpr (std::is_same_v<T, float>) {
+                y = _mm256_loadu_ps(window);
+            } else {
+                const __m128i shorts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+                y = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(shorts)), scale);
+            }
             const __m256 weights = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_load_ps(w[k])), pairs);
             const __m256 p = _mm256_mul_ps(y, weights);
             const __m128 lo = _mm256_castps256_ps128(p), hi = _mm256_extractf128_ps(p, 1);
@@ -163,20 +178,19 @@ void CubicStereoBaseline(const float* s, double& pos, double step, int count, fl
 }
 #endif
 
-using CubicFunction = void (*)(const float*, double&, double, int, float*);
+template <class T>
+using CubicFunction = void (*)(const T*, double&, double, int, float*);
 
-}  // namespace
-
-void CubicStereo(const float* s, double& pos, double step, int count, float* out) {
+template <class T>
+CubicFunction<T> ChooseCubic() {
 #if QS_MIX_AVX2
-    static const CubicFunction chosen = __builtin_cpu_supports("avx2") ? &CubicStereoAvx2 : &CubicStereoBaseline;
-#else
-    static const CubicFunction chosen = &CubicStereoBaseline;
+    if (__builtin_cpu_supports("avx2")) return &CubicStereoAvx2<T>;
 #endif
-    chosen(s, pos, step, count, out);
+    return &CubicStereoBaseline<T>;
 }
 
-bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2) {
+template <class T>
+bool CubicVariants(const T* s, double pos, double step, int count, float* baseline, float* avx2) {
     double at = pos;
     CubicStereoBaseline(s, at, step, count, baseline);
 #if QS_MIX_AVX2
@@ -188,6 +202,26 @@ bool CubicStereoVariants(const float* s, double pos, double step, int count, flo
 #endif
     (void)avx2;
     return false;
+}
+
+}  // namespace
+
+void CubicStereo(const float* s, double& pos, double step, int count, float* out) {
+    static const CubicFunction<float> chosen = ChooseCubic<float>();
+    chosen(s, pos, step, count, out);
+}
+
+void CubicStereo(const std::int16_t* s, double& pos, double step, int count, float* out) {
+    static const CubicFunction<std::int16_t> chosen = ChooseCubic<std::int16_t>();
+    chosen(s, pos, step, count, out);
+}
+
+bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2) {
+    return CubicVariants(s, pos, step, count, baseline, avx2);
+}
+
+bool CubicStereoVariants(const std::int16_t* s, double pos, double step, int count, float* baseline, float* avx2) {
+    return CubicVariants(s, pos, step, count, baseline, avx2);
 }
 
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {

@@ -45,11 +45,14 @@ inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3
     return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
 }
 
-// Interpolates `count` frames of an interleaved stereo float clip `s` at `pos`, `pos` + `step`, ...
-// into `out`, leaving `pos` after the last; every window (the frame before `pos` to two after)
-// must lie inside the clip. Both builds give the same values, bit for bit.
+// Interpolates `count` frames of an interleaved stereo clip `s` (floats, or 16-bit samples that
+// stand for x / 32768) at `pos`, `pos` + `step`, ... into `out`, leaving `pos` after the last;
+// every window (the frame before `pos` to two after) must lie inside the clip. Both builds give
+// the same values, bit for bit.
 void CubicStereo(const float* s, double& pos, double step, int count, float* out);
+void CubicStereo(const std::int16_t* s, double& pos, double step, int count, float* out);
 // Both builds from the same `pos`, as MixVoicesVariants. For tests.
 bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2);
+bool CubicStereoVariants(const std::int16_t* s, double pos, double step, int count, float* baseline, float* avx2);
 
 }  // namespace engine::audio_detail
