@@ -792,23 +792,21 @@ void Core::SelectBatch(float* dst) {
     current_ = free;
 }
 
-void Core::Batch(const float* samples, float gainL, float gainR, int frames) {
+template <class T>
+void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
     PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
-    batch.floats[static_cast<std::size_t>(batch.floatCount++)] = {samples, gainL, gainR};
+    auto& inputs = [&batch]() -> auto& {
+        if constexpr (std::is_same_v<T, float>)
+            return batch.floats;
+        else
+            return batch.pcm16;
+    }();
+    int& count = std::is_same_v<T, float> ? batch.floatCount : batch.pcm16Count;
+    inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
     batchFrames_ = frames;
-    if (batch.floatCount == kMixBatch) {
-        MixVoices(batch.floats.data(), batch.floatCount, frames, batch.dst);
-        batch.floatCount = 0;
-    }
-}
-
-void Core::Batch(const std::int16_t* samples, float gainL, float gainR, int frames) {
-    PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
-    batch.pcm16[static_cast<std::size_t>(batch.pcm16Count++)] = {samples, gainL, gainR};
-    batchFrames_ = frames;
-    if (batch.pcm16Count == kMixBatch) {
-        MixVoices(batch.pcm16.data(), batch.pcm16Count, frames, batch.dst);
-        batch.pcm16Count = 0;
+    if (count == kMixBatch) {
+        MixVoices(inputs.data(), count, frames, batch.dst);
+        count = 0;
     }
 }
 

@@ -236,8 +236,8 @@ private:
     // Makes the batch of `dst` the current one, for the voice about to be rendered into it.
     void SelectBatch(float* dst);
     // Adds a voice to the current batch, mixing the batch when it is full.
-    void Batch(const float* samples, float gainL, float gainR, int frames);
-    void Batch(const std::int16_t* samples, float gainL, float gainR, int frames);
+    template <class T>  // float or std::int16_t
+    void Batch(const T* samples, float gainL, float gainR, int frames);
     void Flush(PendingBatch& batch);
     void FlushBatch();  // every batch
 
