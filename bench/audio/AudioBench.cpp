@@ -17,15 +17,20 @@ namespace {
 constexpr int kRate = 44'100;
 constexpr int kBuffer = 256;  // the SDL device's default
 
-// A stereo clip of `seconds`, its pitch set by `index`.
-std::shared_ptr<engine::AudioClip> StereoClip(int index, double seconds = 1.0) {
+// A stereo clip of `seconds`, its pitch set by `index`; kept as 16-bit samples when `pcm16`, as a
+// 16-bit WAV file loads.
+std::shared_ptr<engine::AudioClip> StereoClip(int index, double seconds = 1.0, bool pcm16 = false) {
     std::vector<float> v(static_cast<std::size_t>(seconds * kRate) * 2);
     for (std::size_t f = 0; f < v.size() / 2; ++f) {
         const double t = static_cast<double>(f) / kRate;
         v[2 * f] = static_cast<float>(0.1 * std::sin(2 * 3.14159 * (110 + 7 * index) * t));
         v[2 * f + 1] = static_cast<float>(0.1 * std::sin(2 * 3.14159 * (220 + 5 * index) * t));
     }
-    return engine::AudioClip::FromSamples("voice" + std::to_string(index), std::move(v), 2, kRate);
+    const std::string name = "voice" + std::to_string(index);
+    if (!pcm16) return engine::AudioClip::FromSamples(name, std::move(v), 2, kRate);
+    std::vector<std::int16_t> shorts(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) shorts[k] = static_cast<std::int16_t>(std::lround(v[k] * 32767.0f));
+    return engine::AudioClip::FromPcm16(name, std::move(shorts), 2, kRate);
 }
 
 struct Scene {
@@ -36,7 +41,7 @@ struct Scene {
 
     // `voices` looping stereo voices playing `distinctClips` clips of `seconds`; random rates in
     // 0.5 .. 2 when asked; spread over `groups` groups of one mixer (none: to the listener).
-    Scene(int voices, bool randomRates, int groups, int distinctClips = 0, double seconds = 1.0) {
+    Scene(int voices, bool randomRates, int groups, int distinctClips = 0, double seconds = 1.0, bool pcm16 = false) {
         runtime.SetService<engine::AudioEngine>(&engine);
         std::vector<engine::AudioMixerGroup*> rows;
         if (groups > 0) {
@@ -47,7 +52,7 @@ struct Scene {
         std::uniform_real_distribution<float> rate(0.5f, 2.0f);
         if (distinctClips <= 0) distinctClips = voices;
         std::vector<std::shared_ptr<engine::AudioClip>> clips;
-        for (int c = 0; c < distinctClips; ++c) clips.push_back(StereoClip(c, seconds));
+        for (int c = 0; c < distinctClips; ++c) clips.push_back(StereoClip(c, seconds, pcm16));
         for (int i = 0; i < voices; ++i) {
             auto& s = runtime.CreateObject("Voice").AddComponent<engine::AudioSource>();
             s.SetClip(clips[static_cast<std::size_t>(i % distinctClips)]);
@@ -64,8 +69,8 @@ struct Scene {
 };
 
 void RunRealTime(benchmark::State& state, int voices, bool randomRates, int groups, int distinctClips = 0,
-                 double seconds = 1.0) {
-    Scene scene(voices, randomRates, groups, distinctClips, seconds);
+                 double seconds = 1.0, bool pcm16 = false) {
+    Scene scene(voices, randomRates, groups, distinctClips, seconds, pcm16);
     std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
     for (auto _ : state) {
         scene.device.Render(kRate, out);  // one second of audio
@@ -79,6 +84,9 @@ void RunRealTime(benchmark::State& state, int voices, bool randomRates, int grou
 // Every voice streams a clip of its own: 64 one-second stereo clips, 22 MB read per second of
 // audio, more than the caches hold.
 void BM_Voices64Rate1(benchmark::State& state) { RunRealTime(state, 64, false, 0); }
+// The same from 16-bit clips, as 16-bit WAV files load: half the bytes to read.
+void BM_Voices64Rate1Pcm16(benchmark::State& state) { RunRealTime(state, 64, false, 0, 0, 1.0, true); }
+void BM_Voices64RandomRatesPcm16(benchmark::State& state) { RunRealTime(state, 64, true, 0, 0, 1.0, true); }
 void BM_Voices64RandomRates(benchmark::State& state) { RunRealTime(state, 64, true, 0); }
 void BM_Voices96SixGroups(benchmark::State& state) { RunRealTime(state, 96, false, 6); }
 // The sequencer's case: a kit of 16 half-second samples shared by 64 voices.
@@ -88,9 +96,14 @@ void BM_Voices64RandomRatesKit16(benchmark::State& state) { RunRealTime(state, 6
 // Cost per voice as the voice count grows: rate-1 stereo voices, each on a clip of its own
 // (`distinct` = voices) or on a shared kit of 16 half-second samples. voice_x is seconds of
 // audio per CPU second times the voice count: flat across the counts means flat cost per voice.
+// clips_MB is the sample data the voices stream through, to set against the caches: clips of
+// their own outgrow the last-level cache somewhere past 32 voices, and from there the cost per
+// voice is that of reading memory.
 void RunVoiceScaling(benchmark::State& state, bool kit) {
     const int voices = static_cast<int>(state.range(0));
-    Scene scene(voices, false, 0, kit ? 16 : voices, kit ? 0.5 : 1.0);
+    const int clips = kit ? 16 : voices;
+    const double seconds = kit ? 0.5 : 1.0;
+    Scene scene(voices, false, 0, clips, seconds);
     std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
     for (auto _ : state) {
         scene.device.Render(kRate, out);
@@ -100,6 +113,7 @@ void RunVoiceScaling(benchmark::State& state, bool kit) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["voice_x"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * voices, benchmark::Counter::kIsRate);
+    state.counters["clips_MB"] = clips * seconds * kRate * 2 * sizeof(float) / (1024.0 * 1024.0);
 }
 void BM_VoicesSeparateClips(benchmark::State& state) { RunVoiceScaling(state, false); }
 void BM_VoicesSharedKit(benchmark::State& state) { RunVoiceScaling(state, true); }
@@ -137,6 +151,8 @@ void BM_Offline60sPeakMemory(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Voices64Rate1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Voices64Rate1Pcm16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Voices64RandomRatesPcm16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64RandomRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices96SixGroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64Rate1Kit16)->Unit(benchmark::kMillisecond);

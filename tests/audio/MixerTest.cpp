@@ -177,43 +177,55 @@ TEST(MasterLimiter, ADenseBeatNeverPassesFullScaleAndRecordingsTakeTheLimitedMix
 }
 
 TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
-    // Voices are mixed several at a time; the sum must still be each voice's own output added up,
-    // whatever their count, gains, pans, rates and groups.
-    auto render = [](int only) {
-        Stage stage(300);
-        auto& mixer = stage.engine.CreateMixer("Rows");
-        auto& row = mixer.CreateGroup("Row");
-        for (int i = 0; i < 11; ++i) {
-            auto& s = stage.Source(Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.07), "V" + std::to_string(i));
-            s.SetLoop(true);
-            s.SetVolume(0.3f + 0.06f * static_cast<float>(i));
-            s.SetPan(-1.0f + 0.2f * static_cast<float>(i));
-            if (i % 4 == 3) s.SetPitch(1.0f + 0.1f * static_cast<float>(i));
-            if (i % 3 == 0) s.SetOutputGroup(&row);
-            if (only < 0 || only == i) s.Play();
+    // Voices are mixed several at a time, in batches per buffer; the sum must still be each
+    // voice's own output added up, whatever their count, gains, pans, rates and groups, and with
+    // more groups than there are batches.
+    constexpr int kVoices = 24;
+    for (int groups : {1, 10}) {
+        auto render = [groups](int only) {
+            Stage stage(300);
+            auto& mixer = stage.engine.CreateMixer("Rows");
+            std::vector<engine::AudioMixerGroup*> rows;
+            for (int g = 0; g < groups; ++g) rows.push_back(&mixer.CreateGroup("Row" + std::to_string(g)));
+            for (int i = 0; i < kVoices; ++i) {
+                // Some voices read 16-bit clips, which are batched apart from the float ones.
+                auto clip = Sine(1000 + 37 * i, 3 + i, 1 + i % 2, kRate, 0.03);
+                if (i % 5 == 1) clip = Pcm16Copy(*clip);
+                auto& s = stage.Source(clip, "V" + std::to_string(i));
+                s.SetLoop(true);
+                s.SetVolume(0.3f + 0.03f * static_cast<float>(i));
+                s.SetPan(-1.0f + 0.08f * static_cast<float>(i));
+                if (i % 4 == 3) s.SetPitch(1.0f + 0.05f * static_cast<float>(i));
+                // Every (groups + 1)th voice goes to the listener directly.
+                const int to = i % (groups + 1);
+                if (to < groups) s.SetOutputGroup(rows[static_cast<std::size_t>(to)]);
+                if (only < 0 || only == i) s.Play();
+            }
+            return stage.Render(2000);
+        };
+        const auto together = render(-1);
+        std::vector<double> sum(together.size(), 0.0);
+        for (int i = 0; i < kVoices; ++i) {
+            const auto alone = render(i);
+            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
         }
-        return stage.Render(2000);
-    };
-    const auto together = render(-1);
-    std::vector<double> sum(together.size(), 0.0);
-    for (int i = 0; i < 11; ++i) {
-        const auto alone = render(i);
-        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
+        for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << groups << " groups, " << k;
+        EXPECT_FALSE(Silent(together));
     }
-    for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_NEAR(together[k], sum[k], 1e-6) << k;
-    EXPECT_FALSE(Silent(together));
 }
 
-TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+// Mixes random voices of samples of type T through both builds and checks them against the sum.
+template <class T>
+void CheckMixKernel(float scale) {
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> d(-1.0f, 1.0f);
     for (int count = 1; count <= engine::audio_detail::kMixBatch; ++count) {
         for (int frames : {1, 3, 4, 5, 257, engine::AudioEngine::kMaxBlockFrames}) {
             const auto values = static_cast<std::size_t>(frames) * 2;
-            std::vector<std::vector<float>> samples(static_cast<std::size_t>(count), std::vector<float>(values));
-            std::vector<engine::audio_detail::MixInput> inputs;
+            std::vector<std::vector<T>> samples(static_cast<std::size_t>(count), std::vector<T>(values));
+            std::vector<engine::audio_detail::MixInputOf<T>> inputs;
             for (auto& s : samples) {
-                for (float& v : s) v = d(rng);
+                for (T& v : s) v = static_cast<T>(d(rng) / scale);
                 inputs.push_back({s.data(), d(rng), d(rng)});
             }
             std::vector<float> start(values);
@@ -225,16 +237,83 @@ TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
             engine::audio_detail::MixVoices(inputs.data(), count, frames, chosen.data());
             for (std::size_t k = 0; k < values; ++k) {
                 double expected = start[k];
-                for (const auto& in : inputs) expected += static_cast<double>(in.samples[k]) * (k % 2 ? in.gainR : in.gainL);
+                for (const auto& in : inputs)
+                    expected += static_cast<double>(in.samples[k]) * scale * (k % 2 ? in.gainR : in.gainL);
                 ASSERT_NEAR(baseline[k], expected, 1e-6) << count << " voices, " << frames << " frames, value " << k;
                 if (both) {
                     ASSERT_NEAR(avx2[k], baseline[k], 1e-6) << count << " voices, " << frames << " frames";
                 }
                 ASSERT_TRUE(chosen[k] == baseline[k] || (both && chosen[k] == avx2[k]));
                 if (count == 1) {
-                    ASSERT_EQ(baseline[k], start[k] + inputs[0].samples[k] * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
+                    // A single voice is exactly the sample, scaled to a float, times its gain.
+                    const float sample = static_cast<float>(inputs[0].samples[k]) * scale;
+                    ASSERT_EQ(baseline[k], start[k] + sample * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
                 }
             }
         }
     }
+}
+
+TEST(MixKernel, TheAvx2AndBaselineBuildsAgreeWithTheSumOfTheVoices) {
+    CheckMixKernel<float>(1.0f);
+    CheckMixKernel<std::int16_t>(engine::ClipSamples::kPcm16Scale);
+}
+
+TEST(MixKernel, ASixteenBitClipPlaysExactlyAsTheSameValuesAsFloats) {
+    // The in-place path for 16-bit clips folds their scale into the gain; the output must be what
+    // the float path makes of the same values, bit for bit, at gains and pans that are not powers
+    // of two, held and gliding.
+    auto render = [](bool pcm16) {
+        Stage stage(300);
+        auto floats = Pcm16Copy(*Sine(4000, 7, 2, kRate, 0.8));
+        auto clip = pcm16 ? floats : engine::AudioClip::FromSamples("same", floats->Data(), 2, kRate);
+        auto& s = stage.Source(clip, "V");
+        s.SetLoop(true);
+        s.SetVolume(0.37f);
+        s.SetPan(0.3f);
+        s.Play();
+        auto out = stage.Render(700);
+        s.SetVolume(0.61f);
+        const auto more = stage.Render(900);
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    };
+    const auto a = render(true), b = render(false);
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(a[k], b[k]) << k;
+    EXPECT_FALSE(Silent(a));
+}
+
+// Interpolates a random clip of samples of type T through both builds.
+template <class T>
+void CheckCubicBuilds(float scale) {
+    // Runs shorter and longer than the AVX2 build's chunks, at rates below and above 1, from
+    // whole and fractional positions: every value as the baseline makes it.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+    std::vector<T> clip(2 * 5000);
+    for (T& v : clip) v = static_cast<T>(d(rng) / scale);
+    for (double step : {0.25, 0.5 + 1e-9, 1.0, 1.37, 2.0, 3.9}) {
+        for (double pos : {1.0, 1.5, 17.123456789}) {
+            for (int count : {1, 7, 64, 65, 200, 1000}) {
+                if (pos + step * count >= 5000 - 3) continue;
+                std::vector<float> baseline(2 * static_cast<std::size_t>(count)), avx2(baseline.size());
+                if (!engine::audio_detail::CubicStereoVariants(clip.data(), pos, step, count, baseline.data(),
+                                                               avx2.data()))
+                    GTEST_SKIP() << "no AVX2 here";
+                for (std::size_t k = 0; k < baseline.size(); ++k)
+                    ASSERT_EQ(baseline[k], avx2[k]) << "step " << step << ", from " << pos << ", value " << k;
+                // The baseline is the cubic itself: at a whole position it is the frame there.
+                if (pos == 1.0) {
+                    ASSERT_EQ(baseline[0], static_cast<float>(clip[2]) * scale);
+                    ASSERT_EQ(baseline[1], static_cast<float>(clip[3]) * scale);
+                }
+            }
+        }
+    }
+}
+
+TEST(MixKernel, TheCubicInterpolationBuildsAgreeBitForBit) {
+    CheckCubicBuilds<float>(1.0f);
+    CheckCubicBuilds<std::int16_t>(engine::ClipSamples::kPcm16Scale);
 }

@@ -53,20 +53,6 @@ inline void FetchFrame(const T* s, int channels, std::int64_t frames, std::int64
     r = AsFloat(channels > 1 ? f[1] : f[0]);
 }
 
-// The weights of a 4-point cubic (Catmull-Rom) through the frames before, at, after and two after
-// a position, at fraction t in [0, 1) between the middle two; at t = 0 it is the frame itself.
-struct CubicWeights {
-    float w0, w1, w2, w3;
-};
-inline CubicWeights WeightsAt(float t) {
-    const float t2 = t * t, t3 = t2 * t;
-    return {0.5f * (2.0f * t2 - t3 - t), 0.5f * (3.0f * t3 - 5.0f * t2) + 1.0f, 0.5f * (4.0f * t2 + t - 3.0f * t3),
-            0.5f * (t3 - t2)};
-}
-inline float Weigh(const CubicWeights& w, float y0, float y1, float y2, float y3) {
-    return (w.w0 * y0 + w.w1 * y1) + (w.w2 * y2 + w.w3 * y3);
-}
-
 // FetchFrame for a live block, which is read only through atomic loads.
 inline void FetchLiveFrame(const ClipSamples& s, int channels, std::int64_t frames, std::int64_t index, bool loop,
                            float& l, float& r) {
@@ -99,6 +85,38 @@ void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* 
             out[2 * k + 1] = AsFloat(f[k * channels + 1]);
         }
     }
+}
+
+// Gives a voice its clip and sample block, and copies what rendering reads of them.
+void AssignSamples(Voice& v, const ClipSamples* samples) {
+    v.samples = samples;
+    v.silentStream = !v.clip || v.clip->IsSilentStream() || !samples;
+    v.live = !v.silentStream && samples->Live();
+    const bool stored = !v.silentStream && !v.live;
+    v.pcm16 = stored && samples->IsPcm16() ? samples->Pcm16() : nullptr;
+    v.values = stored && !samples->IsPcm16() ? samples->Values() : nullptr;
+}
+
+void AssignClip(Voice& v, const AudioClip* clip, const ClipSamples* samples) {
+    v.clip = clip;
+    v.clipFrames = clip ? clip->Frames() : 0;
+    v.clipChannels = clip ? clip->Channels() : 0;
+    v.clipRate = clip ? clip->Rate() : 0;
+    AssignSamples(v, samples);
+}
+
+// Each block's samples pass through the caches and push the voices' own state out of them, and
+// walking the active list reads it in one dependent load after another. Asking ahead for the next
+// voice's owner, and for the voice after it, overlaps those misses with the current voice's
+// mixing.
+inline void PrefetchVoiceAfter(const Voice& v) {
+    const Voice* next = v.next;
+    if (!next) return;
+    if (next->next) {
+        const auto* far = reinterpret_cast<const char*>(next->next);
+        for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(far + b);
+    }
+    __builtin_prefetch(next->owner);
 }
 
 }  // namespace
@@ -343,15 +361,13 @@ void Core::Render(float* out, int frames) {
     }
     for (int done = 0; done < frames;) {
         const int n = std::min(frames - done, AudioEngine::kMaxBlockFrames);
-        RenderBlock(out + static_cast<std::size_t>(done) * kCh, n);
+        RenderBlock(out + static_cast<std::size_t>(done) * kCh, n, done + n == frames);
         done += n;
     }
     // What the device plays, and what recordings and exports capture, is the limited mix.
     LimitMaster(out, static_cast<std::size_t>(frames) * kCh);
     const std::span<const float> mix(out, static_cast<std::size_t>(frames) * kCh);
     for (const AudioEngine::MixHook* hook : live_->hooks) (*hook)(mix, kCh);
-    for (Voice* v = activeHead_; v; v = v->next)
-        if (v->oneShotIndex < 0) Publish(*v->owner);
     acked_.store(applied_, std::memory_order_release);
     rendering_.store(false, std::memory_order_release);
 }
@@ -411,12 +427,11 @@ void Core::Apply(const Command& c) {
     switch (c.op) {
         case Op::SetGraph: live_ = c.graph; return;
         case Op::SetSamples:
-            (c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice).samples = c.samples;
+            AssignSamples(c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice, c.samples);
             return;
         case Op::PlayOneShot: {
             Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
-            v.clip = c.clip;
-            v.samples = c.samples;
+            AssignClip(v, c.clip, c.samples);
             v.owner = s;
             v.volumeScale = static_cast<float>(c.value);
             v.sounding = true;
@@ -441,8 +456,7 @@ void Core::Apply(const Command& c) {
     switch (c.op) {
         case Op::SetClip:
             StopVoice(v);
-            v.clip = c.clip;
-            v.samples = c.samples;
+            AssignClip(v, c.clip, c.samples);
             break;
         case Op::SetVolume: s->volume = static_cast<float>(c.value); break;
         case Op::SetPan: s->pan = static_cast<float>(c.value); break;
@@ -497,7 +511,7 @@ void Core::Apply(const Command& c) {
     Publish(*s);
 }
 
-void Core::RenderBlock(float* out, int frames) {
+void Core::RenderBlock(float* out, int frames, bool last) {
     const std::int64_t blockStart = clock_;
     const std::size_t values = static_cast<std::size_t>(frames) * kCh;
     const auto& order = live_->order;
@@ -509,8 +523,11 @@ void Core::RenderBlock(float* out, int frames) {
 
     for (Voice** link = &activeHead_; *link;) {
         Voice& v = **link;
+        PrefetchVoiceAfter(v);
         if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
         if (v.sounding || v.pendingStart) {
+            // A call's last block publishes each voice while its state is at hand.
+            if (last && v.oneShotIndex < 0) Publish(*v.owner);
             link = &v.next;
             continue;
         }
@@ -541,8 +558,8 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     float* tap = ring ? tap_.data() : nullptr;
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
-    // The batch holds voices for one buffer only.
-    if (batchCount_ > 0 && dst != batchDst_) FlushBatch();
+    SelectBatch(dst);
+    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames)) return;
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -606,31 +623,48 @@ void CubicRun(const T* s, int channels, double& pos, double step, int count, flo
     }
 }
 
+bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames) {
+    if (!(v.values || v.pcm16) || v.clipChannels != 2 || v.clipRate != rate_ || p.pitch != 1.0f ||
+        (p.group && p.group->effectivePitch != 1.0))
+        return false;
+    const auto i = static_cast<std::int64_t>(v.position);
+    // Reaching the clip's end (a loop's wrap, a one-time clip's finish) takes the general path.
+    if (static_cast<double>(i) != v.position || i + frames >= v.clipFrames) return false;
+    UpdateGain(v, p);
+    if (v.glideLeft > 0) return false;
+    if (v.values)
+        Batch(v.values + i * 2, v.gainL, v.gainR, frames);
+    else
+        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames);
+    v.position = static_cast<double>(i + frames);
+    return true;
+}
+
 int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produced) {
-    const ClipSamples* block = v.samples;
-    if (block && !block->Live() && block->IsPcm16()) return ProduceFrom(v, p, frames, produced, block->Pcm16());
-    return ProduceFrom(v, p, frames, produced, block && !block->Live() ? block->Values() : nullptr);
+    if (v.pcm16) return ProduceFrom(v, p, frames, produced, v.pcm16);
+    return ProduceFrom(v, p, frames, produced, v.values);
 }
 
 template <class T>
 int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
-    const AudioClip* clip = v.clip;
-    float* o = scratch_[static_cast<std::size_t>(batchCount_)].data();
+    const PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + batch.floatCount)].data();
     *produced = o;
     v.finished = false;
-    if (!clip || clip->Frames() == 0) return 0;
-    const std::int64_t n = clip->Frames();
+    if (!v.clip || v.clipFrames == 0) return 0;
+    const std::int64_t n = v.clipFrames;
     const bool loop = p.loop && v.oneShotIndex < 0;
-    const double step = static_cast<double>(clip->Rate()) / rate_ * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
+    const double ratio = v.clipRate == rate_ ? 1.0 : static_cast<double>(v.clipRate) / rate_;
+    const double step = ratio * p.pitch * (p.group ? p.group->effectivePitch : 1.0);
     if (!(step > 0.0)) {
         // Pitch 0 holds the voice where it is, silently.
         std::fill_n(o, static_cast<std::size_t>(frames) * kCh, 0.0f);
         return frames;
     }
     const ClipSamples* block = v.samples;
-    const bool silent = clip->IsSilentStream() || !block;
-    const bool live = !silent && block->Live();
-    const int ch = clip->Channels();
+    const bool silent = v.silentStream;
+    const bool live = v.live;
+    const int ch = v.clipChannels;
 
     if (step == 1.0 && v.position == std::floor(v.position) && !live) {
         // The same rate as the output: the samples themselves, read in place when they are
@@ -642,11 +676,6 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
                 *produced = s + i * 2;
                 got = frames;
                 i += frames;
-                // Dozens of voices stream from as many clips, more streams than the hardware
-                // prefetcher follows: ask for the next block's samples now so they have arrived
-                // when it comes.
-                const std::int64_t ahead = std::min<std::int64_t>(frames, n - i);
-                for (std::int64_t b = 0; b < ahead * 2; b += 16) __builtin_prefetch(s + i * 2 + b);
             }
         }
         while (got < frames) {
@@ -698,7 +727,7 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
             // A run whose windows stay a whole sample away from the clip's end.
             const int count = std::min(frames - got, static_cast<int>((length - 3.0 - pos) / step) + 1);
             if (ch == 2)
-                CubicRun<2>(s, ch, pos, step, count, f);
+                CubicStereo(s, pos, step, count, f);
             else if (ch == 1)
                 CubicRun<1>(s, ch, pos, step, count, f);
             else
@@ -731,12 +760,57 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
     return got;
 }
 
-void Core::FlushBatch() {
-    if (batchCount_ > 0) MixVoices(batch_.data(), batchCount_, batchFrames_, batchDst_);
-    batchCount_ = 0;
+void Core::Flush(PendingBatch& batch) {
+    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batchFrames_, batch.dst);
+    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batchFrames_, batch.dst);
+    batch.floatCount = batch.pcm16Count = 0;
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+void Core::FlushBatch() {
+    for (PendingBatch& batch : batches_) {
+        Flush(batch);
+        batch.dst = nullptr;
+    }
+}
+
+void Core::SelectBatch(float* dst) {
+    int free = -1;
+    for (int b = 0; b < kBatches; ++b) {
+        PendingBatch& batch = batches_[static_cast<std::size_t>(b)];
+        if (batch.dst == dst) {
+            current_ = b;
+            return;
+        }
+        if (free < 0 && !batch.dst) free = b;
+    }
+    if (free < 0) {
+        free = nextEvicted_;
+        nextEvicted_ = (nextEvicted_ + 1) % kBatches;
+        Flush(batches_[static_cast<std::size_t>(free)]);
+    }
+    batches_[static_cast<std::size_t>(free)].dst = dst;
+    current_ = free;
+}
+
+template <class T>
+void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
+    PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    auto& inputs = [&batch]() -> auto& {
+        if constexpr (std::is_same_v<T, float>)
+            return batch.floats;
+        else
+            return batch.pcm16;
+    }();
+    int& count = std::is_same_v<T, float> ? batch.floatCount : batch.pcm16Count;
+    inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
+    batchFrames_ = frames;
+    if (count == kMixBatch) {
+        MixVoices(inputs.data(), count, frames, batch.dst);
+        count = 0;
+    }
+}
+
+void Core::UpdateGain(Voice& v, const SourceSlot& p) {
     // Balance pan: the far side fades out, the near side stays at full level.
     const float volume = p.mute ? 0.0f : std::max(0.0f, p.volume * v.volumeScale);
     const float targetL = volume * std::min(1.0f, 1.0f - p.pan);
@@ -753,11 +827,12 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         v.stepL = (targetL - v.gainL) / kGlideFrames;
         v.stepR = (targetR - v.gainR) / kGlideFrames;
     }
+}
+
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+    UpdateGain(v, p);
     if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
-        batch_[static_cast<std::size_t>(batchCount_++)] = {s, v.gainL, v.gainR};
-        batchDst_ = dst;
-        batchFrames_ = frames;
-        if (batchCount_ == kMixBatch) FlushBatch();
+        Batch(s, v.gainL, v.gainR, frames);
         return;
     }
     int k = 0;

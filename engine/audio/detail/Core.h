@@ -79,6 +79,16 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
+// Voices waiting to be mixed into one buffer in one pass.
+struct PendingBatch {
+    float* dst = nullptr;
+    std::array<MixInput, kMixBatch> floats{};
+    int floatCount = 0;
+    // Voices read in place from 16-bit blocks, mixed in a pass of their own.
+    std::array<MixInput16, kMixBatch> pcm16{};
+    int pcm16Count = 0;
+};
+
 // One sounding (or pending) play: the main voice of a source, or a one-shot.
 struct Voice {
     const AudioClip* clip = nullptr;        // its shape: frames, channels, rate
@@ -100,6 +110,15 @@ struct Voice {
     Voice* next = nullptr;
     int oneShotIndex = -1;
     std::uint64_t playSeq = 0;
+    // The clip's shape and where its samples are, copied from clip and samples whenever either is
+    // set (see AssignClip), so that rendering a block reads them from the voice itself.
+    std::int64_t clipFrames = 0;
+    int clipChannels = 0;
+    int clipRate = 0;
+    bool silentStream = false;  // no samples to read: a silent stream, or no block
+    bool live = false;          // a block being captured into, read through atomic loads
+    const float* values = nullptr;         // a float block's samples, else null
+    const std::int16_t* pcm16 = nullptr;  // a 16-bit block's samples, else null
 };
 
 struct SourceSlot {
@@ -192,7 +211,8 @@ private:
     void Activate(Voice& v);
     void Unlink(Voice& v);
     void Publish(SourceSlot& slot);
-    void RenderBlock(float* out, int frames);
+    // `last`: the call's final block, after which every voice's state is published.
+    void RenderBlock(float* out, int frames, bool last);
     void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
@@ -205,7 +225,21 @@ private:
     // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
     void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
              bool wholeBlock);
-    void FlushBatch();
+    // The common case in one step: a voice that plays on through the whole block at the output
+    // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
+    // samples in place. False (having changed nothing but the gain's target) when the general
+    // path is needed.
+    bool StreamInPlace(Voice& v, const SourceSlot& p, int frames);
+    // Takes the volume and pan as the voice's gain target: at once on a fresh start, else over a
+    // glide. Calling it again without a change in between changes nothing.
+    void UpdateGain(Voice& v, const SourceSlot& p);
+    // Makes the batch of `dst` the current one, for the voice about to be rendered into it.
+    void SelectBatch(float* dst);
+    // Adds a voice to the current batch, mixing the batch when it is full.
+    template <class T>  // float or std::int16_t
+    void Batch(const T* samples, float gainL, float gainR, int frames);
+    void Flush(PendingBatch& batch);
+    void FlushBatch();  // every batch
 
     AudioEngine& engine_;
     const int rate_;
@@ -249,12 +283,15 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
-    // Produced frames: one buffer per batch place; a voice produces into the next free one.
-    std::array<std::vector<float>, kMixBatch> scratch_;
-    std::array<MixInput, kMixBatch> batch_{};
-    int batchCount_ = 0;
+    // Voices waiting to be mixed into one buffer (the master or a group's). A block's voices come
+    // in no order of group, so each buffer has a batch of its own while the block renders.
+    static constexpr int kBatches = 8;
+    std::array<PendingBatch, kBatches> batches_{};
+    int current_ = 0;      // the batch of the voice being rendered
+    int nextEvicted_ = 0;  // with more buffers than batches, the one mixed early to make room
     int batchFrames_ = 0;
-    float* batchDst_ = nullptr;
+    // Produced frames: one buffer per place in each batch; a voice produces into its own.
+    std::array<std::vector<float>, kBatches * kMixBatch> scratch_;
     std::vector<float> tap_;      // one voice's output for its OutputRing
 };
 

@@ -22,8 +22,17 @@ inline float SoftClip(float x) {
 }
 
 inline void LimitMaster(float* values, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k)
-        if (!(std::fabs(values[k]) <= kLimiterKnee)) values[k] = SoftClip(values[k]);
+    // Nearly every sample of a mix is under the knee: a branch-free scan of each chunk (which
+    // the compiler vectorises) finds the few chunks that need the curve.
+    constexpr std::size_t kChunk = 64;
+    for (std::size_t from = 0; from < count; from += kChunk) {
+        const std::size_t to = std::min(count, from + kChunk);
+        int over = 0;
+        for (std::size_t k = from; k < to; ++k) over |= !(std::fabs(values[k]) <= kLimiterKnee);
+        if (!over) continue;
+        for (std::size_t k = from; k < to; ++k)
+            if (!(std::fabs(values[k]) <= kLimiterKnee)) values[k] = SoftClip(values[k]);
+    }
 }
 
 }  // namespace engine::audio_detail

@@ -1,7 +1,15 @@
 #include "engine/audio/detail/MixKernel.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/audio/AudioClip.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QS_MIX_AVX2 1
+#include <immintrin.h>
 #else
 #define QS_MIX_AVX2 0
 #endif
@@ -15,34 +23,41 @@ namespace {
 constexpr int kLane = 8;
 static_assert(kMixBatch == 4, "MixVoices has a case for each batch size");
 
-template <int N>
-[[gnu::always_inline]] inline void MixSome(const MixInput* in, int frames, float* __restrict dst) {
-    const float* s[N];
+// A 16-bit sample's value is x / 32768: the scale goes into the gain, a power of two that leaves
+// every product as it would be with the sample scaled first.
+inline float Scale(const MixInputOf<float>*) { return 1.0f; }
+inline float Scale(const MixInputOf<std::int16_t>*) { return ClipSamples::kPcm16Scale; }
+
+template <int N, class T>
+[[gnu::always_inline]] inline void MixSome(const MixInputOf<T>* in, int frames, float* __restrict dst) {
+    const T* s[N];
     float g[N][kLane];
+    const float scale = Scale(in);
     for (int v = 0; v < N; ++v) {
         s[v] = in[v].samples;
         for (int e = 0; e < kLane; e += 2) {
-            g[v][e] = in[v].gainL;
-            g[v][e + 1] = in[v].gainR;
+            g[v][e] = in[v].gainL * scale;
+            g[v][e + 1] = in[v].gainR * scale;
         }
     }
     const int values = 2 * frames;
     int j = 0;
     for (; j + kLane <= values; j += kLane) {
         float acc[kLane];
-        for (int e = 0; e < kLane; ++e) acc[e] = s[0][j + e] * g[0][e];
+        for (int e = 0; e < kLane; ++e) acc[e] = static_cast<float>(s[0][j + e]) * g[0][e];
         for (int v = 1; v < N; ++v)
-            for (int e = 0; e < kLane; ++e) acc[e] += s[v][j + e] * g[v][e];
+            for (int e = 0; e < kLane; ++e) acc[e] += static_cast<float>(s[v][j + e]) * g[v][e];
         for (int e = 0; e < kLane; ++e) dst[j + e] += acc[e];
     }
     for (; j < values; ++j) {
-        float acc = s[0][j] * g[0][j & 1];
-        for (int v = 1; v < N; ++v) acc += s[v][j] * g[v][j & 1];
+        float acc = static_cast<float>(s[0][j]) * g[0][j & 1];
+        for (int v = 1; v < N; ++v) acc += static_cast<float>(s[v][j]) * g[v][j & 1];
         dst[j] += acc;
     }
 }
 
-[[gnu::always_inline]] inline void MixAny(const MixInput* inputs, int count, int frames, float* dst) {
+template <class T>
+[[gnu::always_inline]] inline void MixAny(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
     switch (count) {
         case 1: MixSome<1>(inputs, frames, dst); break;
         case 2: MixSome<2>(inputs, frames, dst); break;
@@ -51,35 +66,33 @@ template <int N>
     }
 }
 
-void MixVoicesBaseline(const MixInput* inputs, int count, int frames, float* dst) {
+template <class T>
+void MixVoicesBaseline(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
     MixAny(inputs, count, frames, dst);
 }
 
 #if QS_MIX_AVX2
 // The same loop compiled for AVX2. Chosen by a plain check at first use rather than by an ifunc
 // resolver, which runs before the sanitizers' runtimes are up.
-[[gnu::target("avx2")]] void MixVoicesAvx2(const MixInput* inputs, int count, int frames, float* dst) {
+template <class T>
+[[gnu::target("avx2")]] void MixVoicesAvx2(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
     MixAny(inputs, count, frames, dst);
 }
 #endif
 
-using MixFunction = void (*)(const MixInput*, int, int, float*);
+template <class T>
+using MixFunction = void (*)(const MixInputOf<T>*, int, int, float*);
 
-MixFunction Choose() {
+template <class T>
+MixFunction<T> Choose() {
 #if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) return &MixVoicesAvx2;
+    if (__builtin_cpu_supports("avx2")) return &MixVoicesAvx2<T>;
 #endif
-    return &MixVoicesBaseline;
+    return &MixVoicesBaseline<T>;
 }
 
-}  // namespace
-
-void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
-    static const MixFunction chosen = Choose();
-    chosen(inputs, count, frames, dst);
-}
-
-bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2) {
+template <class T>
+bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baseline, float* avx2) {
     MixVoicesBaseline(inputs, count, frames, baseline);
 #if QS_MIX_AVX2
     if (__builtin_cpu_supports("avx2")) {
@@ -89,6 +102,144 @@ bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* bas
 #endif
     (void)avx2;
     return false;
+}
+
+inline float Sample(float x) { return x; }
+inline float Sample(std::int16_t x) { return static_cast<float>(x) * ClipSamples::kPcm16Scale; }
+
+template <class T>
+void CubicStereoBaseline(const T* s, double& pos, double step, int count, float* out) {
+    for (int k = 0; k < count; ++k) {
+        const auto i = static_cast<std::int64_t>(pos);
+        const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
+        const T* b = s + (i - 1) * 2;
+        out[2 * k] = Weigh(w, Sample(b[0]), Sample(b[2]), Sample(b[4]), Sample(b[6]));
+        out[2 * k + 1] = Weigh(w, Sample(b[1]), Sample(b[3]), Sample(b[5]), Sample(b[7]));
+        pos += step;
+    }
+}
+
+#if QS_MIX_AVX2
+// A stereo window of four frames is eight consecutive floats: one load, one multiply by the
+// weights (each repeated for left and right), and two rounds of pairwise sums that add in the
+// order Weigh does. The positions are stepped first, one after another as the baseline steps
+// them, and the weights worked out for a chunk at a time. 16-bit windows are converted and scaled
+// as they are loaded, as Sample does.
+template <class T>
+[[gnu::target("avx2")]] void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
+    constexpr int kChunk = 64;
+    // Frame numbers are worked out as 32-bit integers, which every clip short of 2^31 frames fits.
+    if (pos + step * count >= 2147483000.0) {
+        CubicStereoBaseline(s, pos, step, count, out);
+        return;
+    }
+    alignas(32) double at[kChunk] = {};  // whole chunks are worked out, the tail unused
+    alignas(32) std::int32_t first[kChunk];
+    alignas(32) float t[kChunk];
+    alignas(32) float w[kChunk][4];
+    const __m256i pairs = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256 scale = _mm256_set1_ps(ClipSamples::kPcm16Scale);
+    for (int done = 0; done < count; done += kChunk) {
+        const int n = std::min(kChunk, count - done);
+        for (int k = 0; k < n; ++k) {
+            at[k] = pos;
+            pos += step;
+        }
+        for (int k = 0; k < kChunk; ++k) {
+            const auto i = static_cast<std::int32_t>(at[k]);
+            first[k] = i - 1;
+            t[k] = static_cast<float>(at[k] - static_cast<double>(i));
+        }
+        for (int k = 0; k < kChunk; ++k) {
+            const CubicWeights c = WeightsAt(t[k]);
+            w[k][0] = c.w0;
+            w[k][1] = c.w1;
+            w[k][2] = c.w2;
+            w[k][3] = c.w3;
+        }
+        float* o = out + 2 * done;
+        for (int k = 0; k < n; ++k) {
+            const T* window = s + static_cast<std::ptrdiff_t>(first[k]) * 2;
+            __m256 y;
+            if constexpr (std::is_same_v<T, float>) {
+                y = _mm256_loadu_ps(window);
+            } else {
+                const __m128i shorts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+                y = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(shorts)), scale);
+            }
+            const __m256 weights = _mm256_permutevar8x32_ps(_mm256_castps128_ps256(_mm_load_ps(w[k])), pairs);
+            const __m256 p = _mm256_mul_ps(y, weights);
+            const __m128 lo = _mm256_castps256_ps128(p), hi = _mm256_extractf128_ps(p, 1);
+            const __m128 near = _mm_add_ps(lo, _mm_movehl_ps(lo, lo));  // w0 y0 + w1 y1, left and right
+            const __m128 far = _mm_add_ps(hi, _mm_movehl_ps(hi, hi));   // w2 y2 + w3 y3
+            _mm_storel_pi(reinterpret_cast<__m64*>(o + 2 * k), _mm_add_ps(near, far));
+        }
+    }
+}
+#endif
+
+template <class T>
+using CubicFunction = void (*)(const T*, double&, double, int, float*);
+
+template <class T>
+CubicFunction<T> ChooseCubic() {
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) return &CubicStereoAvx2<T>;
+#endif
+    return &CubicStereoBaseline<T>;
+}
+
+template <class T>
+bool CubicVariants(const T* s, double pos, double step, int count, float* baseline, float* avx2) {
+    double at = pos;
+    CubicStereoBaseline(s, at, step, count, baseline);
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) {
+        at = pos;
+        CubicStereoAvx2(s, at, step, count, avx2);
+        return true;
+    }
+#endif
+    (void)avx2;
+    return false;
+}
+
+}  // namespace
+
+void CubicStereo(const float* s, double& pos, double step, int count, float* out) {
+    static const CubicFunction<float> chosen = ChooseCubic<float>();
+    chosen(s, pos, step, count, out);
+}
+
+void CubicStereo(const std::int16_t* s, double& pos, double step, int count, float* out) {
+    static const CubicFunction<std::int16_t> chosen = ChooseCubic<std::int16_t>();
+    chosen(s, pos, step, count, out);
+}
+
+bool CubicStereoVariants(const float* s, double pos, double step, int count, float* baseline, float* avx2) {
+    return CubicVariants(s, pos, step, count, baseline, avx2);
+}
+
+bool CubicStereoVariants(const std::int16_t* s, double pos, double step, int count, float* baseline, float* avx2) {
+    return CubicVariants(s, pos, step, count, baseline, avx2);
+}
+
+void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
+    static const MixFunction<float> chosen = Choose<float>();
+    chosen(inputs, count, frames, dst);
+}
+
+void MixVoices(const MixInput16* inputs, int count, int frames, float* dst) {
+    static const MixFunction<std::int16_t> chosen = Choose<std::int16_t>();
+    chosen(inputs, count, frames, dst);
+}
+
+bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2) {
+    return Variants(inputs, count, frames, baseline, avx2);
+}
+
+bool MixVoicesVariants(const MixInput16* inputs, int count, int frames, float* baseline, float* avx2) {
+    return Variants(inputs, count, frames, baseline, avx2);
 }
 
 }  // namespace engine::audio_detail
