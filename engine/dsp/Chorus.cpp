@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/WideVectors.h"
 
 namespace engine {
 
@@ -92,7 +93,7 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     }
 }
 
-void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
+QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     // The levels and the modulation for the whole chunk first, then each channel's line
     // sample by sample with nothing else left in its loop.
     Scratch& w = scratch_;

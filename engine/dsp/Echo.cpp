@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/WideVectors.h"
 
 namespace engine {
 
@@ -42,7 +43,7 @@ void EchoProcessor::Prepare(double sampleRate, int, int channels) {
     fresh_ = true;
 }
 
-void EchoProcessor::Process(const EchoSettings& s, float* io, int frames, int channels) {
+QS_WIDE_VECTORS void EchoProcessor::Process(const EchoSettings& s, float* io, int frames, int channels) {
     if (lines_.empty()) return;
     const int delay = DelaySamples(s.delay);
     if (fresh_) {

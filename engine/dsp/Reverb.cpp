@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/WideVectors.h"
 
 namespace engine {
 
@@ -354,7 +355,7 @@ int ReverbProcessor::ChunkLength() const {
     return n;
 }
 
-void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
+QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, int used) {
     Scratch& w = scratch_;
     const float inScale = 1.0f / static_cast<float>(used);
     const float mixScale = 1.0f / std::sqrt(static_cast<float>(kLines));

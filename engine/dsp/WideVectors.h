@@ -1,0 +1,10 @@
+#pragma once
+// Marks a unit's hot loop to be built twice, for the baseline x86-64 and for AVX2 (twice as
+// wide vectors, three-operand instructions), the loader choosing one at start for the
+// processor it runs on. AVX2 on its own never fuses a multiply with an add, and a vector lane
+// rounds as the scalar operation does, so both copies give the same sound to the bit.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define QS_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define QS_WIDE_VECTORS
+#endif
