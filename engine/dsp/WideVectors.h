@@ -3,7 +3,10 @@
 // wide vectors, three-operand instructions), the loader choosing one at start for the
 // processor it runs on. AVX2 on its own never fuses a multiply with an add, and a vector lane
 // rounds as the scalar operation does, so both copies give the same sound to the bit.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+// ThreadSanitizer cannot run the loader's choosers (they run before it starts), so its builds
+// keep the one copy.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__) && \
+    !defined(__SANITIZE_THREAD__)
 #define QS_WIDE_VECTORS __attribute__((target_clones("avx2", "default"), flatten))
 #else
 #define QS_WIDE_VECTORS
