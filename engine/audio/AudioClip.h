@@ -41,6 +41,9 @@ public:
     explicit ClipSamples(std::vector<std::int16_t> pcm16) : pcm16_(std::move(pcm16)), live_(false) {}
 
     static constexpr float kPcm16Scale = 1.0f / 32768.0f;
+    // A stored sample as a float, whichever the form.
+    static float AsFloat(float x) { return x; }
+    static float AsFloat(std::int16_t x) { return static_cast<float>(x) * kPcm16Scale; }
 
     bool Live() const { return live_; }
     bool IsPcm16() const { return !pcm16_.empty(); }
@@ -55,7 +58,7 @@ public:
     const std::int16_t* Pcm16() const { return IsPcm16() ? pcm16_.data() : nullptr; }
     // Value `index` as a float, whichever the form (not for a live block).
     float At(std::size_t index) const {
-        return IsPcm16() ? static_cast<float>(pcm16_[index]) * kPcm16Scale : values_[index];
+        return IsPcm16() ? AsFloat(pcm16_[index]) : values_[index];
     }
 
     float Load(std::size_t index) const {

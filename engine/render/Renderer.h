@@ -1,7 +1,8 @@
 #pragma once
 // The renderer: one SDL renderer, either in a window (accelerated; in software into the
-// window's own pixels when there is no graphics card to accelerate it) or headless over a memory surface with SDL's software renderer, which draws the same pixels on
-// every run (golden-image tests, screenshots of scripted runs).
+// window's own pixels when there is no graphics card to accelerate it) or headless over a
+// memory surface with SDL's software renderer, which draws the same pixels on every run
+// (golden-image tests, screenshots of scripted runs).
 //
 // Everything is drawn in canvas units: the reference canvas is 1920 x 1080 with its origin at
 // the bottom left and y up. The canvas is letterboxed into the output: scaled by the largest

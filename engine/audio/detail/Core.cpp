@@ -35,10 +35,6 @@ inline std::int64_t WindowFrame(std::int64_t frames, std::int64_t index, bool lo
     return index < 0 ? index + frames : index;
 }
 
-// A stored sample as a float: 16-bit samples stand for x / 32768.
-inline float AsFloat(float x) { return x; }
-inline float AsFloat(std::int16_t x) { return static_cast<float>(x) * ClipSamples::kPcm16Scale; }
-
 // Reads one frame (two channels) of a clip at an index of an interpolation window.
 template <class T>
 inline void FetchFrame(const T* s, int channels, std::int64_t frames, std::int64_t index, bool loop, float& l,
@@ -49,8 +45,8 @@ inline void FetchFrame(const T* s, int channels, std::int64_t frames, std::int64
         return;
     }
     const T* f = s + index * channels;
-    l = AsFloat(f[0]);
-    r = AsFloat(channels > 1 ? f[1] : f[0]);
+    l = ClipSamples::AsFloat(f[0]);
+    r = ClipSamples::AsFloat(channels > 1 ? f[1] : f[0]);
 }
 
 // FetchFrame for a live block, which is read only through atomic loads.
@@ -76,13 +72,13 @@ void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* 
         }
     }
     if (channels == 2) {
-        for (int k = 0; k < count * 2; ++k) out[k] = AsFloat(f[k]);
+        for (int k = 0; k < count * 2; ++k) out[k] = ClipSamples::AsFloat(f[k]);
     } else if (channels == 1) {
-        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = AsFloat(f[k]);
+        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = ClipSamples::AsFloat(f[k]);
     } else {
         for (int k = 0; k < count; ++k) {
-            out[2 * k] = AsFloat(f[k * channels]);
-            out[2 * k + 1] = AsFloat(f[k * channels + 1]);
+            out[2 * k] = ClipSamples::AsFloat(f[k * channels]);
+            out[2 * k + 1] = ClipSamples::AsFloat(f[k * channels + 1]);
         }
     }
 }
@@ -609,8 +605,9 @@ inline void CubicFrame(const T* s, int channels, std::int64_t i, float t, float*
     const T* b = s + (i - 1) * ch;
     const int right = ch > 1 ? 1 : 0;
     const CubicWeights w = WeightsAt(t);
-    o[0] = Weigh(w, AsFloat(b[0]), AsFloat(b[ch]), AsFloat(b[2 * ch]), AsFloat(b[3 * ch]));
-    o[1] = Weigh(w, AsFloat(b[right]), AsFloat(b[ch + right]), AsFloat(b[2 * ch + right]), AsFloat(b[3 * ch + right]));
+    const auto at = [b](int k) { return ClipSamples::AsFloat(b[k]); };
+    o[0] = Weigh(w, at(0), at(ch), at(2 * ch), at(3 * ch));
+    o[1] = Weigh(w, at(right), at(ch + right), at(2 * ch + right), at(3 * ch + right));
 }
 
 // Interpolates `count` frames whose windows all lie inside the clip, stepping `pos`.

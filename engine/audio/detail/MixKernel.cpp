@@ -104,17 +104,15 @@ bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baselin
     return false;
 }
 
-inline float Sample(float x) { return x; }
-inline float Sample(std::int16_t x) { return static_cast<float>(x) * ClipSamples::kPcm16Scale; }
-
 template <class T>
 void CubicStereoBaseline(const T* s, double& pos, double step, int count, float* out) {
     for (int k = 0; k < count; ++k) {
         const auto i = static_cast<std::int64_t>(pos);
         const CubicWeights w = WeightsAt(static_cast<float>(pos - static_cast<double>(i)));
         const T* b = s + (i - 1) * 2;
-        out[2 * k] = Weigh(w, Sample(b[0]), Sample(b[2]), Sample(b[4]), Sample(b[6]));
-        out[2 * k + 1] = Weigh(w, Sample(b[1]), Sample(b[3]), Sample(b[5]), Sample(b[7]));
+        const auto at = [b](int j) { return ClipSamples::AsFloat(b[j]); };
+        out[2 * k] = Weigh(w, at(0), at(2), at(4), at(6));
+        out[2 * k + 1] = Weigh(w, at(1), at(3), at(5), at(7));
         pos += step;
     }
 }
@@ -124,7 +122,7 @@ void CubicStereoBaseline(const T* s, double& pos, double step, int count, float*
 // weights (each repeated for left and right), and two rounds of pairwise sums that add in the
 // order Weigh does. The positions are stepped first, one after another as the baseline steps
 // them, and the weights worked out for a chunk at a time. 16-bit windows are converted and scaled
-// as they are loaded, as Sample does.
+// as they are loaded, as ClipSamples::AsFloat does.
 template <class T>
 [[gnu::target("avx2")]] void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
     constexpr int kChunk = 64;
