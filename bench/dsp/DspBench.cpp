@@ -158,6 +158,20 @@ QS_UNIT_BENCH(Chorus, Chorus, kChorus, -1, Input::StereoNoise);
 QS_UNIT_BENCH(Reverb, Reverb, Settings{}, kHallPreset, Input::StereoNoise);
 QS_UNIT_BENCH(Volume, Volume, kVolume, -1, Input::StereoNoise);
 
+// The sequencer pattern's settings for single units, run through a strip so that each unit
+// takes the path it takes there (the low-pass and high-pass in one pass). Each figure is the
+// strip with only those units on, the rest left out at their neutral values.
+const Settings kPatternFilters = {{"lowpassCutoffFreq", 5000}, {"highpassCutoffFreq", 80}};
+const Settings kPatternEcho = {{"echoWetMix", 0.3f}, {"echoDelay", 250}, {"echoDecay", 0.4f}};
+
+void BM_StripWith(benchmark::State& state, const Settings& settings) {
+    ChannelStrip strip;
+    Apply(strip, settings);
+    RunUnits(state, {&strip});
+}
+BENCHMARK_CAPTURE(BM_StripWith, PatternFilters, kPatternFilters)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_StripWith, PatternEcho, kPatternEcho)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
 // The six FX channels of the sequencer at their fresh settings, and the autotune channel with
 // its pitch shifter running.
 void BM_SixChannelsAndTheAutotune(benchmark::State& state) {
