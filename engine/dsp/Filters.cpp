@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <utility>
 
@@ -14,6 +15,68 @@ namespace {
 // Resonance 1 is the flat (Butterworth) response.
 constexpr float kQPerResonance = 0.70710678f;
 constexpr int kCoefficientInterval = 16;
+
+using Two = double __attribute__((vector_size(16)));
+using TwoFloats = float __attribute__((vector_size(8)));
+using TwoBits = std::uint64_t __attribute__((vector_size(16)));
+
+// Two filters side by side, one in each lane of a vector. Lane by lane the arithmetic is
+// BiquadState::Run's, in the same order (a double vector operation rounds each lane as the
+// scalar one does), so a sample comes out the same to the bit whichever path runs it.
+struct BiquadPair {
+    Two b0, b1, b2, a1, a2;
+    Two x1, x2, y1, y2;
+
+    BiquadPair(const BiquadCoefficients& ka, const BiquadCoefficients& kb, const BiquadState& sa,
+               const BiquadState& sb)
+        : b0{ka.b0, kb.b0},
+          b1{ka.b1, kb.b1},
+          b2{ka.b2, kb.b2},
+          a1{ka.a1, kb.a1},
+          a2{ka.a2, kb.a2},
+          x1{sa.x1, sb.x1},
+          x2{sa.x2, sb.x2},
+          y1{sa.y1, sb.y1},
+          y2{sa.y2, sb.y2} {}
+
+    static Two Magnitude(Two v) {
+        constexpr std::uint64_t kNoSign = ~(std::uint64_t{1} << 63);
+        return reinterpret_cast<Two>(reinterpret_cast<TwoBits>(v) & kNoSign);
+    }
+
+    Two Run(Two x) {
+        constexpr Two tiny = {1e-20, 1e-20};
+        constexpr Two zero = {0, 0};
+        Two y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        // The flush of a died-away output, lane by lane; tested on the new output first, which
+        // is tiny only in silence, so that the sound pays one comparison for it.
+        const auto small = Magnitude(y) < tiny;
+        if ((small[0] | small[1]) != 0) {
+            const auto died = small & (Magnitude(y1) < tiny);
+            y = died ? zero : y;
+            y1 = died ? zero : y1;
+        }
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+
+    void Store(BiquadState& a, BiquadState& b) const {
+        a = BiquadState{x1[0], x2[0], y1[0], y2[0]};
+        b = BiquadState{x1[1], x2[1], y1[1], y2[1]};
+    }
+};
+
+Two Load(const float* frame) { return __builtin_convertvector((TwoFloats{frame[0], frame[1]}), Two); }
+
+TwoFloats Rounded(Two v) { return __builtin_convertvector(v, TwoFloats); }
+
+void Store(float* frame, TwoFloats v) {
+    frame[0] = v[0];
+    frame[1] = v[1];
+}
 
 }  // namespace
 
@@ -101,14 +164,12 @@ void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
     // independent recursions keep the processor busy where one would wait on itself.
     const BiquadCoefficients k = coefficients_;
     if (used == 2) {
-        BiquadState left = state_[0], right = state_[1];
+        BiquadPair sides(k, k, state_[0], state_[1]);
         for (int i = 0; i < frames; ++i) {
             float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-            frame[0] = left.Run(k, frame[0]);
-            frame[1] = right.Run(k, frame[1]);
+            Store(frame, Rounded(sides.Run(Load(frame))));
         }
-        state_[0] = left;
-        state_[1] = right;
+        sides.Store(state_[0], state_[1]);
         return;
     }
     for (int c = 0; c < used; ++c) {
@@ -160,19 +221,17 @@ void FilterProcessor::RunInSeries(FilterProcessor& first, Block a, FilterProcess
     const Mode ma = first.Start(a);
     const Mode mb = second.Start(b);
     if (ma == Mode::Steady && mb == Mode::Steady && first.Used(channels) == 2 && second.Used(channels) == 2) {
-        const BiquadCoefficients ka = first.coefficients_, kb = second.coefficients_;
-        BiquadState al = first.state_[0], ar = first.state_[1], bl = second.state_[0], br = second.state_[1];
+        const BiquadCoefficients &ka = first.coefficients_, &kb = second.coefficients_;
+        BiquadPair a2(ka, ka, first.state_[0], first.state_[1]);
+        BiquadPair b2(kb, kb, second.state_[0], second.state_[1]);
         for (int i = 0; i < frames; ++i) {
             float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-            const float l = al.Run(ka, frame[0]);
-            const float r = ar.Run(ka, frame[1]);
-            frame[0] = bl.Run(kb, l);
-            frame[1] = br.Run(kb, r);
+            // The first filter's output is rounded to float, as it is between two runs.
+            const Two between = __builtin_convertvector(Rounded(a2.Run(Load(frame))), Two);
+            Store(frame, Rounded(b2.Run(between)));
         }
-        first.state_[0] = al;
-        first.state_[1] = ar;
-        second.state_[0] = bl;
-        second.state_[1] = br;
+        a2.Store(first.state_[0], first.state_[1]);
+        b2.Store(second.state_[0], second.state_[1]);
         return;
     }
     for (auto [filter, mode] : {std::pair{&first, ma}, std::pair{&second, mb}}) {
