@@ -1,12 +1,14 @@
 #include "engine/dsp/Filters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <utility>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/WideVectors.h"
 
 namespace engine {
 
@@ -16,66 +18,132 @@ namespace {
 constexpr float kQPerResonance = 0.70710678f;
 constexpr int kCoefficientInterval = 16;
 
-using Two = double __attribute__((vector_size(16)));
-using TwoFloats = float __attribute__((vector_size(8)));
-using TwoBits = std::uint64_t __attribute__((vector_size(16)));
-
-// Two filters side by side, one in each lane of a vector. Lane by lane the arithmetic is
+// N filters side by side, one in each lane of a vector. Lane by lane the arithmetic is
 // BiquadState::Run's, in the same order (a double vector operation rounds each lane as the
 // scalar one does), so a sample comes out the same to the bit whichever path runs it.
-struct BiquadPair {
-    Two b0, b1, b2, a1, a2;
-    Two x1, x2, y1, y2;
+template <int N>
+struct LaneTypes;
+template <>
+struct LaneTypes<2> {
+    using Doubles = double __attribute__((vector_size(16)));
+    using Floats = float __attribute__((vector_size(8)));
+    using Bits = std::uint64_t __attribute__((vector_size(16)));
+};
+template <>
+struct LaneTypes<4> {
+    using Doubles = double __attribute__((vector_size(32)));
+    using Floats = float __attribute__((vector_size(16)));
+    using Bits = std::uint64_t __attribute__((vector_size(32)));
+};
 
-    BiquadPair(const BiquadCoefficients& ka, const BiquadCoefficients& kb, const BiquadState& sa,
-               const BiquadState& sb)
-        : b0{ka.b0, kb.b0},
-          b1{ka.b1, kb.b1},
-          b2{ka.b2, kb.b2},
-          a1{ka.a1, kb.a1},
-          a2{ka.a2, kb.a2},
-          x1{sa.x1, sb.x1},
-          x2{sa.x2, sb.x2},
-          y1{sa.y1, sb.y1},
-          y2{sa.y2, sb.y2} {}
+template <int N>
+struct BiquadLanes {
+    using Doubles = typename LaneTypes<N>::Doubles;
+    using Floats = typename LaneTypes<N>::Floats;
+    using Bits = typename LaneTypes<N>::Bits;
 
-    static Two Magnitude(Two v) {
-        constexpr std::uint64_t kNoSign = ~(std::uint64_t{1} << 63);
-        return reinterpret_cast<Two>(reinterpret_cast<TwoBits>(v) & kNoSign);
+    Doubles b0, b1, b2, a1, a2;
+    Doubles x1, x2, y1, y2;
+
+    BiquadLanes(const std::array<const BiquadCoefficients*, N>& k, const std::array<const BiquadState*, N>& s) {
+        for (int i = 0; i < N; ++i) {
+            b0[i] = k[i]->b0;
+            b1[i] = k[i]->b1;
+            b2[i] = k[i]->b2;
+            a1[i] = k[i]->a1;
+            a2[i] = k[i]->a2;
+            x1[i] = s[i]->x1;
+            x2[i] = s[i]->x2;
+            y1[i] = s[i]->y1;
+            y2[i] = s[i]->y2;
+        }
     }
 
-    Two Run(Two x) {
-        constexpr Two tiny = {1e-20, 1e-20};
-        constexpr Two zero = {0, 0};
-        Two y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        // The flush of a died-away output, lane by lane; tested on the new output first, which
-        // is tiny only in silence, so that the sound pays one comparison for it.
-        const auto small = Magnitude(y) < tiny;
-        if ((small[0] | small[1]) != 0) {
-            const auto died = small & (Magnitude(y1) < tiny);
-            y = died ? zero : y;
-            y1 = died ? zero : y1;
+    void Store(const std::array<BiquadState*, N>& s) const {
+        for (int i = 0; i < N; ++i) *s[i] = BiquadState{x1[i], x2[i], y1[i], y2[i]};
+    }
+
+    // Filters the lanes of `v` (one sample each) in place. (Vectors go by reference: a wide
+    // one by value would not pass the same way in the plain and the wide build.)
+    void Run(Doubles& v) {
+        constexpr std::uint64_t kNoSign = ~(std::uint64_t{1} << 63);
+        const Doubles x = v;
+        Doubles y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        // The flush of a died-away output, lane by lane. The new output alone is tested first:
+        // it is that small only in silence, so that the sound pays one comparison for it.
+        const Bits small = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y) & kNoSign) < 1e-20;
+        bool any = false;
+        for (int i = 0; i < N; ++i) any |= small[i] != 0;
+        if (any) {
+            const Bits died = small & (reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y1) & kNoSign) < 1e-20);
+            y = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y) & ~died);
+            y1 = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y1) & ~died);
         }
         x2 = x1;
         x1 = x;
         y2 = y1;
         y1 = y;
-        return y;
-    }
-
-    void Store(BiquadState& a, BiquadState& b) const {
-        a = BiquadState{x1[0], x2[0], y1[0], y2[0]};
-        b = BiquadState{x1[1], x2[1], y1[1], y2[1]};
+        v = y;
     }
 };
 
-Two Load(const float* frame) { return __builtin_convertvector((TwoFloats{frame[0], frame[1]}), Two); }
+using BiquadPair = BiquadLanes<2>;
+using TwoFloats = BiquadPair::Floats;
+using Two = BiquadPair::Doubles;
 
-TwoFloats Rounded(Two v) { return __builtin_convertvector(v, TwoFloats); }
 
-void Store(float* frame, TwoFloats v) {
-    frame[0] = v[0];
-    frame[1] = v[1];
+// Runs the stereo frames [begin, end) through one pair of filters, in place.
+void RunPair(BiquadPair& pair, float* io, int begin, int end, int channels) {
+    for (int i = begin; i < end; ++i) {
+        float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
+        Two v = __builtin_convertvector((TwoFloats{frame[0], frame[1]}), Two);
+        pair.Run(v);
+        const TwoFloats out = __builtin_convertvector(v, TwoFloats);
+        frame[0] = out[0];
+        frame[1] = out[1];
+    }
+}
+
+// How many frames the second filter of a series runs behind the first in the four-lane loop.
+// A frame takes longer through the first filter (and its rounding to float) than a step of
+// the loop; this many steps later its result is long there, so the step never waits on it.
+constexpr int kSeriesLag = 4;
+
+// Stereo through the filters `a` and then `b` (coefficients and the left and right states),
+// as a.Run and then b.Run would, to the bit. The four recursions run as the four lanes of one
+// vector: the first filter on frame i, the second on frame i - kSeriesLag, which the first
+// left in place a few steps before.
+QS_WIDE_VECTORS void RunStereoInSeries(const BiquadCoefficients& ka, BiquadState* a, const BiquadCoefficients& kb,
+                                       BiquadState* b, float* io, int frames, int channels) {
+    BiquadPair first({&ka, &ka}, {&a[0], &a[1]});
+    BiquadPair second({&kb, &kb}, {&b[0], &b[1]});
+    if (frames <= kSeriesLag) {
+        RunPair(first, io, 0, frames, channels);
+        RunPair(second, io, 0, frames, channels);
+        first.Store({&a[0], &a[1]});
+        second.Store({&b[0], &b[1]});
+        return;
+    }
+    RunPair(first, io, 0, kSeriesLag, channels);
+    first.Store({&a[0], &a[1]});
+    using Four = BiquadLanes<4>;
+    Four lanes({&ka, &ka, &kb, &kb}, {&a[0], &a[1], &b[0], &b[1]});
+    for (int i = kSeriesLag; i < frames; ++i) {
+        float* now = io + static_cast<std::ptrdiff_t>(i) * channels;
+        float* behind = now - static_cast<std::ptrdiff_t>(kSeriesLag) * channels;
+        const Four::Floats in = {now[0], now[1], behind[0], behind[1]};
+        Four::Doubles v = __builtin_convertvector(in, Four::Doubles);
+        lanes.Run(v);
+        const Four::Floats out = __builtin_convertvector(v, Four::Floats);
+        now[0] = out[0];
+        now[1] = out[1];
+        behind[0] = out[2];
+        behind[1] = out[3];
+    }
+    lanes.Store({&a[0], &a[1], &b[0], &b[1]});
+    BiquadPair last({&kb, &kb}, {&b[0], &b[1]});
+    RunPair(last, io, frames - kSeriesLag, frames, channels);
+    last.Store({&b[0], &b[1]});
 }
 
 }  // namespace
@@ -164,12 +232,9 @@ void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
     // independent recursions keep the processor busy where one would wait on itself.
     const BiquadCoefficients k = coefficients_;
     if (used == 2) {
-        BiquadPair sides(k, k, state_[0], state_[1]);
-        for (int i = 0; i < frames; ++i) {
-            float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-            Store(frame, Rounded(sides.Run(Load(frame))));
-        }
-        sides.Store(state_[0], state_[1]);
+        BiquadPair sides({&k, &k}, {&state_[0], &state_[1]});
+        RunPair(sides, io, 0, frames, channels);
+        sides.Store({&state_[0], &state_[1]});
         return;
     }
     for (int c = 0; c < used; ++c) {
@@ -221,17 +286,8 @@ void FilterProcessor::RunInSeries(FilterProcessor& first, Block a, FilterProcess
     const Mode ma = first.Start(a);
     const Mode mb = second.Start(b);
     if (ma == Mode::Steady && mb == Mode::Steady && first.Used(channels) == 2 && second.Used(channels) == 2) {
-        const BiquadCoefficients &ka = first.coefficients_, &kb = second.coefficients_;
-        BiquadPair a2(ka, ka, first.state_[0], first.state_[1]);
-        BiquadPair b2(kb, kb, second.state_[0], second.state_[1]);
-        for (int i = 0; i < frames; ++i) {
-            float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-            // The first filter's output is rounded to float, as it is between two runs.
-            const Two between = __builtin_convertvector(Rounded(a2.Run(Load(frame))), Two);
-            Store(frame, Rounded(b2.Run(between)));
-        }
-        a2.Store(first.state_[0], first.state_[1]);
-        b2.Store(second.state_[0], second.state_[1]);
+        RunStereoInSeries(first.coefficients_, first.state_.data(), second.coefficients_, second.state_.data(), io,
+                          frames, channels);
         return;
     }
     for (auto [filter, mode] : {std::pair{&first, ma}, std::pair{&second, mb}}) {
