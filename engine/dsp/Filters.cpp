@@ -4,11 +4,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
 #include "engine/dsp/Levels.h"
 #include "engine/dsp/WideVectors.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -63,6 +68,22 @@ struct BiquadLanes {
         for (int i = 0; i < N; ++i) *s[i] = BiquadState{x1[i], x2[i], y1[i], y2[i]};
     }
 
+    static bool AnyLane(const Bits& mask) {
+#if defined(__SSE2__)
+        if constexpr (N == 4) {
+            const LaneTypes<2>::Bits half =
+                __builtin_shufflevector(mask, mask, 0, 1) | __builtin_shufflevector(mask, mask, 2, 3);
+            return _mm_movemask_pd(reinterpret_cast<__m128d>(half)) != 0;
+        } else {
+            return _mm_movemask_pd(reinterpret_cast<__m128d>(mask)) != 0;
+        }
+#else
+        bool any = false;
+        for (int i = 0; i < N; ++i) any |= mask[i] != 0;
+        return any;
+#endif
+    }
+
     // Filters the lanes of `v` (one sample each) in place. (Vectors go by reference: a wide
     // one by value would not pass the same way in the plain and the wide build.)
     void Run(Doubles& v) {
@@ -72,9 +93,7 @@ struct BiquadLanes {
         // The flush of a died-away output, lane by lane. The new output alone is tested first:
         // it is that small only in silence, so that the sound pays one comparison for it.
         const Bits small = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y) & kNoSign) < 1e-20;
-        bool any = false;
-        for (int i = 0; i < N; ++i) any |= small[i] != 0;
-        if (any) {
+        if (AnyLane(small)) {
             const Bits died = small & (reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y1) & kNoSign) < 1e-20);
             y = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y) & ~died);
             y1 = reinterpret_cast<Doubles>(reinterpret_cast<Bits>(y1) & ~died);
@@ -91,16 +110,23 @@ using BiquadPair = BiquadLanes<2>;
 using TwoFloats = BiquadPair::Floats;
 using Two = BiquadPair::Doubles;
 
+// The two samples of a stereo frame.
+TwoFloats LoadFrame(const float* frame) {
+    TwoFloats v;
+    std::memcpy(&v, frame, sizeof v);
+    return v;
+}
+
+void StoreFrame(float* frame, TwoFloats v) { std::memcpy(frame, &v, sizeof v); }
+
 
 // Runs the stereo frames [begin, end) through one pair of filters, in place.
 void RunPair(BiquadPair& pair, float* io, int begin, int end, int channels) {
     for (int i = begin; i < end; ++i) {
         float* frame = io + static_cast<std::ptrdiff_t>(i) * channels;
-        Two v = __builtin_convertvector((TwoFloats{frame[0], frame[1]}), Two);
+        Two v = __builtin_convertvector(LoadFrame(frame), Two);
         pair.Run(v);
-        const TwoFloats out = __builtin_convertvector(v, TwoFloats);
-        frame[0] = out[0];
-        frame[1] = out[1];
+        StoreFrame(frame, __builtin_convertvector(v, TwoFloats));
     }
 }
 
@@ -131,14 +157,12 @@ QS_WIDE_VECTORS void RunStereoInSeries(const BiquadCoefficients& ka, BiquadState
     for (int i = kSeriesLag; i < frames; ++i) {
         float* now = io + static_cast<std::ptrdiff_t>(i) * channels;
         float* behind = now - static_cast<std::ptrdiff_t>(kSeriesLag) * channels;
-        const Four::Floats in = {now[0], now[1], behind[0], behind[1]};
+        const Four::Floats in = __builtin_shufflevector(LoadFrame(now), LoadFrame(behind), 0, 1, 2, 3);
         Four::Doubles v = __builtin_convertvector(in, Four::Doubles);
         lanes.Run(v);
         const Four::Floats out = __builtin_convertvector(v, Four::Floats);
-        now[0] = out[0];
-        now[1] = out[1];
-        behind[0] = out[2];
-        behind[1] = out[3];
+        StoreFrame(now, __builtin_shufflevector(out, out, 0, 1));
+        StoreFrame(behind, __builtin_shufflevector(out, out, 2, 3));
     }
     lanes.Store({&a[0], &a[1], &b[0], &b[1]});
     BiquadPair last({&kb, &kb}, {&b[0], &b[1]});
