@@ -73,7 +73,6 @@ QS_WIDE_VECTORS void EchoProcessor::Process(const EchoSettings& s, float* io, in
     }
     tap_.SetTarget(delay);
     const int used = std::min(channels, static_cast<int>(lines_.size()));
-    Scratch& w = scratch_;
     for (int start = 0; start < frames;) {
         float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
         if (!tap_.Settled()) {
@@ -85,24 +84,79 @@ QS_WIDE_VECTORS void EchoProcessor::Process(const EchoSettings& s, float* io, in
         // A chunk no longer than the delay reads only what was written before it.
         const int delay = tap_.From();
         const int n = std::min({frames - start, kChunk, delay});
-        wet_.Fill(w.wet.data(), n);
-        dry_.Fill(w.dry.data(), n);
-        decay_.Fill(w.decay.data(), n);
-        feed_.Fill(w.feed.data(), n);
-        for (int c = 0; c < used; ++c) {
-            DelayLine& line = lines_[static_cast<std::size_t>(c)];
-            line.ReadBlock(delay, w.repeat.data(), n);
-            for (int i = 0; i < n; ++i) {
-                float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
-                const float x = v;
-                const float repeat = w.repeat[i];
-                w.write[i] = FlushDenormal(LimitFeedback(w.feed[i] * x + w.decay[i] * repeat));
-                v = w.dry[i] * x + w.wet[i] * repeat;
-            }
-            line.WriteBlock(w.write.data(), n);
+        if (used == 2 && channels == 2 && wet_.Settled() && dry_.Settled() && decay_.Settled() && feed_.Settled()) {
+            RunStereoChunk(block, n, delay);
+        } else {
+            RunChunk(block, n, channels, used, delay);
         }
         start += n;
     }
+}
+
+namespace {
+
+// What goes back into a line, for the values `write[0, n)` a chunk computed (already without
+// subnormal numbers): only when a value is beyond full scale (rare: the loop is loud), the
+// whole chunk bends under the limit; the values within it stay as they are. The same values
+// as FlushDenormal(LimitFeedback(v)) of each, without the division for every sample.
+void LimitChunk(float* write, int n, bool over) {
+    if (!over) return;
+    for (int i = 0; i < n; ++i) write[i] = LimitFeedback(write[i]);
+}
+
+// Whether v is beyond full scale (or NaN), as LimitFeedback tells it.
+bool Over(float v) { return !(std::fabs(v) <= 1.0f); }
+
+}  // namespace
+
+void EchoProcessor::RunChunk(float* block, int n, int channels, int used, int delay) {
+    Scratch& w = scratch_;
+    wet_.Fill(w.wet.data(), n);
+    dry_.Fill(w.dry.data(), n);
+    decay_.Fill(w.decay.data(), n);
+    feed_.Fill(w.feed.data(), n);
+    for (int c = 0; c < used; ++c) {
+        DelayLine& line = lines_[static_cast<std::size_t>(c)];
+        line.ReadBlock(delay, w.repeat.data(), n);
+        unsigned over = 0;
+        for (int i = 0; i < n; ++i) {
+            float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
+            const float x = v;
+            const float repeat = w.repeat[i];
+            const float fed = w.feed[i] * x + w.decay[i] * repeat;
+            over |= Over(fed);
+            w.write[i] = FlushDenormal(fed);
+            v = w.dry[i] * x + w.wet[i] * repeat;
+        }
+        LimitChunk(w.write.data(), n, over != 0);
+        line.WriteBlock(w.write.data(), n);
+    }
+}
+
+void EchoProcessor::RunStereoChunk(float* block, int n, int delay) {
+    // The levels are constants, and both sides go through one loop over the frames as they lie.
+    Scratch& w = scratch_;
+    const float wet = wet_.Value(), dry = dry_.Value(), decay = decay_.Value(), feed = feed_.Value();
+    DelayLine &leftLine = lines_[0], &rightLine = lines_[1];
+    leftLine.ReadBlock(delay, w.repeat.data(), n);
+    rightLine.ReadBlock(delay, w.repeat2.data(), n);
+    unsigned over = 0;
+    for (int i = 0; i < n; ++i) {
+        float* frame = block + static_cast<std::ptrdiff_t>(i) * 2;
+        const float left = frame[0], right = frame[1];
+        const float leftRepeat = w.repeat[i], rightRepeat = w.repeat2[i];
+        const float leftFed = feed * left + decay * leftRepeat;
+        const float rightFed = feed * right + decay * rightRepeat;
+        over |= Over(leftFed) | Over(rightFed);
+        w.write[i] = FlushDenormal(leftFed);
+        w.write2[i] = FlushDenormal(rightFed);
+        frame[0] = dry * left + wet * leftRepeat;
+        frame[1] = dry * right + wet * rightRepeat;
+    }
+    LimitChunk(w.write.data(), n, over != 0);
+    LimitChunk(w.write2.data(), n, over != 0);
+    leftLine.WriteBlock(w.write.data(), n);
+    rightLine.WriteBlock(w.write2.data(), n);
 }
 
 void EchoProcessor::RunSample(float* frame, int used) {

@@ -33,10 +33,13 @@ public:
 private:
     int DelaySamples(float ms) const;
     void RunSample(float* frame, int used);
+    // A chunk with the tap settled, n <= the delay; the second with two channels and settled levels.
+    void RunChunk(float* block, int n, int channels, int used, int delay);
+    void RunStereoChunk(float* block, int n, int delay);
 
     static constexpr int kChunk = 64;
     struct Scratch {
-        std::array<float, kChunk> wet{}, dry{}, decay{}, feed{}, repeat{}, write{};
+        std::array<float, kChunk> wet{}, dry{}, decay{}, feed{}, repeat{}, write{}, repeat2{}, write2{};
     };
     Scratch scratch_;
 
