@@ -138,13 +138,22 @@ void EchoProcessor::RunStereoChunk(float* block, int n, int delay) {
     Scratch& w = scratch_;
     const float wet = wet_.Value(), dry = dry_.Value(), decay = decay_.Value(), feed = feed_.Value();
     DelayLine &leftLine = lines_[0], &rightLine = lines_[1];
-    leftLine.ReadBlock(delay, w.repeat.data(), n);
-    rightLine.ReadBlock(delay, w.repeat2.data(), n);
+    // The repeats straight from the lines where they lie in one run (almost always).
+    const float* leftRepeats = leftLine.Straight(delay, n);
+    if (leftRepeats == nullptr) {
+        leftLine.ReadBlock(delay, w.repeat.data(), n);
+        leftRepeats = w.repeat.data();
+    }
+    const float* rightRepeats = rightLine.Straight(delay, n);
+    if (rightRepeats == nullptr) {
+        rightLine.ReadBlock(delay, w.repeat2.data(), n);
+        rightRepeats = w.repeat2.data();
+    }
     unsigned over = 0;
     for (int i = 0; i < n; ++i) {
         float* frame = block + static_cast<std::ptrdiff_t>(i) * 2;
         const float left = frame[0], right = frame[1];
-        const float leftRepeat = w.repeat[i], rightRepeat = w.repeat2[i];
+        const float leftRepeat = leftRepeats[i], rightRepeat = rightRepeats[i];
         const float leftFed = feed * left + decay * leftRepeat;
         const float rightFed = feed * right + decay * rightRepeat;
         over |= Over(leftFed) | Over(rightFed);
