@@ -135,10 +135,20 @@ void RunPair(BiquadPair& pair, float* io, int begin, int end, int channels) {
 // the loop; this many steps later its result is long there, so the step never waits on it.
 constexpr int kSeriesLag = 4;
 
+// Whether this is the AVX2 copy of the loops, with four doubles to a vector. (The plain copy
+// would split a four-lane vector into pairs and handle them badly; it takes two pairs.)
+bool FourLanes() {
+#if QS_HAVE_WIDE_VECTORS
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 // Stereo through the filters `a` and then `b` (coefficients and the left and right states),
-// as a.Run and then b.Run would, to the bit. The four recursions run as the four lanes of one
-// vector: the first filter on frame i, the second on frame i - kSeriesLag, which the first
-// left in place a few steps before.
+// as a.Run and then b.Run would, to the bit. The four recursions run side by side: the first
+// filter on frame i, the second on frame i - kSeriesLag, which the first left in place a few
+// steps before. With wide vectors they are the four lanes of one vector.
 QS_WIDE_VECTORS void RunStereoInSeries(const BiquadCoefficients& ka, BiquadState* a, const BiquadCoefficients& kb,
                                        BiquadState* b, float* io, int frames, int channels) {
     BiquadPair first({&ka, &ka}, {&a[0], &a[1]});
@@ -151,20 +161,35 @@ QS_WIDE_VECTORS void RunStereoInSeries(const BiquadCoefficients& ka, BiquadState
         return;
     }
     RunPair(first, io, 0, kSeriesLag, channels);
-    first.Store({&a[0], &a[1]});
-    using Four = BiquadLanes<4>;
-    Four lanes({&ka, &ka, &kb, &kb}, {&a[0], &a[1], &b[0], &b[1]});
-    for (int i = kSeriesLag; i < frames; ++i) {
-        float* now = io + static_cast<std::ptrdiff_t>(i) * channels;
-        float* behind = now - static_cast<std::ptrdiff_t>(kSeriesLag) * channels;
-        const Four::Floats in = __builtin_shufflevector(LoadFrame(now), LoadFrame(behind), 0, 1, 2, 3);
-        Four::Doubles v = __builtin_convertvector(in, Four::Doubles);
-        lanes.Run(v);
-        const Four::Floats out = __builtin_convertvector(v, Four::Floats);
-        StoreFrame(now, __builtin_shufflevector(out, out, 0, 1));
-        StoreFrame(behind, __builtin_shufflevector(out, out, 2, 3));
+    if (FourLanes()) {
+        first.Store({&a[0], &a[1]});
+        using Four = BiquadLanes<4>;
+        Four lanes({&ka, &ka, &kb, &kb}, {&a[0], &a[1], &b[0], &b[1]});
+        for (int i = kSeriesLag; i < frames; ++i) {
+            float* now = io + static_cast<std::ptrdiff_t>(i) * channels;
+            float* behind = now - static_cast<std::ptrdiff_t>(kSeriesLag) * channels;
+            const Four::Floats in = __builtin_shufflevector(LoadFrame(now), LoadFrame(behind), 0, 1, 2, 3);
+            Four::Doubles v = __builtin_convertvector(in, Four::Doubles);
+            lanes.Run(v);
+            const Four::Floats out = __builtin_convertvector(v, Four::Floats);
+            StoreFrame(now, __builtin_shufflevector(out, out, 0, 1));
+            StoreFrame(behind, __builtin_shufflevector(out, out, 2, 3));
+        }
+        lanes.Store({&a[0], &a[1], &b[0], &b[1]});
+    } else {
+        for (int i = kSeriesLag; i < frames; ++i) {
+            float* now = io + static_cast<std::ptrdiff_t>(i) * channels;
+            float* behind = now - static_cast<std::ptrdiff_t>(kSeriesLag) * channels;
+            Two v = __builtin_convertvector(LoadFrame(now), Two);
+            Two u = __builtin_convertvector(LoadFrame(behind), Two);
+            first.Run(v);
+            second.Run(u);
+            StoreFrame(now, __builtin_convertvector(v, TwoFloats));
+            StoreFrame(behind, __builtin_convertvector(u, TwoFloats));
+        }
+        first.Store({&a[0], &a[1]});
+        second.Store({&b[0], &b[1]});
     }
-    lanes.Store({&a[0], &a[1], &b[0], &b[1]});
     BiquadPair last({&kb, &kb}, {&b[0], &b[1]});
     RunPair(last, io, frames - kSeriesLag, frames, channels);
     last.Store({&b[0], &b[1]});
