@@ -1,6 +1,7 @@
 // The channel strip: its parameter names and ranges, clamping, refusals, volume and order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -151,6 +152,56 @@ TEST(ChannelStrip, TheSoundDoesNotDependOnTheBlockSize) {
     const std::vector<float> a = render(512);
     const std::vector<float> b = render(37);
     EXPECT_EQ(a, b);
+}
+
+TEST(ChannelStrip, EachSideOfTheFilterPairComesOutAsItWouldAlone) {
+    // The low-pass and high-pass run both sides of a stereo block together; each side must
+    // still come out to the bit as that side run alone (mono), at every block size, while the
+    // cutoffs move, when one filter fades out, and as each side rings down to exact silence
+    // at its own time.
+    constexpr int kFrames = 2 * 44100;
+    struct Change {
+        int frame;
+        const char* name;
+        float value;
+    };
+    const Change changes[] = {{0, "lowpassCutoffFreq", 2000},   {0, "lowpassResonance", 8},
+                              {0, "highpassCutoffFreq", 200},   {0, "highpassResonance", 4},
+                              {13000, "lowpassCutoffFreq", 900}, {13000, "highpassCutoffFreq", 150},
+                              {53000, "highpassCutoffFreq", 10}, {53000, "highpassResonance", 1}};
+    auto render = [&](std::vector<float> buffer, int channels, int block) {
+        ChannelStrip strip;
+        strip.Prepare(kRate, 1024, channels);
+        for (int start = 0; start < kFrames;) {
+            int n = std::min(block, kFrames - start);
+            for (const Change& c : changes) {
+                if (c.frame == start) strip.SetParam(c.name, c.value);
+                if (c.frame > start) n = std::min(n, c.frame - start);
+            }
+            strip.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
+            start += n;
+        }
+        return buffer;
+    };
+    std::vector<float> stereo = Noise(2 * kFrames, 21);
+    // The left side falls silent after a quarter of the signal, the right after half.
+    for (int i = 0; i < kFrames; ++i) {
+        for (int c = 0; c < 2; ++c) {
+            if (i >= kFrames / (c == 0 ? 4 : 2)) stereo[static_cast<std::size_t>(2 * i + c)] = 0.0f;
+        }
+    }
+    for (int block : {512, 37, 3}) {
+        const std::vector<float> out = render(stereo, 2, block);
+        for (int c = 0; c < 2; ++c) {
+            const std::vector<float> alone = render(Channel(stereo, 2, c), 1, block);
+            const std::vector<float> side = Channel(out, 2, c);
+            ASSERT_EQ(side, alone) << "block " << block << ", side " << c;
+            int subnormal = 0;
+            for (float v : side) subnormal += std::fpclassify(v) == FP_SUBNORMAL;
+            EXPECT_EQ(subnormal, 0) << "block " << block << ", side " << c;
+            EXPECT_EQ(side.back(), 0.0f) << "block " << block << ", side " << c;
+        }
+    }
 }
 
 TEST(ChannelStrip, ProcessBeforePrepareLeavesTheSoundAlone) {
