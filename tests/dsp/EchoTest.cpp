@@ -1,6 +1,8 @@
 // The echo: repeats at the delay, each one the previous times the decay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DspTestUtil.h"
 #include "engine/dsp/Echo.h"
 
@@ -58,5 +60,41 @@ TEST(Echo, ANewDelayIsReachedAfterAShortCrossfade) {
     RunBlocks(echo, buffer, 1);
     for (std::size_t i = 1; i < buffer.size(); ++i) {
         ASSERT_EQ(buffer[i], i == 13230 ? 1.0f : 0.0f) << "sample " << i;
+    }
+}
+
+TEST(Echo, EachSideOfALoudStereoEchoComesOutAsItWouldAlone) {
+    // Both sides of a stereo block go through one loop; each must come out to the bit as that
+    // side alone (mono), also when only one side's repeats pile up beyond full scale, while the
+    // levels move and while the delay crossfades.
+    constexpr int kFrames = 44100;
+    struct Change {
+        int frame;
+        const char* name;
+        float value;
+    };
+    const Change changes[] = {{0, "echoWetMix", 0.5f},      {0, "echoDelay", 10},         {0, "echoDecay", 1},
+                              {15000, "echoWetMix", 0.8f}, {25000, "echoDelay", 23}, {35000, "echoDecay", 0.6f}};
+    auto render = [&](std::vector<float> buffer, int channels, int block) {
+        Echo echo;
+        echo.Prepare(kRate, 1024, channels);
+        for (int start = 0; start < kFrames;) {
+            int n = std::min(block, kFrames - start);
+            for (const Change& c : changes) {
+                if (c.frame == start) echo.SetParam(c.name, c.value);
+                if (c.frame > start) n = std::min(n, c.frame - start);
+            }
+            echo.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
+            start += n;
+        }
+        return buffer;
+    };
+    std::vector<float> stereo = Noise(2 * kFrames, 31, 0.9f);
+    for (std::size_t i = 0; i < stereo.size(); i += 2) stereo[i] *= 0.1f;  // the left side stays quiet
+    for (int block : {512, 37}) {
+        const std::vector<float> out = render(stereo, 2, block);
+        for (int c = 0; c < 2; ++c) {
+            ASSERT_EQ(Channel(out, 2, c), render(Channel(stereo, 2, c), 1, block)) << "block " << block << ", side " << c;
+        }
     }
 }
