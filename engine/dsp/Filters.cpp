@@ -23,9 +23,6 @@ namespace {
 constexpr float kQPerResonance = 0.70710678f;
 constexpr int kCoefficientInterval = 16;
 
-// N filters side by side, one in each lane of a vector. Lane by lane the arithmetic is
-// BiquadState::Run's, in the same order (a double vector operation rounds each lane as the
-// scalar one does), so a sample comes out the same to the bit whichever path runs it.
 template <int N>
 struct LaneTypes;
 template <>
@@ -41,6 +38,9 @@ struct LaneTypes<4> {
     using Bits = std::uint64_t __attribute__((vector_size(32)));
 };
 
+// N filters side by side, one in each lane of a vector. Lane by lane the arithmetic is
+// BiquadState::Run's, in the same order (a double vector operation rounds each lane as the
+// scalar one does), so a sample comes out the same to the bit whichever path runs it.
 template <int N>
 struct BiquadLanes {
     using Doubles = typename LaneTypes<N>::Doubles;
@@ -119,7 +119,6 @@ TwoFloats LoadFrame(const float* frame) {
 
 void StoreFrame(float* frame, TwoFloats v) { std::memcpy(frame, &v, sizeof v); }
 
-
 // Runs the stereo frames [begin, end) through one pair of filters, in place.
 void RunPair(BiquadPair& pair, float* io, int begin, int end, int channels) {
     for (int i = begin; i < end; ++i) {
@@ -130,9 +129,9 @@ void RunPair(BiquadPair& pair, float* io, int begin, int end, int channels) {
     }
 }
 
-// How many frames the second filter of a series runs behind the first in the four-lane loop.
-// A frame takes longer through the first filter (and its rounding to float) than a step of
-// the loop; this many steps later its result is long there, so the step never waits on it.
+// How many frames the second filter of a series runs behind the first. A frame takes longer
+// through the first filter (and its rounding to float) than a step of the loop takes; this
+// many steps later its result is long there, so that a step never waits on it.
 constexpr int kSeriesLag = 4;
 
 // Whether this is the AVX2 copy of the loops, with four doubles to a vector. (The plain copy
@@ -277,8 +276,7 @@ void FilterProcessor::Design() {
 void FilterProcessor::ClearState() { std::fill(state_.begin(), state_.end(), BiquadState{}); }
 
 void FilterProcessor::RunSteady(float* io, int frames, int channels, int used) {
-    // Fixed coefficients for these frames. Stereo runs both sides in one loop: two
-    // independent recursions keep the processor busy where one would wait on itself.
+    // Fixed coefficients for these frames. Stereo runs both sides as the two lanes of a vector.
     const BiquadCoefficients k = coefficients_;
     if (used == 2) {
         BiquadPair sides({&k, &k}, {&state_[0], &state_[1]});
