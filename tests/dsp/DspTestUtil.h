@@ -42,6 +42,28 @@ inline void RunBlocks(engine::EffectUnit& unit, std::vector<float>& buffer, int 
     }
 }
 
+// A parameter that changes at a frame of a render.
+struct ParamChange {
+    int frame;
+    const char* name;
+    float value;
+};
+
+// RunBlocks, setting each change as the frame it names comes (a block ends there).
+inline void RunBlocksWithChanges(engine::EffectUnit& unit, std::vector<float>& buffer, int channels, int block,
+                                 const std::vector<ParamChange>& changes) {
+    const int frames = static_cast<int>(buffer.size()) / channels;
+    for (int start = 0; start < frames;) {
+        int n = std::min(block, frames - start);
+        for (const ParamChange& c : changes) {
+            if (c.frame == start) unit.SetParam(c.name, c.value);
+            if (c.frame > start) n = std::min(n, c.frame - start);
+        }
+        unit.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
+        start += n;
+    }
+}
+
 // One channel of an interleaved buffer.
 inline std::vector<float> Channel(const std::vector<float>& buffer, int channels, int c) {
     std::vector<float> out;

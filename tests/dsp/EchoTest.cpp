@@ -1,8 +1,6 @@
 // The echo: repeats at the delay, each one the previous times the decay.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "DspTestUtil.h"
 #include "engine/dsp/Echo.h"
 
@@ -68,25 +66,13 @@ TEST(Echo, EachSideOfALoudStereoEchoComesOutAsItWouldAlone) {
     // side alone (mono), also when only one side's repeats pile up beyond full scale, while the
     // levels move and while the delay crossfades.
     constexpr int kFrames = 44100;
-    struct Change {
-        int frame;
-        const char* name;
-        float value;
-    };
-    const Change changes[] = {{0, "echoWetMix", 0.5f},      {0, "echoDelay", 10},         {0, "echoDecay", 1},
-                              {15000, "echoWetMix", 0.8f}, {25000, "echoDelay", 23}, {35000, "echoDecay", 0.6f}};
+    const std::vector<ParamChange> changes = {{0, "echoWetMix", 0.5f},      {0, "echoDelay", 10},
+                                              {0, "echoDecay", 1},          {15000, "echoWetMix", 0.8f},
+                                              {25000, "echoDelay", 23},     {35000, "echoDecay", 0.6f}};
     auto render = [&](std::vector<float> buffer, int channels, int block) {
         Echo echo;
         echo.Prepare(kRate, 1024, channels);
-        for (int start = 0; start < kFrames;) {
-            int n = std::min(block, kFrames - start);
-            for (const Change& c : changes) {
-                if (c.frame == start) echo.SetParam(c.name, c.value);
-                if (c.frame > start) n = std::min(n, c.frame - start);
-            }
-            echo.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
-            start += n;
-        }
+        RunBlocksWithChanges(echo, buffer, channels, block, changes);
         return buffer;
     };
     std::vector<float> stereo = Noise(2 * kFrames, 31, 0.9f);

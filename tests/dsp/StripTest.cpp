@@ -1,7 +1,6 @@
 // The channel strip: its parameter names and ranges, clamping, refusals, volume and order.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -160,27 +159,14 @@ TEST(ChannelStrip, EachSideOfTheFilterPairComesOutAsItWouldAlone) {
     // cutoffs move, when one filter fades out, and as each side rings down to exact silence
     // at its own time.
     constexpr int kFrames = 2 * 44100;
-    struct Change {
-        int frame;
-        const char* name;
-        float value;
-    };
-    const Change changes[] = {{0, "lowpassCutoffFreq", 2000},   {0, "lowpassResonance", 8},
-                              {0, "highpassCutoffFreq", 200},   {0, "highpassResonance", 4},
-                              {13000, "lowpassCutoffFreq", 900}, {13000, "highpassCutoffFreq", 150},
-                              {53000, "highpassCutoffFreq", 10}, {53000, "highpassResonance", 1}};
+    const std::vector<ParamChange> changes = {
+        {0, "lowpassCutoffFreq", 2000},   {0, "lowpassResonance", 8},       {0, "highpassCutoffFreq", 200},
+        {0, "highpassResonance", 4},      {13000, "lowpassCutoffFreq", 900}, {13000, "highpassCutoffFreq", 150},
+        {53000, "highpassCutoffFreq", 10}, {53000, "highpassResonance", 1}};
     auto render = [&](std::vector<float> buffer, int channels, int block) {
         ChannelStrip strip;
         strip.Prepare(kRate, 1024, channels);
-        for (int start = 0; start < kFrames;) {
-            int n = std::min(block, kFrames - start);
-            for (const Change& c : changes) {
-                if (c.frame == start) strip.SetParam(c.name, c.value);
-                if (c.frame > start) n = std::min(n, c.frame - start);
-            }
-            strip.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
-            start += n;
-        }
+        RunBlocksWithChanges(strip, buffer, channels, block, changes);
         return buffer;
     };
     std::vector<float> stereo = Noise(2 * kFrames, 21);
