@@ -49,9 +49,13 @@ struct ParamChange {
     float value;
 };
 
-// RunBlocks, setting each change as the frame it names comes (a block ends there).
-inline void RunBlocksWithChanges(engine::EffectUnit& unit, std::vector<float>& buffer, int channels, int block,
-                                 const std::vector<ParamChange>& changes) {
+// A fresh `Unit` prepared for `channels`, run over `buffer` in blocks of `block` frames, each
+// change set as the frame it names comes (a block ends there); gives what comes out.
+template <class Unit>
+std::vector<float> RenderWithChanges(std::vector<float> buffer, int channels, int block,
+                                     const std::vector<ParamChange>& changes) {
+    Unit unit;
+    unit.Prepare(kRate, kBlock, channels);
     const int frames = static_cast<int>(buffer.size()) / channels;
     for (int start = 0; start < frames;) {
         int n = std::min(block, frames - start);
@@ -62,6 +66,7 @@ inline void RunBlocksWithChanges(engine::EffectUnit& unit, std::vector<float>& b
         unit.Process(buffer.data() + static_cast<std::size_t>(start) * channels, n, channels);
         start += n;
     }
+    return buffer;
 }
 
 // One channel of an interleaved buffer.

@@ -69,18 +69,13 @@ TEST(Echo, EachSideOfALoudStereoEchoComesOutAsItWouldAlone) {
     const std::vector<ParamChange> changes = {{0, "echoWetMix", 0.5f},      {0, "echoDelay", 10},
                                               {0, "echoDecay", 1},          {15000, "echoWetMix", 0.8f},
                                               {25000, "echoDelay", 23},     {35000, "echoDecay", 0.6f}};
-    auto render = [&](std::vector<float> buffer, int channels, int block) {
-        Echo echo;
-        echo.Prepare(kRate, 1024, channels);
-        RunBlocksWithChanges(echo, buffer, channels, block, changes);
-        return buffer;
-    };
     std::vector<float> stereo = Noise(2 * kFrames, 31, 0.9f);
     for (std::size_t i = 0; i < stereo.size(); i += 2) stereo[i] *= 0.1f;  // the left side stays quiet
     for (int block : {512, 37}) {
-        const std::vector<float> out = render(stereo, 2, block);
+        const std::vector<float> out = RenderWithChanges<Echo>(stereo, 2, block, changes);
         for (int c = 0; c < 2; ++c) {
-            ASSERT_EQ(Channel(out, 2, c), render(Channel(stereo, 2, c), 1, block)) << "block " << block << ", side " << c;
+            const std::vector<float> alone = RenderWithChanges<Echo>(Channel(stereo, 2, c), 1, block, changes);
+            ASSERT_EQ(Channel(out, 2, c), alone) << "block " << block << ", side " << c;
         }
     }
 }

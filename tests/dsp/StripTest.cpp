@@ -163,12 +163,6 @@ TEST(ChannelStrip, EachSideOfTheFilterPairComesOutAsItWouldAlone) {
         {0, "lowpassCutoffFreq", 2000},   {0, "lowpassResonance", 8},       {0, "highpassCutoffFreq", 200},
         {0, "highpassResonance", 4},      {13000, "lowpassCutoffFreq", 900}, {13000, "highpassCutoffFreq", 150},
         {53000, "highpassCutoffFreq", 10}, {53000, "highpassResonance", 1}};
-    auto render = [&](std::vector<float> buffer, int channels, int block) {
-        ChannelStrip strip;
-        strip.Prepare(kRate, 1024, channels);
-        RunBlocksWithChanges(strip, buffer, channels, block, changes);
-        return buffer;
-    };
     std::vector<float> stereo = Noise(2 * kFrames, 21);
     // The left side falls silent after a quarter of the signal, the right after half.
     for (int i = 0; i < kFrames; ++i) {
@@ -177,9 +171,9 @@ TEST(ChannelStrip, EachSideOfTheFilterPairComesOutAsItWouldAlone) {
         }
     }
     for (int block : {512, 37, 3}) {
-        const std::vector<float> out = render(stereo, 2, block);
+        const std::vector<float> out = RenderWithChanges<ChannelStrip>(stereo, 2, block, changes);
         for (int c = 0; c < 2; ++c) {
-            const std::vector<float> alone = render(Channel(stereo, 2, c), 1, block);
+            const std::vector<float> alone = RenderWithChanges<ChannelStrip>(Channel(stereo, 2, c), 1, block, changes);
             const std::vector<float> side = Channel(out, 2, c);
             ASSERT_EQ(side, alone) << "block " << block << ", side " << c;
             int subnormal = 0;
