@@ -1,7 +1,10 @@
 #include "engine/dsp/Reverb.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "engine/dsp/Levels.h"
@@ -110,49 +113,116 @@ void ReverbProcessor::Damping::Run(const float* in, float* out) {
     for (int l = 0; l < kLines; ++l) out[l] = Filter(l, in[l], x1[l], x2[l], y1[l], y2[l]);
 }
 
+namespace {
+
+// The eight lines side by side: one lane each.
+using Eight = float __attribute__((vector_size(32)));
+using EightBits = int __attribute__((vector_size(32)));
+
+// r[k][j] becomes r[j][k]: eight samples of each of the eight lines become eight steps of all
+// the lines, and back.
+inline void Transpose(Eight (&r)[8]) {
+    const EightBits lo = {0, 8, 1, 9, 4, 12, 5, 13}, hi = {2, 10, 3, 11, 6, 14, 7, 15};
+    const EightBits even = {0, 1, 8, 9, 4, 5, 12, 13}, odd = {2, 3, 10, 11, 6, 7, 14, 15};
+    const EightBits low = {0, 1, 2, 3, 8, 9, 10, 11}, high = {4, 5, 6, 7, 12, 13, 14, 15};
+    Eight t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = __builtin_shuffle(r[k], r[k + 1], lo);
+        t[k + 1] = __builtin_shuffle(r[k], r[k + 1], hi);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = __builtin_shuffle(t[k], t[k + 2], even);
+        u[k + 1] = __builtin_shuffle(t[k], t[k + 2], odd);
+        u[k + 2] = __builtin_shuffle(t[k + 1], t[k + 3], even);
+        u[k + 3] = __builtin_shuffle(t[k + 1], t[k + 3], odd);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = __builtin_shuffle(u[k], u[k + 4], low);
+        r[k + 4] = __builtin_shuffle(u[k], u[k + 4], high);
+    }
+}
+
+}  // namespace
+
 template <class Alongside>
 void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside) {
-    // The eight filters side by side, as two vectors of four lines, with their state held in
-    // registers for the whole chunk: each step depends on the one before, so only running the
-    // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
-    using Four = float __attribute__((vector_size(16)));
-    auto load = [](const std::array<float, kLines>& a, int half) {
-        Four v;
-        for (int j = 0; j < 4; ++j) v[j] = a[static_cast<std::size_t>(4 * half + j)];
-        return v;
-    };
-    auto store = [](std::array<float, kLines>& a, int half, Four v) {
-        for (int j = 0; j < 4; ++j) a[static_cast<std::size_t>(4 * half + j)] = v[j];
-    };
-    const Four tiny = {1e-20f, 1e-20f, 1e-20f, 1e-20f};
-    const Four zero = {0, 0, 0, 0};
-    const Four kb0[2] = {load(b0, 0), load(b0, 1)}, kb1[2] = {load(b1, 0), load(b1, 1)};
-    const Four kb2[2] = {load(b2, 0), load(b2, 1)}, ka1[2] = {load(a1, 0), load(a1, 1)};
-    const Four ka2[2] = {load(a2, 0), load(a2, 1)};
-    Four sx1[2] = {load(x1, 0), load(x1, 1)}, sx2[2] = {load(x2, 0), load(x2, 1)};
-    Four sy1[2] = {load(y1, 0), load(y1, 1)}, sy2[2] = {load(y2, 0), load(y2, 1)};
-    for (int i = 0; i < n; ++i) {
-        for (int h = 0; h < 2; ++h) {
-            const std::size_t l = static_cast<std::size_t>(4 * h);
-            const Four x = {in[l][static_cast<std::size_t>(i)], in[l + 1][static_cast<std::size_t>(i)],
-                            in[l + 2][static_cast<std::size_t>(i)], in[l + 3][static_cast<std::size_t>(i)]};
-            Four y = kb0[h] * x + kb1[h] * sx1[h] + kb2[h] * sx2[h] - ka1[h] * sy1[h] - ka2[h] * sy2[h];
-            const Four magnitude = y < zero ? -y : y;
-            y = magnitude < tiny ? zero : y;
-            sx2[h] = sx1[h];
-            sx1[h] = x;
-            sy2[h] = sy1[h];
-            sy1[h] = y;
-            for (int j = 0; j < 4; ++j) out[l + static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = y[j];
+    // The eight filters as the lanes of one vector, their state held in registers for the whole
+    // chunk: each step depends on the one before, so only running the lines together makes this
+    // go faster. Lane by lane the arithmetic is Filter's. Eight samples at a time are turned
+    // from eight runs of line samples into eight steps of all the lines, and back.
+    //
+    // Filter flushes an output under 1e-20 to zero before it is fed back. While sound
+    // circulates that never happens, so each group of eight steps runs without the flush
+    // (keeping it off the chain from one step to the next) and runs again with it, from the
+    // same state, in a group where some output needed it: the result is the same.
+    static_assert(kLines == 8);
+    auto load = [](const std::array<float, kLines>& a, Eight& v) { std::memcpy(&v, a.data(), sizeof v); };
+    auto store = [](std::array<float, kLines>& a, const Eight& v) { std::memcpy(a.data(), &v, sizeof v); };
+    Eight kb0, kb1, kb2, ka1, ka2, sx1, sx2, sy1, sy2;
+    load(b0, kb0);
+    load(b1, kb1);
+    load(b2, kb2);
+    load(a1, ka1);
+    load(a2, ka2);
+    load(x1, sx1);
+    load(x2, sx2);
+    load(y1, sy1);
+    load(y2, sy2);
+    const EightBits magnitude = EightBits{} + 0x7fffffff;
+    const EightBits tiny = EightBits{} + std::bit_cast<int>(1e-20f);
+    // One step of every line, with Filter's flush or without it.
+    auto step = [&](const Eight& x, Eight& y, bool flush) {
+        y = kb0 * x + kb1 * sx1 + kb2 * sx2 - ka2 * sy2 - ka1 * sy1;
+        if (flush) {
+            EightBits bits;
+            std::memcpy(&bits, &y, sizeof bits);
+            bits = (bits & magnitude) < tiny ? EightBits{} : bits;
+            std::memcpy(&y, &bits, sizeof bits);
         }
+        sx2 = sx1;
+        sx1 = x;
+        sy2 = sy1;
+        sy1 = y;
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Eight v[8];
+        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], in[static_cast<std::size_t>(l)] + i, sizeof(Eight));
+        Transpose(v);
+        const Eight px1 = sx1, px2 = sx2, py1 = sy1, py2 = sy2;
+        Eight y[8];
+        EightBits needs = {};
+        for (int k = 0; k < 8; ++k) {
+            step(v[k], y[k], false);
+            EightBits bits;
+            std::memcpy(&bits, &y[k], sizeof bits);
+            bits &= magnitude;
+            needs |= (bits > EightBits{}) & (bits < tiny);
+            alongside(i + k);
+        }
+        std::uint64_t words[4];
+        std::memcpy(words, &needs, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0) {
+            sx1 = px1;
+            sx2 = px2;
+            sy1 = py1;
+            sy2 = py2;
+            for (int k = 0; k < 8; ++k) step(v[k], y[k], true);
+        }
+        Transpose(y);
+        for (int l = 0; l < kLines; ++l) std::memcpy(out[static_cast<std::size_t>(l)].data() + i, &y[l], sizeof(Eight));
+    }
+    for (; i < n; ++i) {
+        Eight x, y;
+        for (int l = 0; l < kLines; ++l) x[l] = in[static_cast<std::size_t>(l)][i];
+        step(x, y, true);
+        for (int l = 0; l < kLines; ++l) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)] = y[l];
         alongside(i);
     }
-    for (int h = 0; h < 2; ++h) {
-        store(x1, h, sx1[h]);
-        store(x2, h, sx2[h]);
-        store(y1, h, sy1[h]);
-        store(y2, h, sy2[h]);
-    }
+    store(x1, sx1);
+    store(x2, sx2);
+    store(y1, sy1);
+    store(y2, sy2);
 }
 
 std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
@@ -213,7 +283,7 @@ void ReverbProcessor::ClearState() {
     for (DelayLine& d : diffusers_) d.Clear();
     for (DelayLine& l : lines_) l.Clear();
     damping_.Clear();
-    roomHFState_ = roomLFState_ = BiquadState{};
+    roomHFState_ = roomLFState_ = RoomShelf{};
 }
 
 void ReverbProcessor::ApplyShape(const Shape& s, bool jump) {
@@ -394,11 +464,17 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
             lineOut[l] = w.feed[l].data();
         }
     }
-    auto roomFilter = [this, &w](int i) {
-        if (useRoomHF_) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
-        if (useRoomLF_) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
+    // The room filter's state and coefficients in locals, so that they stay in registers.
+    const BiquadCoefficients hfK = roomHF_, lfK = roomLF_;
+    RoomShelf hf = roomHFState_, lf = roomLFState_;
+    float* input = w.input.data();
+    auto roomFilter = [&, useHF = useRoomHF_, useLF = useRoomLF_](int i) {
+        if (useHF) input[i] = hf.Run(hfK, input[i]);
+        if (useLF) input[i] = lf.Run(lfK, input[i]);
     };
     damping_.Run(lineOut, w.damped, n, roomFilter);
+    roomHFState_ = hf;
+    roomLFState_ = lf;
     preDelay_.WriteBlock(w.input.data(), n);
 
     // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples

@@ -84,7 +84,9 @@ private:
         template <class Alongside>
         void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
-            float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a1[l] * py1 - a2[l] * py2;
+            // The last output's term comes last: it is the only one that has to wait for the
+            // step before, so the chain from one step to the next is one multiply and one add.
+            float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a2[l] * py2 - a1[l] * py1;
             // Everything that circulates in the tail passes here, so this keeps it all out of
             // the subnormal range.
             y = std::fabs(y) < 1e-20f ? 0.0f : y;
@@ -127,9 +129,22 @@ private:
     std::array<Ramp, kLines> lineLength_;
     Damping damping_;
 
-    // Room filter on the way in; each shelf is left out at 0 mB.
+    // Room filter on the way in; each shelf is left out at 0 mB. It runs as a biquad does,
+    // with the last output's term added last (see Damping::Filter).
+    struct RoomShelf {
+        BiquadState s;
+        float Run(const BiquadCoefficients& k, float x) {
+            double y = k.b0 * x + k.b1 * s.x1 + k.b2 * s.x2 - k.a2 * s.y2 - k.a1 * s.y1;
+            if (std::fabs(y) < 1e-20 && std::fabs(s.y1) < 1e-20) y = s.y1 = 0;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            return static_cast<float>(y);
+        }
+    };
     BiquadCoefficients roomHF_, roomLF_;
-    BiquadState roomHFState_, roomLFState_;
+    RoomShelf roomHFState_, roomLFState_;
     bool useRoomHF_ = false, useRoomLF_ = false;
 
     Ramp dry_, early_, late_;
