@@ -93,6 +93,15 @@ void Hadamard(Input x, float* y) {
 
 }  // namespace
 
+void ReverbProcessor::RoomShelf::Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n) {
+    if (n <= 0) return;
+    terms[0] = k.b0 * x[0] + k.b1 * s.x1 + k.b2 * s.x2;
+    if (n >= 2) terms[1] = k.b0 * x[1] + k.b1 * x[0] + k.b2 * s.x1;
+    for (int i = 2; i < n; ++i) terms[i] = k.b0 * x[i] + k.b1 * x[i - 1] + k.b2 * x[i - 2];
+    s.x2 = n >= 2 ? x[n - 2] : s.x1;
+    s.x1 = x[n - 1];
+}
+
 void ReverbProcessor::Damping::Set(int line, const BiquadCoefficients& k) {
     const std::size_t l = static_cast<std::size_t>(line);
     b0[l] = static_cast<float>(k.b0);
@@ -151,6 +160,24 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     // go faster. Lane by lane the arithmetic is Filter's. Eight samples at a time are turned
     // from eight runs of line samples into eight steps of all the lines, and back.
     //
+    // The inputs' terms of every step have no loop from one step to the next: they are worked
+    // out first, a vector of samples at a time along each line, into out.
+    for (int l = 0; l < kLines; ++l) {
+        const std::size_t ls = static_cast<std::size_t>(l);
+        const float* x = in[ls];
+        float* terms = out[ls].data();
+        const float k0 = b0[ls], k1 = b1[ls], k2 = b2[ls];
+        if (n >= 1) terms[0] = k0 * x[0] + k1 * x1[ls] + k2 * x2[ls];
+        if (n >= 2) terms[1] = k0 * x[1] + k1 * x[0] + k2 * x1[ls];
+        for (int i = 2; i < n; ++i) terms[i] = k0 * x[i] + k1 * x[i - 1] + k2 * x[i - 2];
+        if (n >= 2) {
+            x2[ls] = x[n - 2];
+            x1[ls] = x[n - 1];
+        } else if (n == 1) {
+            x2[ls] = x1[ls];
+            x1[ls] = x[0];
+        }
+    }
     // Filter flushes an output under 1e-20 to zero before it is fed back. While sound
     // circulates that never happens, so each group of eight steps runs without the flush
     // (keeping it off the chain from one step to the next) and runs again with it, from the
@@ -158,38 +185,31 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     static_assert(kLines == 8);
     auto load = [](const std::array<float, kLines>& a, Eight& v) { std::memcpy(&v, a.data(), sizeof v); };
     auto store = [](std::array<float, kLines>& a, const Eight& v) { std::memcpy(a.data(), &v, sizeof v); };
-    Eight kb0, kb1, kb2, ka1, ka2, sx1, sx2, sy1, sy2;
-    load(b0, kb0);
-    load(b1, kb1);
-    load(b2, kb2);
+    Eight ka1, ka2, sy1, sy2;
     load(a1, ka1);
     load(a2, ka2);
-    load(x1, sx1);
-    load(x2, sx2);
     load(y1, sy1);
     load(y2, sy2);
     const EightBits magnitude = EightBits{} + 0x7fffffff;
     const EightBits tiny = EightBits{} + std::bit_cast<int>(1e-20f);
     // One step of every line, with Filter's flush or without it.
-    auto step = [&](const Eight& x, Eight& y, bool flush) {
-        y = kb0 * x + kb1 * sx1 + kb2 * sx2 - ka2 * sy2 - ka1 * sy1;
+    auto step = [&](const Eight& terms, Eight& y, bool flush) {
+        y = terms - ka2 * sy2 - ka1 * sy1;
         if (flush) {
             EightBits bits;
             std::memcpy(&bits, &y, sizeof bits);
             bits = (bits & magnitude) < tiny ? EightBits{} : bits;
             std::memcpy(&y, &bits, sizeof bits);
         }
-        sx2 = sx1;
-        sx1 = x;
         sy2 = sy1;
         sy1 = y;
     };
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         Eight v[8];
-        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], in[static_cast<std::size_t>(l)] + i, sizeof(Eight));
+        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], out[static_cast<std::size_t>(l)].data() + i, sizeof(Eight));
         Transpose(v);
-        const Eight px1 = sx1, px2 = sx2, py1 = sy1, py2 = sy2;
+        const Eight py1 = sy1, py2 = sy2;
         Eight y[8];
         EightBits needs = {};
         for (int k = 0; k < 8; ++k) {
@@ -203,8 +223,6 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         std::uint64_t words[4];
         std::memcpy(words, &needs, sizeof words);
         if ((words[0] | words[1] | words[2] | words[3]) != 0) {
-            sx1 = px1;
-            sx2 = px2;
             sy1 = py1;
             sy2 = py2;
             for (int k = 0; k < 8; ++k) step(v[k], y[k], true);
@@ -214,13 +232,11 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     }
     for (; i < n; ++i) {
         Eight x, y;
-        for (int l = 0; l < kLines; ++l) x[l] = in[static_cast<std::size_t>(l)][i];
+        for (int l = 0; l < kLines; ++l) x[l] = out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
         step(x, y, true);
         for (int l = 0; l < kLines; ++l) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)] = y[l];
         alongside(i);
     }
-    store(x1, sx1);
-    store(x2, sx2);
     store(y1, sy1);
     store(y2, sy2);
 }
@@ -464,17 +480,26 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
             lineOut[l] = w.feed[l].data();
         }
     }
-    // The room filter's state and coefficients in locals, so that they stay in registers.
-    const BiquadCoefficients hfK = roomHF_, lfK = roomLF_;
-    RoomShelf hf = roomHFState_, lf = roomLFState_;
+    // The room filter's first shelf runs its recursion beside the damping, its state in locals
+    // so that it stays in registers; a second shelf (both are on only when both room levels
+    // are set) runs after it.
+    RoomShelf* first = useRoomHF_ ? &roomHFState_ : useRoomLF_ ? &roomLFState_ : nullptr;
+    const BiquadCoefficients& firstK = useRoomHF_ ? roomHF_ : roomLF_;
     float* input = w.input.data();
-    auto roomFilter = [&, useHF = useRoomHF_, useLF = useRoomLF_](int i) {
-        if (useHF) input[i] = hf.Run(hfK, input[i]);
-        if (useLF) input[i] = lf.Run(lfK, input[i]);
-    };
-    damping_.Run(lineOut, w.damped, n, roomFilter);
-    roomHFState_ = hf;
-    roomLFState_ = lf;
+    if (first) {
+        const BiquadCoefficients k = firstK;
+        RoomShelf shelf = *first;
+        const double* terms = w.roomTerms.data();
+        shelf.Inputs(k, input, w.roomTerms.data(), n);
+        damping_.Run(lineOut, w.damped, n,
+                     [&](int i) { input[i] = static_cast<float>(shelf.Recur(k, terms[i])); });
+        *first = shelf;
+    } else {
+        damping_.Run(lineOut, w.damped, n, [](int) {});
+    }
+    if (useRoomHF_ && useRoomLF_) {
+        for (int i = 0; i < n; ++i) input[i] = roomLFState_.Run(roomLF_, input[i]);
+    }
     preDelay_.WriteBlock(w.input.data(), n);
 
     // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples
