@@ -91,6 +91,18 @@ void Hadamard(Input x, float* y) {
     y[7] = b3 - b7;
 }
 
+// One allpass diffuser over m samples whose delayed samples are all at hand: `in` passes
+// through it in place, and what goes into its line is left in `write`.
+inline void Diffuse(float* __restrict in, const float* __restrict delayed, const float* __restrict gain,
+                    float* __restrict write, int m) {
+    for (int i = 0; i < m; ++i) {
+        const float g = gain[i];
+        const float v = in[i] + g * delayed[i];
+        write[i] = std::fabs(v) < 1e-20f ? 0.0f : v;
+        in[i] = delayed[i] - g * write[i];
+    }
+}
+
 }  // namespace
 
 void ReverbProcessor::RoomShelf::Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n) {
@@ -540,14 +552,12 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
         const int d = diffuserDelay_[k];
         for (int p = 0; p < n; p += d) {
             const int m = std::min(d, n - p);
-            float* delayed = w.read.data();
-            diffusers_[k].ReadBlock(d, delayed, m);
-            for (int i = 0; i < m; ++i) {
-                const float g = w.diffusion[p + i];
-                const float v = in[p + i] + g * delayed[i];
-                w.write[i] = std::fabs(v) < 1e-20f ? 0.0f : v;
-                in[p + i] = delayed[i] - g * w.write[i];
+            const float* delayed = diffusers_[k].Straight(d, m);
+            if (!delayed) {
+                diffusers_[k].ReadBlock(d, w.read.data(), m);
+                delayed = w.read.data();
             }
+            Diffuse(in + p, delayed, w.diffusion.data() + p, w.write.data(), m);
             diffusers_[k].WriteBlock(w.write.data(), m);
         }
     }
