@@ -91,6 +91,45 @@ void Hadamard(Input x, float* y) {
     y[7] = b3 - b7;
 }
 
+// The tail's mix of the damped lines (a scaled Hadamard matrix: lossless) with the diffused
+// input, into each line's feed y0..y7, and the two sides' taps of the feed.
+inline void MixAndFeed(const std::array<std::array<float, ReverbProcessor::kChunk>, ReverbProcessor::kLines>& x,
+                       const float* __restrict in, float* __restrict y0, float* __restrict y1, float* __restrict y2,
+                       float* __restrict y3, float* __restrict y4, float* __restrict y5, float* __restrict y6,
+                       float* __restrict y7, float* __restrict tail0, float* __restrict tail1, int n) {
+    const float mixScale = 1.0f / std::sqrt(static_cast<float>(ReverbProcessor::kLines));
+    const float* __restrict x0 = x[0].data();
+    const float* __restrict x1 = x[1].data();
+    const float* __restrict x2 = x[2].data();
+    const float* __restrict x3 = x[3].data();
+    const float* __restrict x4 = x[4].data();
+    const float* __restrict x5 = x[5].data();
+    const float* __restrict x6 = x[6].data();
+    const float* __restrict x7 = x[7].data();
+    for (int i = 0; i < n; ++i) {
+        const float line[ReverbProcessor::kLines] = {x0[i], x1[i], x2[i], x3[i], x4[i], x5[i], x6[i], x7[i]};
+        float mix[ReverbProcessor::kLines];
+        Hadamard([&line](int l) { return line[l]; }, mix);
+        float feed[ReverbProcessor::kLines];
+        float t0 = 0, t1 = 0;
+        for (int l = 0; l < ReverbProcessor::kLines; ++l) {
+            feed[l] = mixScale * (mix[l] + kInSign[l] * in[i]);
+            t0 += kOutSign[0][l] * feed[l];
+            t1 += kOutSign[1][l] * feed[l];
+        }
+        y0[i] = feed[0];
+        y1[i] = feed[1];
+        y2[i] = feed[2];
+        y3[i] = feed[3];
+        y4[i] = feed[4];
+        y5[i] = feed[5];
+        y6[i] = feed[6];
+        y7[i] = feed[7];
+        tail0[i] = t0;
+        tail1[i] = t1;
+    }
+}
+
 // One allpass diffuser over m samples whose delayed samples are all at hand: `in` passes
 // through it in place, and what goes into its line is left in `write`.
 inline void Diffuse(float* __restrict in, const float* __restrict delayed, const float* __restrict gain,
@@ -564,24 +603,21 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
 
     // The mix, the feed back into the lines and the two sides' taps have no loop within a
     // chunk: they run across the chunk's samples, a vector of samples at a time.
-    {
-        const auto& x = w.damped;
-        auto& y = w.feed;
-        for (int i = 0; i < n; ++i) {
-            float mix[kLines];
-            Hadamard([&x, i](int l) { return x[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]; }, mix);
-            float tail0 = 0, tail1 = 0;
-            for (int l = 0; l < kLines; ++l) {
-                const float feed = mixScale * (mix[l] + kInSign[l] * in[i]);
-                y[l][i] = feed;
-                tail0 += kOutSign[0][l] * feed;
-                tail1 += kOutSign[1][l] * feed;
-            }
-            w.tail[0][i] = tail0;
-            w.tail[1][i] = tail1;
+    // Each line is fed in place where the chunk's writes lie in one run.
+    std::array<float*, kLines> feed;
+    for (int l = 0; l < kLines; ++l) {
+        feed[l] = lines_[l].StraightWrite(n);
+        if (!feed[l]) feed[l] = w.feed[l].data();
+    }
+    MixAndFeed(w.damped, in, feed[0], feed[1], feed[2], feed[3], feed[4], feed[5], feed[6], feed[7], w.tail[0].data(),
+               w.tail[1].data(), n);
+    for (int l = 0; l < kLines; ++l) {
+        if (feed[l] == w.feed[l].data()) {
+            lines_[l].WriteBlock(w.feed[l].data(), n);
+        } else {
+            lines_[l].Advance(n);
         }
     }
-    for (int l = 0; l < kLines; ++l) lines_[l].WriteBlock(w.feed[l].data(), n);
 
     auto wet = [&w, mixScale](int k, int i, float dry) {
         return w.dry[i] * dry + w.early[i] * w.side[k][i] + w.late[i] * mixScale * w.tail[k][i];
