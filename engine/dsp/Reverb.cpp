@@ -425,10 +425,16 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
     if (channels_ == 0) return;
     const Shape shape{s.roomHF,      s.roomLF,      s.decayTime,   s.decayHFRatio, s.reflectionsDelay,
                       s.reverbDelay, s.hfReference, s.lfReference, s.diffusion,    s.density};
-    const float room = MillibelsToGain(s.room);
-    const float dryTarget = MillibelsToGain(s.dryLevel);
-    const float earlyTarget = room * MillibelsToGain(s.reflections);
-    const float lateTarget = room * MillibelsToGain(s.reverb) * LateNormal(s);
+    // The levels' gains, worked out again only when a setting they depend on changed.
+    const Levels levels{s.dryLevel, s.room, s.reflections, s.reverb, s.decayTime, s.density};
+    if (!(levels == levels_)) {
+        const float room = MillibelsToGain(s.room);
+        dryGain_ = MillibelsToGain(s.dryLevel);
+        earlyGain_ = room * MillibelsToGain(s.reflections);
+        lateGain_ = room * MillibelsToGain(s.reverb) * LateNormal(s);
+        levels_ = levels;
+    }
+    const float dryTarget = dryGain_, earlyTarget = earlyGain_, lateTarget = lateGain_;
     if (fresh_) {
         dry_.Jump(dryTarget);
         early_.Jump(earlyTarget);

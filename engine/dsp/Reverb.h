@@ -157,6 +157,13 @@ private:
     RoomShelf roomHFState_, roomLFState_;
     bool useRoomHF_ = false, useRoomLF_ = false;
 
+    // The settings the three levels' gains were worked out from (NaN at first: no gains yet).
+    struct Levels {
+        float dryLevel = NAN, room = NAN, reflections = NAN, reverb = NAN, decayTime = NAN, density = NAN;
+        friend bool operator==(const Levels&, const Levels&) = default;
+    };
+    Levels levels_;
+    float dryGain_ = 1, earlyGain_ = 0, lateGain_ = 0;
     Ramp dry_, early_, late_;
     Ramp feed_;  // fades the room's input in after a bypass, so its echoes start softly
     Shape shape_;
