@@ -178,6 +178,7 @@ namespace {
 // The eight lines side by side: one lane each.
 using Eight = float __attribute__((vector_size(32)));
 using EightBits = int __attribute__((vector_size(32)));
+using EightUnsigned = unsigned __attribute__((vector_size(32)));
 
 // r[k][j] becomes r[j][k]: eight samples of each of the eight lines become eight steps of all
 // the lines, and back.
@@ -262,15 +263,18 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         Transpose(v);
         const Eight py1 = sy1, py2 = sy2;
         Eight y[8];
-        EightBits needs = {};
+        // The smallest magnitude less one (as unsigned numbers, so that a zero comes out the
+        // largest): under 1e-20 less one only where some output needed the flush.
+        EightUnsigned least = EightUnsigned{} - 1u;
         for (int k = 0; k < 8; ++k) {
             step(v[k], y[k], false);
-            EightBits bits;
+            EightUnsigned bits;
             std::memcpy(&bits, &y[k], sizeof bits);
-            bits &= magnitude;
-            needs |= (bits > EightBits{}) & (bits < tiny);
+            bits = (bits & 0x7fffffffu) - 1u;
+            least = bits < least ? bits : least;
             alongside(i + k);
         }
+        const EightBits needs = least < static_cast<unsigned>(std::bit_cast<int>(1e-20f)) - 1u;
         std::uint64_t words[4];
         std::memcpy(words, &needs, sizeof words);
         if ((words[0] | words[1] | words[2] | words[3]) != 0) {
