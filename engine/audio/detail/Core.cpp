@@ -544,7 +544,7 @@ void Core::RenderBlock(float* out, int frames, bool last) {
         float* buffer = e.node->buffer.data();
         for (EffectUnit* unit : e.effects) unit->Process(buffer, frames, kCh);
         float* dst = e.output ? e.output->buffer.data() : out;
-        for (std::size_t k = 0; k < values; ++k) dst[k] += buffer[k];
+        AddInto(dst, buffer, values);
     }
     clock_ += frames;
     framesRendered_.store(clock_, std::memory_order_release);
