@@ -116,8 +116,8 @@ void RenderSixStrips(benchmark::State& state, bool effectsOn) {
     }
     state.counters["realtime_x"] = benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate);
 }
-BENCHMARK_CAPTURE(RenderSixStrips, Neutral, false)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(RenderSixStrips, EffectsOn, true)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(RenderSixStrips, Neutral, false)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK_CAPTURE(RenderSixStrips, EffectsOn, true)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 void LoadBuiltInPacks(benchmark::State& state) {
     FullPattern f;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/dsp/WideVectors.h"
+
 #if defined(__SSE__) || defined(__x86_64__)
 #include <xmmintrin.h>
 #define QS_HAVE_MXCSR 1
@@ -23,6 +25,11 @@ private:
     unsigned saved_;
 #endif
 };
+
+// ReplaceNonFinite in a build for AVX2 as well: the strip scans every block twice.
+QS_WIDE_VECTORS bool ReplaceNonFiniteInBlock(float* io, int frames, int channels, int used) {
+    return ReplaceNonFinite(io, frames, channels, used);
+}
 
 }  // namespace
 
@@ -57,7 +64,7 @@ void ChannelStrip::Process(float* interleaved, int frames, int channels) {
     // One check of the input and one of the output for all the units (each unit alone checks
     // both itself): bad samples are silence, and an overflow anywhere restarts the strip.
     const int used = std::min(channels, channels_);
-    ReplaceNonFinite(interleaved, frames, channels, used);
+    ReplaceNonFiniteInBlock(interleaved, frames, channels, used);
     pitch_.ProcessFinite(interleaved, frames, channels);
     distortion_.ProcessFinite(interleaved, frames, channels);
     FilterProcessor::RunInSeries(lowPass_.Core().Filter(), lowPass_.Core().BlockOf(lowPass_.Snapshot()),
@@ -68,7 +75,7 @@ void ChannelStrip::Process(float* interleaved, int frames, int channels) {
     chorus_.ProcessFinite(interleaved, frames, channels);
     reverb_.ProcessFinite(interleaved, frames, channels);
     volume_.ProcessFinite(interleaved, frames, channels);
-    if (ReplaceNonFinite(interleaved, frames, channels, used)) Reset();
+    if (ReplaceNonFiniteInBlock(interleaved, frames, channels, used)) Reset();
 }
 
 void ChannelStrip::Reset() {

@@ -53,6 +53,13 @@ public:
             for (int i = 0; i < count; ++i) out[offset + i] = from[i];
         });
     }
+    // Where the next n writes go, when they lie in one straight run (else null), for a loop
+    // that writes them in place; Advance(n) then counts them as written.
+    float* StraightWrite(int n) {
+        const unsigned pos = write_ & mask_;
+        return static_cast<unsigned>(n) <= mask_ + 1 - pos ? buffer_.data() + pos : nullptr;
+    }
+    void Advance(int n) { write_ += static_cast<unsigned>(n); }
     void WriteBlock(const float* in, int n) {
         const unsigned pos = write_ & mask_;
         const int first = static_cast<int>(std::min<unsigned>(static_cast<unsigned>(n), mask_ + 1 - pos));

@@ -1,7 +1,10 @@
 #include "engine/dsp/Reverb.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <numbers>
 
 #include "engine/dsp/Levels.h"
@@ -88,7 +91,67 @@ void Hadamard(Input x, float* y) {
     y[7] = b3 - b7;
 }
 
+// The tail's mix of the damped lines (a scaled Hadamard matrix: lossless) with the diffused
+// input, into each line's feed y0..y7, and the two sides' taps of the feed.
+inline void MixAndFeed(const std::array<std::array<float, ReverbProcessor::kChunk>, ReverbProcessor::kLines>& x,
+                       const float* __restrict in, float* __restrict y0, float* __restrict y1, float* __restrict y2,
+                       float* __restrict y3, float* __restrict y4, float* __restrict y5, float* __restrict y6,
+                       float* __restrict y7, float* __restrict tail0, float* __restrict tail1, int n) {
+    const float mixScale = 1.0f / std::sqrt(static_cast<float>(ReverbProcessor::kLines));
+    const float* __restrict x0 = x[0].data();
+    const float* __restrict x1 = x[1].data();
+    const float* __restrict x2 = x[2].data();
+    const float* __restrict x3 = x[3].data();
+    const float* __restrict x4 = x[4].data();
+    const float* __restrict x5 = x[5].data();
+    const float* __restrict x6 = x[6].data();
+    const float* __restrict x7 = x[7].data();
+    for (int i = 0; i < n; ++i) {
+        const float line[ReverbProcessor::kLines] = {x0[i], x1[i], x2[i], x3[i], x4[i], x5[i], x6[i], x7[i]};
+        float mix[ReverbProcessor::kLines];
+        Hadamard([&line](int l) { return line[l]; }, mix);
+        float feed[ReverbProcessor::kLines];
+        float t0 = 0, t1 = 0;
+        for (int l = 0; l < ReverbProcessor::kLines; ++l) {
+            feed[l] = mixScale * (mix[l] + kInSign[l] * in[i]);
+            t0 += kOutSign[0][l] * feed[l];
+            t1 += kOutSign[1][l] * feed[l];
+        }
+        y0[i] = feed[0];
+        y1[i] = feed[1];
+        y2[i] = feed[2];
+        y3[i] = feed[3];
+        y4[i] = feed[4];
+        y5[i] = feed[5];
+        y6[i] = feed[6];
+        y7[i] = feed[7];
+        tail0[i] = t0;
+        tail1[i] = t1;
+    }
+}
+
+// One allpass diffuser over m samples whose delayed samples are all at hand: `in` passes
+// through it in place, and what goes into its line is left in `write`.
+inline void Diffuse(float* __restrict in, const float* __restrict delayed, const float* __restrict gain,
+                    float* __restrict write, int m) {
+    for (int i = 0; i < m; ++i) {
+        const float g = gain[i];
+        const float v = in[i] + g * delayed[i];
+        write[i] = std::fabs(v) < 1e-20f ? 0.0f : v;
+        in[i] = delayed[i] - g * write[i];
+    }
+}
+
 }  // namespace
+
+void ReverbProcessor::RoomShelf::Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n) {
+    if (n <= 0) return;
+    terms[0] = k.b0 * x[0] + k.b1 * s.x1 + k.b2 * s.x2;
+    if (n >= 2) terms[1] = k.b0 * x[1] + k.b1 * x[0] + k.b2 * s.x1;
+    for (int i = 2; i < n; ++i) terms[i] = k.b0 * x[i] + k.b1 * x[i - 1] + k.b2 * x[i - 2];
+    s.x2 = n >= 2 ? x[n - 2] : s.x1;
+    s.x1 = x[n - 1];
+}
 
 void ReverbProcessor::Damping::Set(int line, const BiquadCoefficients& k) {
     const std::size_t l = static_cast<std::size_t>(line);
@@ -110,49 +173,127 @@ void ReverbProcessor::Damping::Run(const float* in, float* out) {
     for (int l = 0; l < kLines; ++l) out[l] = Filter(l, in[l], x1[l], x2[l], y1[l], y2[l]);
 }
 
+namespace {
+
+// The eight lines side by side: one lane each.
+using Eight = float __attribute__((vector_size(32)));
+using EightBits = int __attribute__((vector_size(32)));
+using EightUnsigned = unsigned __attribute__((vector_size(32)));
+
+// r[k][j] becomes r[j][k]: eight samples of each of the eight lines become eight steps of all
+// the lines, and back.
+inline void Transpose(Eight (&r)[8]) {
+    const EightBits lo = {0, 8, 1, 9, 4, 12, 5, 13}, hi = {2, 10, 3, 11, 6, 14, 7, 15};
+    const EightBits even = {0, 1, 8, 9, 4, 5, 12, 13}, odd = {2, 3, 10, 11, 6, 7, 14, 15};
+    const EightBits low = {0, 1, 2, 3, 8, 9, 10, 11}, high = {4, 5, 6, 7, 12, 13, 14, 15};
+    Eight t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = __builtin_shuffle(r[k], r[k + 1], lo);
+        t[k + 1] = __builtin_shuffle(r[k], r[k + 1], hi);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = __builtin_shuffle(t[k], t[k + 2], even);
+        u[k + 1] = __builtin_shuffle(t[k], t[k + 2], odd);
+        u[k + 2] = __builtin_shuffle(t[k + 1], t[k + 3], even);
+        u[k + 3] = __builtin_shuffle(t[k + 1], t[k + 3], odd);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = __builtin_shuffle(u[k], u[k + 4], low);
+        r[k + 4] = __builtin_shuffle(u[k], u[k + 4], high);
+    }
+}
+
+}  // namespace
+
 template <class Alongside>
 void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside) {
-    // The eight filters side by side, as two vectors of four lines, with their state held in
-    // registers for the whole chunk: each step depends on the one before, so only running the
-    // lines together makes this go faster. Lane by lane the arithmetic is Filter's.
-    using Four = float __attribute__((vector_size(16)));
-    auto load = [](const std::array<float, kLines>& a, int half) {
-        Four v;
-        for (int j = 0; j < 4; ++j) v[j] = a[static_cast<std::size_t>(4 * half + j)];
-        return v;
-    };
-    auto store = [](std::array<float, kLines>& a, int half, Four v) {
-        for (int j = 0; j < 4; ++j) a[static_cast<std::size_t>(4 * half + j)] = v[j];
-    };
-    const Four tiny = {1e-20f, 1e-20f, 1e-20f, 1e-20f};
-    const Four zero = {0, 0, 0, 0};
-    const Four kb0[2] = {load(b0, 0), load(b0, 1)}, kb1[2] = {load(b1, 0), load(b1, 1)};
-    const Four kb2[2] = {load(b2, 0), load(b2, 1)}, ka1[2] = {load(a1, 0), load(a1, 1)};
-    const Four ka2[2] = {load(a2, 0), load(a2, 1)};
-    Four sx1[2] = {load(x1, 0), load(x1, 1)}, sx2[2] = {load(x2, 0), load(x2, 1)};
-    Four sy1[2] = {load(y1, 0), load(y1, 1)}, sy2[2] = {load(y2, 0), load(y2, 1)};
-    for (int i = 0; i < n; ++i) {
-        for (int h = 0; h < 2; ++h) {
-            const std::size_t l = static_cast<std::size_t>(4 * h);
-            const Four x = {in[l][static_cast<std::size_t>(i)], in[l + 1][static_cast<std::size_t>(i)],
-                            in[l + 2][static_cast<std::size_t>(i)], in[l + 3][static_cast<std::size_t>(i)]};
-            Four y = kb0[h] * x + kb1[h] * sx1[h] + kb2[h] * sx2[h] - ka1[h] * sy1[h] - ka2[h] * sy2[h];
-            const Four magnitude = y < zero ? -y : y;
-            y = magnitude < tiny ? zero : y;
-            sx2[h] = sx1[h];
-            sx1[h] = x;
-            sy2[h] = sy1[h];
-            sy1[h] = y;
-            for (int j = 0; j < 4; ++j) out[l + static_cast<std::size_t>(j)][static_cast<std::size_t>(i)] = y[j];
+    // The eight filters as the lanes of one vector, their state held in registers for the whole
+    // chunk: each step depends on the one before, so only running the lines together makes this
+    // go faster. Lane by lane the arithmetic is Filter's. Eight samples at a time are turned
+    // from eight runs of line samples into eight steps of all the lines, and back.
+    //
+    // The inputs' terms of every step have no loop from one step to the next: they are worked
+    // out first, a vector of samples at a time along each line, into out.
+    for (int l = 0; l < kLines; ++l) {
+        const std::size_t ls = static_cast<std::size_t>(l);
+        const float* x = in[ls];
+        float* terms = out[ls].data();
+        const float k0 = b0[ls], k1 = b1[ls], k2 = b2[ls];
+        if (n >= 1) terms[0] = k0 * x[0] + k1 * x1[ls] + k2 * x2[ls];
+        if (n >= 2) terms[1] = k0 * x[1] + k1 * x[0] + k2 * x1[ls];
+        for (int i = 2; i < n; ++i) terms[i] = k0 * x[i] + k1 * x[i - 1] + k2 * x[i - 2];
+        if (n >= 2) {
+            x2[ls] = x[n - 2];
+            x1[ls] = x[n - 1];
+        } else if (n == 1) {
+            x2[ls] = x1[ls];
+            x1[ls] = x[0];
         }
+    }
+    // Filter flushes an output under 1e-20 to zero before it is fed back. While sound
+    // circulates that never happens, so each group of eight steps runs without the flush
+    // (keeping it off the chain from one step to the next) and runs again with it, from the
+    // same state, in a group where some output needed it: the result is the same.
+    static_assert(kLines == 8);
+    auto load = [](const std::array<float, kLines>& a, Eight& v) { std::memcpy(&v, a.data(), sizeof v); };
+    auto store = [](std::array<float, kLines>& a, const Eight& v) { std::memcpy(a.data(), &v, sizeof v); };
+    Eight ka1, ka2, sy1, sy2;
+    load(a1, ka1);
+    load(a2, ka2);
+    load(y1, sy1);
+    load(y2, sy2);
+    const EightBits magnitude = EightBits{} + 0x7fffffff;
+    const EightBits tiny = EightBits{} + std::bit_cast<int>(1e-20f);
+    // One step of every line, with Filter's flush or without it.
+    auto step = [&](const Eight& terms, Eight& y, bool flush) {
+        y = terms - ka2 * sy2 - ka1 * sy1;
+        if (flush) {
+            EightBits bits;
+            std::memcpy(&bits, &y, sizeof bits);
+            bits = (bits & magnitude) < tiny ? EightBits{} : bits;
+            std::memcpy(&y, &bits, sizeof bits);
+        }
+        sy2 = sy1;
+        sy1 = y;
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Eight v[8];
+        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], out[static_cast<std::size_t>(l)].data() + i, sizeof(Eight));
+        Transpose(v);
+        const Eight py1 = sy1, py2 = sy2;
+        Eight y[8];
+        // The smallest magnitude less one (as unsigned numbers, so that a zero comes out the
+        // largest): under 1e-20 less one only where some output needed the flush.
+        EightUnsigned least = EightUnsigned{} - 1u;
+        for (int k = 0; k < 8; ++k) {
+            step(v[k], y[k], false);
+            EightUnsigned bits;
+            std::memcpy(&bits, &y[k], sizeof bits);
+            bits = (bits & 0x7fffffffu) - 1u;
+            least = bits < least ? bits : least;
+            alongside(i + k);
+        }
+        const EightBits needs = least < static_cast<unsigned>(std::bit_cast<int>(1e-20f)) - 1u;
+        std::uint64_t words[4];
+        std::memcpy(words, &needs, sizeof words);
+        if ((words[0] | words[1] | words[2] | words[3]) != 0) {
+            sy1 = py1;
+            sy2 = py2;
+            for (int k = 0; k < 8; ++k) step(v[k], y[k], true);
+        }
+        Transpose(y);
+        for (int l = 0; l < kLines; ++l) std::memcpy(out[static_cast<std::size_t>(l)].data() + i, &y[l], sizeof(Eight));
+    }
+    for (; i < n; ++i) {
+        Eight x, y;
+        for (int l = 0; l < kLines; ++l) x[l] = out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
+        step(x, y, true);
+        for (int l = 0; l < kLines; ++l) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)] = y[l];
         alongside(i);
     }
-    for (int h = 0; h < 2; ++h) {
-        store(x1, h, sx1[h]);
-        store(x2, h, sx2[h]);
-        store(y1, h, sy1[h]);
-        store(y2, h, sy2[h]);
-    }
+    store(y1, sy1);
+    store(y2, sy2);
 }
 
 std::span<const ParamField<ReverbSettings>> ReverbSettings::Fields() {
@@ -213,7 +354,7 @@ void ReverbProcessor::ClearState() {
     for (DelayLine& d : diffusers_) d.Clear();
     for (DelayLine& l : lines_) l.Clear();
     damping_.Clear();
-    roomHFState_ = roomLFState_ = BiquadState{};
+    roomHFState_ = roomLFState_ = RoomShelf{};
 }
 
 void ReverbProcessor::ApplyShape(const Shape& s, bool jump) {
@@ -288,10 +429,16 @@ void ReverbProcessor::Process(const ReverbSettings& s, float* io, int frames, in
     if (channels_ == 0) return;
     const Shape shape{s.roomHF,      s.roomLF,      s.decayTime,   s.decayHFRatio, s.reflectionsDelay,
                       s.reverbDelay, s.hfReference, s.lfReference, s.diffusion,    s.density};
-    const float room = MillibelsToGain(s.room);
-    const float dryTarget = MillibelsToGain(s.dryLevel);
-    const float earlyTarget = room * MillibelsToGain(s.reflections);
-    const float lateTarget = room * MillibelsToGain(s.reverb) * LateNormal(s);
+    // The levels' gains, worked out again only when a setting they depend on changed.
+    const Levels levels{s.dryLevel, s.room, s.reflections, s.reverb, s.decayTime, s.density};
+    if (!(levels == levels_)) {
+        const float room = MillibelsToGain(s.room);
+        dryGain_ = MillibelsToGain(s.dryLevel);
+        earlyGain_ = room * MillibelsToGain(s.reflections);
+        lateGain_ = room * MillibelsToGain(s.reverb) * LateNormal(s);
+        levels_ = levels;
+    }
+    const float dryTarget = dryGain_, earlyTarget = earlyGain_, lateTarget = lateGain_;
     if (fresh_) {
         dry_.Jump(dryTarget);
         early_.Jump(earlyTarget);
@@ -394,11 +541,26 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
             lineOut[l] = w.feed[l].data();
         }
     }
-    auto roomFilter = [this, &w](int i) {
-        if (useRoomHF_) w.input[i] = roomHFState_.Run(roomHF_, w.input[i]);
-        if (useRoomLF_) w.input[i] = roomLFState_.Run(roomLF_, w.input[i]);
-    };
-    damping_.Run(lineOut, w.damped, n, roomFilter);
+    // The room filter's first shelf runs its recursion beside the damping, its state in locals
+    // so that it stays in registers; a second shelf (both are on only when both room levels
+    // are set) runs after it.
+    RoomShelf* first = useRoomHF_ ? &roomHFState_ : useRoomLF_ ? &roomLFState_ : nullptr;
+    const BiquadCoefficients& firstK = useRoomHF_ ? roomHF_ : roomLF_;
+    float* input = w.input.data();
+    if (first) {
+        const BiquadCoefficients k = firstK;
+        RoomShelf shelf = *first;
+        const double* terms = w.roomTerms.data();
+        shelf.Inputs(k, input, w.roomTerms.data(), n);
+        damping_.Run(lineOut, w.damped, n,
+                     [&](int i) { input[i] = static_cast<float>(shelf.Recur(k, terms[i])); });
+        *first = shelf;
+    } else {
+        damping_.Run(lineOut, w.damped, n, [](int) {});
+    }
+    if (useRoomHF_ && useRoomLF_) {
+        for (int i = 0; i < n; ++i) input[i] = roomLFState_.Run(roomLF_, input[i]);
+    }
     preDelay_.WriteBlock(w.input.data(), n);
 
     // Early reflections. The whole chunk is in the pre-delay already, so a tap `d` samples
@@ -439,38 +601,33 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
         const int d = diffuserDelay_[k];
         for (int p = 0; p < n; p += d) {
             const int m = std::min(d, n - p);
-            float* delayed = w.read.data();
-            diffusers_[k].ReadBlock(d, delayed, m);
-            for (int i = 0; i < m; ++i) {
-                const float g = w.diffusion[p + i];
-                const float v = in[p + i] + g * delayed[i];
-                w.write[i] = std::fabs(v) < 1e-20f ? 0.0f : v;
-                in[p + i] = delayed[i] - g * w.write[i];
+            const float* delayed = diffusers_[k].Straight(d, m);
+            if (!delayed) {
+                diffusers_[k].ReadBlock(d, w.read.data(), m);
+                delayed = w.read.data();
             }
+            Diffuse(in + p, delayed, w.diffusion.data() + p, w.write.data(), m);
             diffusers_[k].WriteBlock(w.write.data(), m);
         }
     }
 
     // The mix, the feed back into the lines and the two sides' taps have no loop within a
     // chunk: they run across the chunk's samples, a vector of samples at a time.
-    {
-        const auto& x = w.damped;
-        auto& y = w.feed;
-        for (int i = 0; i < n; ++i) {
-            float mix[kLines];
-            Hadamard([&x, i](int l) { return x[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)]; }, mix);
-            float tail0 = 0, tail1 = 0;
-            for (int l = 0; l < kLines; ++l) {
-                const float feed = mixScale * (mix[l] + kInSign[l] * in[i]);
-                y[l][i] = feed;
-                tail0 += kOutSign[0][l] * feed;
-                tail1 += kOutSign[1][l] * feed;
-            }
-            w.tail[0][i] = tail0;
-            w.tail[1][i] = tail1;
+    // Each line is fed in place where the chunk's writes lie in one run.
+    std::array<float*, kLines> feed;
+    for (int l = 0; l < kLines; ++l) {
+        feed[l] = lines_[l].StraightWrite(n);
+        if (!feed[l]) feed[l] = w.feed[l].data();
+    }
+    MixAndFeed(w.damped, in, feed[0], feed[1], feed[2], feed[3], feed[4], feed[5], feed[6], feed[7], w.tail[0].data(),
+               w.tail[1].data(), n);
+    for (int l = 0; l < kLines; ++l) {
+        if (feed[l] == w.feed[l].data()) {
+            lines_[l].WriteBlock(w.feed[l].data(), n);
+        } else {
+            lines_[l].Advance(n);
         }
     }
-    for (int l = 0; l < kLines; ++l) lines_[l].WriteBlock(w.feed[l].data(), n);
 
     auto wet = [&w, mixScale](int k, int i, float dry) {
         return w.dry[i] * dry + w.early[i] * w.side[k][i] + w.late[i] * mixScale * w.tail[k][i];

@@ -84,7 +84,11 @@ private:
         template <class Alongside>
         void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
-            float y = b0[l] * x + b1[l] * px1 + b2[l] * px2 - a1[l] * py1 - a2[l] * py2;
+            // The last output's term comes last: it is the only one that has to wait for the
+            // step before, so the chain from one step to the next is one multiply and one add.
+            // (The chunk form works out the inputs' terms first, in this order.)
+            const float terms = b0[l] * x + b1[l] * px1 + b2[l] * px2;
+            float y = terms - a2[l] * py2 - a1[l] * py1;
             // Everything that circulates in the tail passes here, so this keeps it all out of
             // the subnormal range.
             y = std::fabs(y) < 1e-20f ? 0.0f : y;
@@ -108,6 +112,7 @@ private:
     // Working space of one chunk, each stage's results for all its samples.
     struct Scratch {
         std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, feedIn{}, input{}, read{}, write{};
+        std::array<double, kChunk> roomTerms{};
         std::array<std::array<float, kChunk>, 2> side{}, tail{};
         Lines damped{}, feed{};
     };
@@ -127,11 +132,38 @@ private:
     std::array<Ramp, kLines> lineLength_;
     Damping damping_;
 
-    // Room filter on the way in; each shelf is left out at 0 mB.
+    // Room filter on the way in; each shelf is left out at 0 mB. It runs as a biquad does,
+    // with the last output's term added last (see Damping::Filter).
+    struct RoomShelf {
+        BiquadState s;
+        float Run(const BiquadCoefficients& k, float x) {
+            const double y = Recur(k, k.b0 * x + k.b1 * s.x1 + k.b2 * s.x2);
+            s.x2 = s.x1;
+            s.x1 = x;
+            return static_cast<float>(y);
+        }
+        // The same in two parts: the inputs' terms of n samples at once (which has no loop
+        // from one sample to the next), then the recursion on them, a sample at a time.
+        void Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n);
+        double Recur(const BiquadCoefficients& k, double terms) {
+            double y = terms - k.a2 * s.y2 - k.a1 * s.y1;
+            if (std::fabs(y) < 1e-20 && std::fabs(s.y1) < 1e-20) y = s.y1 = 0;
+            s.y2 = s.y1;
+            s.y1 = y;
+            return y;
+        }
+    };
     BiquadCoefficients roomHF_, roomLF_;
-    BiquadState roomHFState_, roomLFState_;
+    RoomShelf roomHFState_, roomLFState_;
     bool useRoomHF_ = false, useRoomLF_ = false;
 
+    // The settings the three levels' gains were worked out from (NaN at first: no gains yet).
+    struct Levels {
+        float dryLevel = NAN, room = NAN, reflections = NAN, reverb = NAN, decayTime = NAN, density = NAN;
+        friend bool operator==(const Levels&, const Levels&) = default;
+    };
+    Levels levels_;
+    float dryGain_ = 1, earlyGain_ = 0, lateGain_ = 0;
     Ramp dry_, early_, late_;
     Ramp feed_;  // fades the room's input in after a bypass, so its echoes start softly
     Shape shape_;

@@ -167,3 +167,23 @@ TEST(Reverb, EveryPresetAndTheExtremeSettingsStayBounded) {
     }
     EXPECT_LT(loudest(extreme), 40.0f);
 }
+
+// The tail's filters flush what falls under 1e-20; the chunked form keeps that off its inner
+// chain and redoes a group of samples where it was needed, which only happens as a tail dies.
+TEST(Reverb, ATailDiesToExactSilenceWithoutSubnormalNumbersWhateverTheBlockSize) {
+    auto render = [](int block) {
+        Reverb reverb;
+        EXPECT_TRUE(ApplyReverbPreset(reverb, 2));  // Padded Cell: 0.17 s
+        reverb.SetParam("reverbDryLevel", -10000);
+        reverb.Prepare(kRate, 1024, 2);
+        std::vector<float> buffer(static_cast<std::size_t>(4 * 44100) * 2, 0.0f);
+        buffer[0] = buffer[1] = 1.0f;
+        RunBlocks(reverb, buffer, 2, block);
+        return buffer;
+    };
+    const std::vector<float> a = render(512);
+    for (float v : a) ASSERT_FALSE(v != 0.0f && std::fabs(v) < 1.17549435e-38f) << "a subnormal number";
+    EXPECT_GT(Rms(a, 0, 2 * 4410), 1e-4);
+    EXPECT_EQ(Rms(a, a.size() - 2 * 44100), 0.0);
+    EXPECT_EQ(a, render(37));
+}

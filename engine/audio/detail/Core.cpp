@@ -145,15 +145,18 @@ void OutputRing::Read(std::int64_t endFrame, std::span<float> out, int channel) 
     const std::int64_t written = writtenUntil.load(std::memory_order_acquire);
     // Only the newer half is read: the audio thread may be overwriting the older half meanwhile.
     const std::int64_t validFrom = written - capacity / 2;
-    const std::int64_t first = endFrame - static_cast<std::int64_t>(out.size());
+    const std::int64_t size = static_cast<std::int64_t>(out.size());
+    const std::int64_t first = endFrame - size;
+    std::fill(out.begin(), out.end(), 0.0f);
+    if (channel < 0 || channel >= kCh) return;
+    // The frames that can be read, as positions in out: [from, to).
+    const std::int64_t from = std::clamp(std::max<std::int64_t>(0, validFrom) - first, std::int64_t{0}, size);
+    const std::int64_t to = std::clamp(written - first, from, size);
     const std::int64_t mask = capacity - 1;
-    for (std::size_t k = 0; k < out.size(); ++k) {
-        const std::int64_t f = first + static_cast<std::int64_t>(k);
-        if (channel < 0 || channel >= kCh || f < 0 || f < validFrom || f >= written) {
-            out[k] = 0.0f;
-            continue;
-        }
-        out[k] = samples[static_cast<std::size_t>((f & mask) * kCh + channel)].load(std::memory_order_relaxed);
+    for (std::int64_t k = from; k < to; ++k) {
+        const std::int64_t f = first + k;
+        out[static_cast<std::size_t>(k)] =
+            samples[static_cast<std::size_t>((f & mask) * kCh + channel)].load(std::memory_order_relaxed);
     }
 }
 
@@ -541,7 +544,7 @@ void Core::RenderBlock(float* out, int frames, bool last) {
         float* buffer = e.node->buffer.data();
         for (EffectUnit* unit : e.effects) unit->Process(buffer, frames, kCh);
         float* dst = e.output ? e.output->buffer.data() : out;
-        for (std::size_t k = 0; k < values; ++k) dst[k] += buffer[k];
+        AddInto(dst, buffer, values);
     }
     clock_ += frames;
     framesRendered_.store(clock_, std::memory_order_release);

@@ -232,6 +232,30 @@ void MixVoices(const MixInput16* inputs, int count, int frames, float* dst) {
     chosen(inputs, count, frames, dst);
 }
 
+namespace {
+
+void AddBaseline(float* dst, const float* src, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) dst[k] += src[k];
+}
+#if QS_MIX_AVX2
+[[gnu::target("avx2")]] void AddAvx2(float* dst, const float* src, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) dst[k] += src[k];
+}
+#endif
+
+}  // namespace
+
+void AddInto(float* dst, const float* src, std::size_t n) {
+    using Add = void (*)(float*, const float*, std::size_t);
+    static const Add chosen = [] {
+#if QS_MIX_AVX2
+        if (__builtin_cpu_supports("avx2")) return static_cast<Add>(&AddAvx2);
+#endif
+        return static_cast<Add>(&AddBaseline);
+    }();
+    chosen(dst, src, n);
+}
+
 bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2) {
     return Variants(inputs, count, frames, baseline, avx2);
 }

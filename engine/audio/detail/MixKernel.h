@@ -4,6 +4,7 @@
 // voice), and interpolating a stereo clip at a rate other than the output's. Built for AVX2 and
 // for the baseline instruction set; the first call picks the one the processor runs.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace engine::audio_detail {
@@ -25,6 +26,9 @@ using MixInput16 = MixInputOf<std::int16_t>;
 // to dst; a single voice gives exactly dst + samples * gain.
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst);
 void MixVoices(const MixInput16* inputs, int count, int frames, float* dst);
+
+// dst[k] += src[k] for n values: a group's block into the group it feeds.
+void AddInto(float* dst, const float* src, std::size_t n);
 
 // Runs the baseline build into `baseline` and, where the processor has AVX2, the AVX2 build into
 // `avx2`; false when there is no AVX2 build to run. For tests.
