@@ -1,6 +1,7 @@
 #include "engine/dsp/Chorus.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/dsp/Levels.h"
 #include "engine/dsp/WideVectors.h"
@@ -104,24 +105,28 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
     dry_.Fill(w.dry.data(), n);
     feedback_.Fill(w.feedback.data(), n);
     feed_.Fill(w.feed.data(), n);
-    // The oscillator is a recursion, sample by sample; the rest runs a vector at a time.
-    for (int i = 0; i < n; ++i) {
-        lfo_.Step();
-        w.delaySin[i] = lfo_.Sin();
-        w.delayCos[i] = lfo_.Cos();
-    }
+    lfo_.Fill(w.delaySin.data(), w.delayCos.data(), n);
     for (int i = 0; i < n; ++i) {
         w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
         w.delaySin[i] = delayAt(w.delaySin[i]);
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
     int shortest = n;
+    int earliest = 0;  // the oldest and newest samples the taps read, counted from the next write
+    int latest = std::numeric_limits<int>::min();
     for (int i = 0; i < n; ++i) {
         w.wholeSin[i] = static_cast<int>(w.delaySin[i]);
         w.fracSin[i] = w.delaySin[i] - static_cast<float>(w.wholeSin[i]);
         w.wholeCos[i] = static_cast<int>(w.delayCos[i]);
         w.fracCos[i] = w.delayCos[i] - static_cast<float>(w.wholeCos[i]);
         shortest = std::min({shortest, w.wholeSin[i], w.wholeCos[i]});
+        earliest = std::min({earliest, i - w.wholeSin[i] - 1, i - w.wholeCos[i] - 1});
+        latest = std::max({latest, i - w.wholeSin[i], i - w.wholeCos[i]});
+    }
+    // Where each tap's newer neighbour lies in the span from `earliest` on (the older one is just before).
+    for (int i = 0; i < n; ++i) {
+        w.atSin[i] = i - w.wholeSin[i] - earliest;
+        w.atCos[i] = i - w.wholeCos[i] - earliest;
     }
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
@@ -133,11 +138,23 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             const int* whole2 = odd ? w.wholeSin.data() : w.wholeCos.data();
             const float* frac1 = odd ? w.fracCos.data() : w.fracSin.data();
             const float* frac2 = odd ? w.fracSin.data() : w.fracCos.data();
-            for (int i = 0; i < n; ++i) {
-                w.a1[i] = line.ReadAhead(whole1[i], i);
-                w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
-                w.a2[i] = line.ReadAhead(whole2[i], i);
-                w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
+            if (const float* span = line.Straight(-earliest, latest - earliest + 1)) {
+                // The span lies in one straight run of the line: plain indexed loads.
+                const int* at1 = odd ? w.atCos.data() : w.atSin.data();
+                const int* at2 = odd ? w.atSin.data() : w.atCos.data();
+                for (int i = 0; i < n; ++i) {
+                    w.a1[i] = span[at1[i]];
+                    w.b1[i] = span[at1[i] - 1];
+                    w.a2[i] = span[at2[i]];
+                    w.b2[i] = span[at2[i] - 1];
+                }
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    w.a1[i] = line.ReadAhead(whole1[i], i);
+                    w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
+                    w.a2[i] = line.ReadAhead(whole2[i], i);
+                    w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
+                }
             }
             for (int i = 0; i < n; ++i) {
                 float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
