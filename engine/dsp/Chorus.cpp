@@ -94,6 +94,33 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     }
 }
 
+namespace {
+
+// Each tap's two neighbours, a[i] = Read(whole[i]) and b[i] = Read(whole[i] + 1) after i more
+// writes, where `next` is where the next write goes and every sample read lies in one straight
+// run. While a tap's delay moves by less than a sample over the chunk (a slow or shallow
+// sweep), the reads are three straight runs a sample apart and the loads run a vector at a time.
+inline void ReadTaps(const float* next, const int* whole, int lowest, int highest, int n, float* a, float* b) {
+    if (highest - lowest <= 1) {
+        const float* from = next - lowest;
+        for (int i = 0; i < n; ++i) {
+            const float x0 = from[i];
+            const float x1 = from[i - 1];
+            const float x2 = from[i - 2];
+            const bool near = whole[i] == lowest;
+            a[i] = near ? x0 : x1;
+            b[i] = near ? x1 : x2;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        a[i] = next[i - whole[i]];
+        b[i] = next[i - whole[i] - 1];
+    }
+}
+
+}  // namespace
+
 QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     // The levels and the modulation for the whole chunk first, then each channel's line
     // sample by sample with nothing else left in its loop.
@@ -112,22 +139,24 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
     int shortest = n;
-    int earliest = 0;  // the oldest and newest samples the taps read, counted from the next write
+    // The oldest and newest samples the taps read, counted from the next write.
+    int earliest = 0;
     int latest = std::numeric_limits<int>::min();
+    int lowestSin = std::numeric_limits<int>::max(), highestSin = 0;
+    int lowestCos = std::numeric_limits<int>::max(), highestCos = 0;
     for (int i = 0; i < n; ++i) {
         w.wholeSin[i] = static_cast<int>(w.delaySin[i]);
         w.fracSin[i] = w.delaySin[i] - static_cast<float>(w.wholeSin[i]);
         w.wholeCos[i] = static_cast<int>(w.delayCos[i]);
         w.fracCos[i] = w.delayCos[i] - static_cast<float>(w.wholeCos[i]);
-        shortest = std::min({shortest, w.wholeSin[i], w.wholeCos[i]});
+        lowestSin = std::min(lowestSin, w.wholeSin[i]);
+        highestSin = std::max(highestSin, w.wholeSin[i]);
+        lowestCos = std::min(lowestCos, w.wholeCos[i]);
+        highestCos = std::max(highestCos, w.wholeCos[i]);
         earliest = std::min({earliest, i - w.wholeSin[i] - 1, i - w.wholeCos[i] - 1});
         latest = std::max({latest, i - w.wholeSin[i], i - w.wholeCos[i]});
     }
-    // Where each tap's newer neighbour lies in the span from `earliest` on (the older one is just before).
-    for (int i = 0; i < n; ++i) {
-        w.atSin[i] = i - w.wholeSin[i] - earliest;
-        w.atCos[i] = i - w.wholeCos[i] - earliest;
-    }
+    shortest = std::min({shortest, lowestSin, lowestCos});
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
         DelayLine& line = lines_[static_cast<std::size_t>(c)];
@@ -138,16 +167,13 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             const int* whole2 = odd ? w.wholeSin.data() : w.wholeCos.data();
             const float* frac1 = odd ? w.fracCos.data() : w.fracSin.data();
             const float* frac2 = odd ? w.fracSin.data() : w.fracCos.data();
-            if (const float* span = line.Straight(-earliest, latest - earliest + 1)) {
-                // The span lies in one straight run of the line: plain indexed loads.
-                const int* at1 = odd ? w.atCos.data() : w.atSin.data();
-                const int* at2 = odd ? w.atSin.data() : w.atCos.data();
-                for (int i = 0; i < n; ++i) {
-                    w.a1[i] = span[at1[i]];
-                    w.b1[i] = span[at1[i] - 1];
-                    w.a2[i] = span[at2[i]];
-                    w.b2[i] = span[at2[i] - 1];
-                }
+            // The span reaches a sample further each way (loaded by ReadTaps, never used).
+            if (const float* span = line.Straight(1 - earliest, latest - earliest + 3)) {
+                const float* next = span + 1 - earliest;
+                ReadTaps(next, whole1, odd ? lowestCos : lowestSin, odd ? highestCos : highestSin, n, w.a1.data(),
+                         w.b1.data());
+                ReadTaps(next, whole2, odd ? lowestSin : lowestCos, odd ? highestSin : highestCos, n, w.a2.data(),
+                         w.b2.data());
             } else {
                 for (int i = 0; i < n; ++i) {
                     w.a1[i] = line.ReadAhead(whole1[i], i);

@@ -54,8 +54,6 @@ private:
         std::array<float, kChunk> wet1{}, wet2{}, dry{}, feedback{}, feed{}, delaySin{}, delayCos{};
         // Each sweep's delay split as ReadFraction splits it, and each tap's two neighbours.
         std::array<int, kChunk> wholeSin{}, wholeCos{};
-        // The same taps as places in the span of the line the chunk reads.
-        std::array<int, kChunk> atSin{}, atCos{};
         std::array<float, kChunk> fracSin{}, fracCos{}, a1{}, b1{}, a2{}, b2{}, write{};
     };
     Scratch scratch_;

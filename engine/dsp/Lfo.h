@@ -8,6 +8,7 @@
 // so a rate change never makes the modulation jump. Rounding makes the anchor's length drift a
 // little each turn; it is put back every 4096 samples (a fixed count, for the same reason).
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -45,25 +46,23 @@ public:
     // The sines and cosines of the next n samples, as n calls of Step and Sin/Cos give them.
     // Inline so that a caller built for wider vectors gets this loop built the same way.
     void Fill(float* sin, float* cos, int n) {
-        int i = 0;
-        if (at_ == 0 && anchorAt_ == 0) {
-            for (; i + kGroup <= n; i += kGroup) {
-                const float ac = anchorCos_;
-                const float as = anchorSin_;
-                for (int k = 0; k < kGroup; ++k) {
-                    const auto t = static_cast<std::size_t>(k + 1);
-                    cos[i + k] = ac * cosTurn_[t] - as * sinTurn_[t];
-                    sin[i + k] = as * cosTurn_[t] + ac * sinTurn_[t];
-                }
-                cos_ = cos[i + kGroup - 1];
-                sin_ = sin[i + kGroup - 1];
-                NextGroup();
+        for (int i = 0; i < n;) {
+            // The rest of this group, or as much of it as is asked for.
+            const int count = std::min(n - i, kGroup - at_);
+            const auto from = static_cast<std::size_t>(at_ - anchorAt_ + 1);
+            const float ac = anchorCos_;
+            const float as = anchorSin_;
+            const float* turnCos = cosTurn_.data() + from;
+            const float* turnSin = sinTurn_.data() + from;
+            for (int k = 0; k < count; ++k) {
+                cos[i + k] = ac * turnCos[k] - as * turnSin[k];
+                sin[i + k] = as * turnCos[k] + ac * turnSin[k];
             }
-        }
-        for (; i < n; ++i) {
-            Step();
-            sin[i] = sin_;
-            cos[i] = cos_;
+            i += count;
+            at_ += count;
+            cos_ = cos[i - 1];
+            sin_ = sin[i - 1];
+            if (at_ == kGroup) NextGroup();
         }
     }
     float Sin() const { return sin_; }
