@@ -1,6 +1,7 @@
 #include "engine/dsp/Chorus.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/dsp/Levels.h"
@@ -182,13 +183,21 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
                     w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
                 }
             }
+            int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
             for (int i = 0; i < n; ++i) {
                 float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
                 const float t1 = w.a1[i] + (w.b1[i] - w.a1[i]) * frac1[i];
                 const float t2 = w.a2[i] + (w.b2[i] - w.a2[i]) * frac2[i];
                 const float x = v;
-                w.write[i] = FlushDenormal(LimitFeedback(w.feed[i] * x + w.feedback[i] * (t1 + t2)));
+                const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
+                beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
+                w.write[i] = FlushDenormal(back);
                 v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+            }
+            // The limit leaves full scale and below alone (and what FlushDenormal zeroed is below),
+            // so it is needed only in a chunk that went beyond.
+            if (beyond != 0) {
+                for (int i = 0; i < n; ++i) w.write[i] = LimitFeedback(w.write[i]);
             }
             line.WriteBlock(w.write.data(), n);
             continue;
