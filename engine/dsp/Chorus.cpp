@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/dsp/Levels.h"
 #include "engine/dsp/WideVectors.h"
@@ -158,6 +159,15 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         latest = std::max({latest, i - w.wholeSin[i], i - w.wholeCos[i]});
     }
     shortest = std::min({shortest, lowestSin, lowestCos});
+    // A stereo chunk is parted into its two channels first (and joined again after), so that
+    // the loops below run over straight runs of samples.
+    const bool stereo = channels == 2 && used == 2;
+    if (stereo) {
+        for (int i = 0; i < n; ++i) {
+            w.left[i] = io[2 * i];
+            w.right[i] = io[2 * i + 1];
+        }
+    }
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
         DelayLine& line = lines_[static_cast<std::size_t>(c)];
@@ -183,17 +193,22 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
                     w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
                 }
             }
-            int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
-            for (int i = 0; i < n; ++i) {
-                float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
-                const float t1 = w.a1[i] + (w.b1[i] - w.a1[i]) * frac1[i];
-                const float t2 = w.a2[i] + (w.b2[i] - w.a2[i]) * frac2[i];
-                const float x = v;
-                const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
-                beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
-                w.write[i] = FlushDenormal(back);
-                v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
-            }
+            auto mix = [&](float* samples, auto stride) {
+                int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
+                for (int i = 0; i < n; ++i) {
+                    float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
+                    const float t1 = w.a1[i] + (w.b1[i] - w.a1[i]) * frac1[i];
+                    const float t2 = w.a2[i] + (w.b2[i] - w.a2[i]) * frac2[i];
+                    const float x = v;
+                    const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
+                    beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
+                    w.write[i] = FlushDenormal(back);
+                    v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+                }
+                return beyond;
+            };
+            const int beyond = stereo ? mix(c == 0 ? w.left.data() : w.right.data(), std::integral_constant<int, 1>{})
+                                      : mix(io + c, channels);
             // The limit leaves full scale and below alone (and what FlushDenormal zeroed is below),
             // so it is needed only in a chunk that went beyond.
             if (beyond != 0) {
@@ -204,13 +219,21 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         }
         const float* delay1 = odd ? w.delayCos.data() : w.delaySin.data();
         const float* delay2 = odd ? w.delaySin.data() : w.delayCos.data();
+        float* samples = stereo ? (c == 0 ? w.left.data() : w.right.data()) : io + c;
+        const int stride = stereo ? 1 : channels;
         for (int i = 0; i < n; ++i) {
-            float& v = io[static_cast<std::ptrdiff_t>(i) * channels + c];
+            float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
             const float t1 = line.ReadFraction(delay1[i]);
             const float t2 = line.ReadFraction(delay2[i]);
             const float x = v;
             line.Write(FlushDenormal(LimitFeedback(w.feed[i] * x + w.feedback[i] * (t1 + t2))));
             v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+        }
+    }
+    if (stereo) {
+        for (int i = 0; i < n; ++i) {
+            io[2 * i] = w.left[i];
+            io[2 * i + 1] = w.right[i];
         }
     }
 }

@@ -46,24 +46,45 @@ public:
     // The sines and cosines of the next n samples, as n calls of Step and Sin/Cos give them.
     // Inline so that a caller built for wider vectors gets this loop built the same way.
     void Fill(float* sin, float* cos, int n) {
-        for (int i = 0; i < n;) {
-            // The rest of this group, or as much of it as is asked for.
-            const int count = std::min(n - i, kGroup - at_);
+        // Local copies of the turns, which the compiler can see the output does not overlap.
+        const std::array<float, kGroup + 1> turnCos = cosTurn_;
+        const std::array<float, kGroup + 1> turnSin = sinTurn_;
+        // Samples [i, i + count) of the current group.
+        auto run = [&](int i, int count) {
             const auto from = static_cast<std::size_t>(at_ - anchorAt_ + 1);
             const float ac = anchorCos_;
             const float as = anchorSin_;
-            const float* turnCos = cosTurn_.data() + from;
-            const float* turnSin = sinTurn_.data() + from;
             for (int k = 0; k < count; ++k) {
-                cos[i + k] = ac * turnCos[k] - as * turnSin[k];
-                sin[i + k] = as * turnCos[k] + ac * turnSin[k];
+                const std::size_t t = from + static_cast<std::size_t>(k);
+                cos[i + k] = ac * turnCos[t] - as * turnSin[t];
+                sin[i + k] = as * turnCos[t] + ac * turnSin[t];
             }
-            i += count;
             at_ += count;
-            cos_ = cos[i - 1];
-            sin_ = sin[i - 1];
+            cos_ = cos[i + count - 1];
+            sin_ = sin[i + count - 1];
             if (at_ == kGroup) NextGroup();
+        };
+        int i = 0;
+        if (at_ != 0 && n > 0) {
+            const int count = std::min(n, kGroup - at_);
+            run(i, count);
+            i += count;
         }
+        for (; n - i >= kGroup; i += kGroup) {
+            // A whole group from its start: a fixed count, from the anchor alone.
+            const float ac = anchorCos_;
+            const float as = anchorSin_;
+#pragma GCC unroll 1
+            for (int k = 0; k < kGroup; ++k) {
+                const auto t = static_cast<std::size_t>(k + 1);
+                cos[i + k] = ac * turnCos[t] - as * turnSin[t];
+                sin[i + k] = as * turnCos[t] + ac * turnSin[t];
+            }
+            cos_ = cos[i + kGroup - 1];
+            sin_ = sin[i + kGroup - 1];
+            NextGroup();
+        }
+        if (i < n) run(i, n - i);
     }
     float Sin() const { return sin_; }
     float Cos() const { return cos_; }
