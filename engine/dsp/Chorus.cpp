@@ -129,11 +129,19 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
     Scratch& w = scratch_;
     const Sweep& sweep = sweep_.From();
     auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
-    wet1_.Fill(w.wet1.data(), n);
-    wet2_.Fill(w.wet2.data(), n);
-    dry_.Fill(w.dry.data(), n);
-    feedback_.Fill(w.feedback.data(), n);
-    feed_.Fill(w.feed.data(), n);
+    // A settled ramp fills the whole array: a fixed count, which runs as a few vector stores.
+    auto fill = [n](Ramp& ramp, std::array<float, kChunk>& to) {
+        if (ramp.Settled()) {
+            to.fill(ramp.Value());
+        } else {
+            ramp.Fill(to.data(), n);
+        }
+    };
+    fill(wet1_, w.wet1);
+    fill(wet2_, w.wet2);
+    fill(dry_, w.dry);
+    fill(feedback_, w.feedback);
+    fill(feed_, w.feed);
     lfo_.Fill(w.delaySin.data(), w.delayCos.data(), n);
     for (int i = 0; i < n; ++i) {
         w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
