@@ -98,28 +98,33 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
 
 namespace {
 
-// Each tap's two neighbours, a[i] = Read(whole[i]) and b[i] = Read(whole[i] + 1) after i more
-// writes, where `next` is where the next write goes and every sample read lies in one straight
-// run. While a tap's delay moves by less than a sample over the chunk (a slow or shallow
-// sweep), the reads are three straight runs a sample apart and the loads run a vector at a time.
-inline void ReadTaps(const float* next, const int* whole, int lowest, int highest, int n, float* a, float* b) {
-    if (highest - lowest <= 1) {
-        const float* from = next - lowest;
-        for (int i = 0; i < n; ++i) {
-            const float x0 = from[i];
-            const float x1 = from[i - 1];
-            const float x2 = from[i - 2];
-            const bool near = whole[i] == lowest;
-            a[i] = near ? x0 : x1;
-            b[i] = near ? x1 : x2;
-        }
-        return;
+// A tap of a chunk whose delay moves by less than a sample over it (a slow or shallow sweep):
+// its reads are three straight runs a sample apart, loaded a vector at a time. `from` is where
+// Read(lowest) gives now (after i more writes, from + i), every sample read lying in one
+// straight run of the line; ReadFraction's arithmetic.
+struct SlowTap {
+    const float* from;
+    const int* whole;
+    const float* frac;
+    int lowest;
+    float operator()(int i) const {
+        const float x0 = from[i];
+        const float x1 = from[i - 1];
+        const float x2 = from[i - 2];
+        const bool near = whole[i] == lowest;
+        const float a = near ? x0 : x1;
+        const float b = near ? x1 : x2;
+        return a + (b - a) * frac[i];
     }
-    for (int i = 0; i < n; ++i) {
-        a[i] = next[i - whole[i]];
-        b[i] = next[i - whole[i] - 1];
-    }
-}
+};
+
+// A tap from its two neighbours read beforehand, a[i] = Read(whole[i]) and b[i] = Read(whole[i] + 1).
+struct ReadTap {
+    const float* a;
+    const float* b;
+    const float* frac;
+    float operator()(int i) const { return a[i] + (b[i] - a[i]) * frac[i]; }
+};
 
 }  // namespace
 
@@ -180,43 +185,58 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         const bool odd = (c & 1) != 0;
         DelayLine& line = lines_[static_cast<std::size_t>(c)];
         if (shortest >= n) {
-            // Every tap of the chunk reads what was written before it: the taps are read first,
-            // then the rest runs a vector at a time, with ReadFraction's arithmetic.
+            // Every tap of the chunk reads what was written before it, so the chunk runs a vector
+            // at a time and the line takes its writes at the end (with ReadFraction's arithmetic).
             const int* whole1 = odd ? w.wholeCos.data() : w.wholeSin.data();
             const int* whole2 = odd ? w.wholeSin.data() : w.wholeCos.data();
             const float* frac1 = odd ? w.fracCos.data() : w.fracSin.data();
             const float* frac2 = odd ? w.fracSin.data() : w.fracCos.data();
-            // The span reaches a sample further each way (loaded by ReadTaps, never used).
-            if (const float* span = line.Straight(1 - earliest, latest - earliest + 3)) {
-                const float* next = span + 1 - earliest;
-                ReadTaps(next, whole1, odd ? lowestCos : lowestSin, odd ? highestCos : highestSin, n, w.a1.data(),
-                         w.b1.data());
-                ReadTaps(next, whole2, odd ? lowestSin : lowestCos, odd ? highestSin : highestCos, n, w.a2.data(),
-                         w.b2.data());
-            } else {
-                for (int i = 0; i < n; ++i) {
-                    w.a1[i] = line.ReadAhead(whole1[i], i);
-                    w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
-                    w.a2[i] = line.ReadAhead(whole2[i], i);
-                    w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
-                }
-            }
-            auto mix = [&](float* samples, auto stride) {
-                int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
-                for (int i = 0; i < n; ++i) {
-                    float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
-                    const float t1 = w.a1[i] + (w.b1[i] - w.a1[i]) * frac1[i];
-                    const float t2 = w.a2[i] + (w.b2[i] - w.a2[i]) * frac2[i];
-                    const float x = v;
-                    const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
-                    beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
-                    w.write[i] = FlushDenormal(back);
-                    v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
-                }
-                return beyond;
+            const int lowest1 = odd ? lowestCos : lowestSin;
+            const int lowest2 = odd ? lowestSin : lowestCos;
+            const bool slow = (odd ? highestCos : highestSin) - lowest1 <= 1 && (odd ? highestSin : highestCos) - lowest2 <= 1;
+            // Each pass over the chunk's samples: the taps, the sound and what goes back into the line.
+            auto mix = [&](auto tap1, auto tap2) {
+                auto run = [&](float* samples, auto stride) {
+                    int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
+                    for (int i = 0; i < n; ++i) {
+                        float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
+                        const float t1 = tap1(i);
+                        const float t2 = tap2(i);
+                        const float x = v;
+                        const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
+                        beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
+                        w.write[i] = FlushDenormal(back);
+                        v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
+                    }
+                    return beyond;
+                };
+                return stereo ? run(c == 0 ? w.left.data() : w.right.data(), std::integral_constant<int, 1>{})
+                              : run(io + c, channels);
             };
-            const int beyond = stereo ? mix(c == 0 ? w.left.data() : w.right.data(), std::integral_constant<int, 1>{})
-                                      : mix(io + c, channels);
+            // The span reaches a sample further each way (loaded by SlowTap, never used).
+            const float* span = line.Straight(1 - earliest, latest - earliest + 3);
+            const float* next = span != nullptr ? span + 1 - earliest : nullptr;  // where the next write goes
+            int beyond = 0;
+            if (span != nullptr && slow) {
+                beyond = mix(SlowTap{next - lowest1, whole1, frac1, lowest1}, SlowTap{next - lowest2, whole2, frac2, lowest2});
+            } else {
+                if (span != nullptr) {
+                    for (int i = 0; i < n; ++i) {
+                        w.a1[i] = next[i - whole1[i]];
+                        w.b1[i] = next[i - whole1[i] - 1];
+                        w.a2[i] = next[i - whole2[i]];
+                        w.b2[i] = next[i - whole2[i] - 1];
+                    }
+                } else {
+                    for (int i = 0; i < n; ++i) {
+                        w.a1[i] = line.ReadAhead(whole1[i], i);
+                        w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
+                        w.a2[i] = line.ReadAhead(whole2[i], i);
+                        w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
+                    }
+                }
+                beyond = mix(ReadTap{w.a1.data(), w.b1.data(), frac1}, ReadTap{w.a2.data(), w.b2.data(), frac2});
+            }
             // The limit leaves full scale and below alone (and what FlushDenormal zeroed is below),
             // so it is needed only in a chunk that went beyond.
             if (beyond != 0) {
