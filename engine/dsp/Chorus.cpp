@@ -196,7 +196,7 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             const bool slow = (odd ? highestCos : highestSin) - lowest1 <= 1 && (odd ? highestSin : highestCos) - lowest2 <= 1;
             // Each pass over the chunk's samples: the taps, the sound and what goes back into the line.
             auto mix = [&](auto tap1, auto tap2) {
-                auto run = [&](float* samples, auto stride) {
+                auto run = [&](float* __restrict samples, auto stride) {
                     int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
                     for (int i = 0; i < n; ++i) {
                         float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
