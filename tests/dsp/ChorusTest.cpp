@@ -50,8 +50,9 @@ void Apply(EffectUnit& unit, const ChorusSettings& s) {
     for (const auto& [name, value] : values) ASSERT_TRUE(unit.SetParam(name, value)) << name;
 }
 
-// Stereo noise through a fresh chorus in blocks of `block` frames, the rate moving halfway.
-std::vector<float> RunChorus(const ChorusCase& c, int frames, int block) {
+// Stereo noise through a fresh chorus in blocks of `block` frames, the rate moving halfway
+// (and the delay too, if asked, which crossfades sample by sample).
+std::vector<float> RunChorus(const ChorusCase& c, int frames, int block, bool moveDelay = false) {
     Chorus chorus;
     Apply(chorus, c.settings);
     chorus.Prepare(kRate, 1024, 2);
@@ -60,6 +61,7 @@ std::vector<float> RunChorus(const ChorusCase& c, int frames, int block) {
     std::vector<float> second(buffer.begin() + frames, buffer.end());
     RunBlocks(chorus, first, 2, block);
     chorus.SetParam("chorusRate", c.laterRate);
+    if (moveDelay) chorus.SetParam("chorusDelay", c.settings.delay * 0.7f);
     RunBlocks(chorus, second, 2, block);
     first.insert(first.end(), second.begin(), second.end());
     return first;
@@ -111,7 +113,11 @@ TEST(Chorus, MatchesThePlainSampleBySampleFormWhateverTheBlockSize) {
         double worst = 0;
         for (std::size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::fabs(double{ours[i]} - reference[i]));
         EXPECT_LT(worst, 1e-5);
-        for (int block : {1, 37, 100, 64}) EXPECT_EQ(RunChorus(c, kFrames, block), ours) << "blocks of " << block;
+        const std::vector<float> moved = RunChorus(c, kFrames, 512, true);
+        for (int block : {1, 37, 100, 64}) {
+            EXPECT_EQ(RunChorus(c, kFrames, block), ours) << "blocks of " << block;
+            EXPECT_EQ(RunChorus(c, kFrames, block, true), moved) << "blocks of " << block << ", delay moved";
+        }
     }
 }
 
