@@ -98,10 +98,10 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
 
 namespace {
 
-// A tap of a chunk whose delay moves by less than a sample over it (a slow or shallow sweep):
-// its reads are three straight runs a sample apart, loaded a vector at a time. `from` is where
-// Read(lowest) gives now (after i more writes, from + i), every sample read lying in one
-// straight run of the line; ReadFraction's arithmetic.
+// A tap of a chunk whose whole delay takes at most two values over it (a slow or shallow
+// sweep): its reads are three straight runs a sample apart, loaded a vector at a time.
+// from[i] is what Read(lowest) gives after i more writes (all the samples read lie in one
+// straight run of the line); ReadFraction's arithmetic.
 struct SlowTap {
     const float* from;
     const int* whole;
@@ -129,8 +129,8 @@ struct ReadTap {
 }  // namespace
 
 QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
-    // The levels and the modulation for the whole chunk first, then each channel's line
-    // sample by sample with nothing else left in its loop.
+    // The levels and the modulation for the whole chunk first, then each channel's line in
+    // one pass over the chunk (a vector at a time while the taps lie behind the chunk).
     Scratch& w = scratch_;
     const Sweep& sweep = sweep_.From();
     auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
@@ -154,7 +154,8 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
     int shortest = n;
-    // The oldest and newest samples the taps read, counted from the next write.
+    // The oldest and newest samples the taps read, counted from the next write, and each
+    // sweep's shortest and longest whole delay.
     int earliest = 0;
     int latest = std::numeric_limits<int>::min();
     int lowestSin = std::numeric_limits<int>::max(), highestSin = 0;

@@ -71,7 +71,8 @@ public:
             i += count;
         }
         for (; n - i >= kGroup; i += kGroup) {
-            // A whole group from its start: a fixed count, from the anchor alone.
+            // A whole group from its start: a fixed count, from the anchor alone. Kept a loop:
+            // unrolled, the compiler would turn the samples one by one instead of a vector at a time.
             const float ac = anchorCos_;
             const float as = anchorSin_;
 #pragma GCC unroll 1
