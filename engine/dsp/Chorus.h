@@ -55,6 +55,7 @@ private:
         // Each sweep's delay split as ReadFraction splits it, and each tap's two neighbours.
         std::array<int, kChunk> wholeSin{}, wholeCos{};
         std::array<float, kChunk> fracSin{}, fracCos{}, a1{}, b1{}, a2{}, b2{}, write{};
+        std::array<float, kChunk> left{}, right{};  // a stereo chunk's channels apart
     };
     Scratch scratch_;
 
