@@ -74,7 +74,7 @@ void CopyFrames(const T* s, int channels, std::int64_t first, int count, float* 
     if (channels == 2) {
         for (int k = 0; k < count * 2; ++k) out[k] = ClipSamples::AsFloat(f[k]);
     } else if (channels == 1) {
-        for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = ClipSamples::AsFloat(f[k]);
+        MonoToStereo(f, count, out);
     } else {
         for (int k = 0; k < count; ++k) {
             out[2 * k] = ClipSamples::AsFloat(f[k * channels]);

@@ -234,26 +234,52 @@ void MixVoices(const MixInput16* inputs, int count, int frames, float* dst) {
 
 namespace {
 
+// Plain loops that the compiler vectorises, each built for the baseline and, where there is
+// one, for AVX2.
+#if QS_MIX_AVX2
+#define QS_AVX2_BUILD [[gnu::target("avx2")]]
+#else
+#define QS_AVX2_BUILD
+#endif
 void AddBaseline(float* dst, const float* src, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) dst[k] += src[k];
 }
-#if QS_MIX_AVX2
-[[gnu::target("avx2")]] void AddAvx2(float* dst, const float* src, std::size_t n) {
+QS_AVX2_BUILD void AddAvx2(float* dst, const float* src, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) dst[k] += src[k];
 }
+template <class T>
+void SpreadBaseline(const T* s, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = ClipSamples::AsFloat(s[k]);
+}
+template <class T>
+QS_AVX2_BUILD void SpreadAvx2(const T* s, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = ClipSamples::AsFloat(s[k]);
+}
+
+// The AVX2 build where the processor has it, else the baseline.
+template <class F>
+F Chosen(F baseline, [[maybe_unused]] F avx2) {
+#if QS_MIX_AVX2
+    if (__builtin_cpu_supports("avx2")) return avx2;
 #endif
+    return baseline;
+}
 
 }  // namespace
 
 void AddInto(float* dst, const float* src, std::size_t n) {
-    using Add = void (*)(float*, const float*, std::size_t);
-    static const Add chosen = [] {
-#if QS_MIX_AVX2
-        if (__builtin_cpu_supports("avx2")) return static_cast<Add>(&AddAvx2);
-#endif
-        return static_cast<Add>(&AddBaseline);
-    }();
+    static const auto chosen = Chosen(&AddBaseline, &AddAvx2);
     chosen(dst, src, n);
+}
+
+void MonoToStereo(const float* s, int count, float* out) {
+    static const auto chosen = Chosen(&SpreadBaseline<float>, &SpreadAvx2<float>);
+    chosen(s, count, out);
+}
+
+void MonoToStereo(const std::int16_t* s, int count, float* out) {
+    static const auto chosen = Chosen(&SpreadBaseline<std::int16_t>, &SpreadAvx2<std::int16_t>);
+    chosen(s, count, out);
 }
 
 bool MixVoicesVariants(const MixInput* inputs, int count, int frames, float* baseline, float* avx2) {

@@ -27,6 +27,10 @@ using MixInput16 = MixInputOf<std::int16_t>;
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst);
 void MixVoices(const MixInput16* inputs, int count, int frames, float* dst);
 
+// out[2k] = out[2k + 1] = s[k] as a float, for `count` frames of a mono clip.
+void MonoToStereo(const float* s, int count, float* out);
+void MonoToStereo(const std::int16_t* s, int count, float* out);
+
 // dst[k] += src[k] for n values: a group's block into the group it feeds.
 void AddInto(float* dst, const float* src, std::size_t n);
 
