@@ -104,8 +104,9 @@ void LimitChunk(float* write, int n, bool over) {
     for (int i = 0; i < n; ++i) write[i] = LimitFeedback(write[i]);
 }
 
-// Whether v is beyond full scale (or NaN), as LimitFeedback tells it.
-bool Over(float v) { return !(std::fabs(v) <= 1.0f); }
+// 1 where v is beyond full scale (or NaN), as LimitFeedback tells it: a number, to be or-ed
+// into a chunk's finding without a branch.
+unsigned Over(float v) { return !(std::fabs(v) <= 1.0f); }
 
 }  // namespace
 

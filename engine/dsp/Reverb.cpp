@@ -183,23 +183,20 @@ using EightUnsigned = unsigned __attribute__((vector_size(32)));
 // r[k][j] becomes r[j][k]: eight samples of each of the eight lines become eight steps of all
 // the lines, and back.
 inline void Transpose(Eight (&r)[8]) {
-    const EightBits lo = {0, 8, 1, 9, 4, 12, 5, 13}, hi = {2, 10, 3, 11, 6, 14, 7, 15};
-    const EightBits even = {0, 1, 8, 9, 4, 5, 12, 13}, odd = {2, 3, 10, 11, 6, 7, 14, 15};
-    const EightBits low = {0, 1, 2, 3, 8, 9, 10, 11}, high = {4, 5, 6, 7, 12, 13, 14, 15};
     Eight t[8], u[8];
     for (int k = 0; k < 8; k += 2) {
-        t[k] = __builtin_shuffle(r[k], r[k + 1], lo);
-        t[k + 1] = __builtin_shuffle(r[k], r[k + 1], hi);
+        t[k] = __builtin_shufflevector(r[k], r[k + 1], 0, 8, 1, 9, 4, 12, 5, 13);
+        t[k + 1] = __builtin_shufflevector(r[k], r[k + 1], 2, 10, 3, 11, 6, 14, 7, 15);
     }
     for (int k = 0; k < 8; k += 4) {
-        u[k] = __builtin_shuffle(t[k], t[k + 2], even);
-        u[k + 1] = __builtin_shuffle(t[k], t[k + 2], odd);
-        u[k + 2] = __builtin_shuffle(t[k + 1], t[k + 3], even);
-        u[k + 3] = __builtin_shuffle(t[k + 1], t[k + 3], odd);
+        u[k] = __builtin_shufflevector(t[k], t[k + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 1] = __builtin_shufflevector(t[k], t[k + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        u[k + 2] = __builtin_shufflevector(t[k + 1], t[k + 3], 0, 1, 8, 9, 4, 5, 12, 13);
+        u[k + 3] = __builtin_shufflevector(t[k + 1], t[k + 3], 2, 3, 10, 11, 6, 7, 14, 15);
     }
     for (int k = 0; k < 4; ++k) {
-        r[k] = __builtin_shuffle(u[k], u[k + 4], low);
-        r[k + 4] = __builtin_shuffle(u[k], u[k + 4], high);
+        r[k] = __builtin_shufflevector(u[k], u[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        r[k + 4] = __builtin_shufflevector(u[k], u[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
     }
 }
 
