@@ -49,7 +49,7 @@ public:
     static constexpr int kTaps = 8;
     static constexpr int kDiffusers = 4;
     // The most samples processed as one chunk while the room stands still.
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = 128;
 
     void Prepare(double sampleRate, int maxFrames, int channels);
     void Process(const ReverbSettings& settings, float* io, int frames, int channels);
