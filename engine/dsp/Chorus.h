@@ -49,7 +49,7 @@ private:
     void RunChunk(float* io, int n, int channels, int used);
     void RunSamples(float* io, int frames, int channels, int used);
 
-    static constexpr int kChunk = 64;
+    static constexpr int kChunk = 128;
     struct Scratch {
         std::array<float, kChunk> wet1{}, wet2{}, dry{}, feedback{}, feed{}, delaySin{}, delayCos{};
         // Each sweep's delay split as ReadFraction splits it, and each tap's two neighbours.
