@@ -603,8 +603,14 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
                 diffusers_[k].ReadBlock(d, w.read.data(), m);
                 delayed = w.read.data();
             }
-            Diffuse(in + p, delayed, w.diffusion.data() + p, w.write.data(), m);
-            diffusers_[k].WriteBlock(w.write.data(), m);
+            // What goes into the line is written in place where the piece's writes lie in one run.
+            float* write = diffusers_[k].StraightWrite(m);
+            Diffuse(in + p, delayed, w.diffusion.data() + p, write ? write : w.write.data(), m);
+            if (write) {
+                diffusers_[k].Advance(m);
+            } else {
+                diffusers_[k].WriteBlock(w.write.data(), m);
+            }
         }
     }
 
