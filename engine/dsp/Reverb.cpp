@@ -256,6 +256,7 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         Eight v[8];
+#pragma GCC unroll 8
         for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], out[static_cast<std::size_t>(l)].data() + i, sizeof(Eight));
         Transpose(v);
         const Eight py1 = sy1, py2 = sy2;
@@ -280,6 +281,7 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
             for (int k = 0; k < 8; ++k) step(v[k], y[k], true);
         }
         Transpose(y);
+#pragma GCC unroll 8
         for (int l = 0; l < kLines; ++l) std::memcpy(out[static_cast<std::size_t>(l)].data() + i, &y[l], sizeof(Eight));
     }
     for (; i < n; ++i) {
