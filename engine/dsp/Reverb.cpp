@@ -200,6 +200,34 @@ inline void Transpose(Eight (&r)[8]) {
     }
 }
 
+// terms[i] = k0 x[i] + k1 x[i - 1] + k2 x[i - 2] for i in [0, n), where x[-1] is x1 and x[-2]
+// is x2: eight samples at a time, the first eight built with the two from before.
+inline void LineTerms(const float* __restrict x, float x1, float x2, float k0, float k1, float k2,
+                      float* __restrict terms, int n) {
+    const Eight c0 = Eight{} + k0, c1 = Eight{} + k1, c2 = Eight{} + k2;
+    int i = 0;
+    if (n >= 8) {
+        Eight now, back1, back2;
+        std::memcpy(&now, x, sizeof now);
+        back1 = Eight{x1, x[0], x[1], x[2], x[3], x[4], x[5], x[6]};
+        back2 = Eight{x2, x1, x[0], x[1], x[2], x[3], x[4], x[5]};
+        const Eight t = c0 * now + c1 * back1 + c2 * back2;
+        std::memcpy(terms, &t, sizeof t);
+        for (i = 8; i + 8 <= n; i += 8) {
+            std::memcpy(&now, x + i, sizeof now);
+            std::memcpy(&back1, x + i - 1, sizeof back1);
+            std::memcpy(&back2, x + i - 2, sizeof back2);
+            const Eight u = c0 * now + c1 * back1 + c2 * back2;
+            std::memcpy(terms + i, &u, sizeof u);
+        }
+    }
+    for (; i < n; ++i) {
+        const float p1 = i >= 1 ? x[i - 1] : x1;
+        const float p2 = i >= 2 ? x[i - 2] : i == 1 ? x1 : x2;
+        terms[i] = k0 * x[i] + k1 * p1 + k2 * p2;
+    }
+}
+
 }  // namespace
 
 template <class Alongside>
@@ -216,9 +244,7 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         const float* x = in[ls];
         float* terms = out[ls].data();
         const float k0 = b0[ls], k1 = b1[ls], k2 = b2[ls];
-        if (n >= 1) terms[0] = k0 * x[0] + k1 * x1[ls] + k2 * x2[ls];
-        if (n >= 2) terms[1] = k0 * x[1] + k1 * x[0] + k2 * x1[ls];
-        for (int i = 2; i < n; ++i) terms[i] = k0 * x[i] + k1 * x[i - 1] + k2 * x[i - 2];
+        LineTerms(x, x1[ls], x2[ls], k0, k1, k2, terms, n);
         if (n >= 2) {
             x2[ls] = x[n - 2];
             x1[ls] = x[n - 1];
