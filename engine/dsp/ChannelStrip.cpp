@@ -67,8 +67,8 @@ void ChannelStrip::Process(float* interleaved, int frames, int channels) {
     ReplaceNonFiniteInBlock(interleaved, frames, channels, used);
     pitch_.ProcessFinite(interleaved, frames, channels);
     distortion_.ProcessFinite(interleaved, frames, channels);
-    FilterProcessor::RunInSeries(lowPass_.Core().Filter(), lowPass_.Core().BlockOf(lowPass_.Snapshot()),
-                                 highPass_.Core().Filter(), highPass_.Core().BlockOf(highPass_.Snapshot()), interleaved,
+    FilterProcessor::RunInSeries(lowPass_.Core().Filter(), lowPass_.Core().BlockOf(lowPass_.Current()),
+                                 highPass_.Core().Filter(), highPass_.Core().BlockOf(highPass_.Current()), interleaved,
                                  frames, channels);
     flanger_.ProcessFinite(interleaved, frames, channels);
     echo_.ProcessFinite(interleaved, frames, channels);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -53,6 +54,7 @@ public:
         value = std::fmin(std::fmax(value, f.min), f.max);
         if (f.round) value = f.round(value);
         values_[static_cast<std::size_t>(i)].store(value, std::memory_order_relaxed);
+        version_.fetch_add(1, std::memory_order_release);
         return true;
     }
 
@@ -80,7 +82,20 @@ public:
     // Process for input already known to be finite, with the check of the output left to the
     // caller (the channel strip checks once around all its units).
     void ProcessFinite(float* interleaved, int frames, int channels) {
-        processor_.Process(Snapshot(), interleaved, frames, channels);
+        processor_.Process(Current(), interleaved, frames, channels);
+    }
+
+    // The values for this block (audio thread). They are read again only after a change: a
+    // change's count is published after its value, so a count seen here comes with at least
+    // the values it counts.
+    const Settings& Current() {
+        const std::uint32_t version = version_.load(std::memory_order_acquire);
+        if (!snapshotTaken_ || version != snapshotVersion_) {
+            snapshot_ = Snapshot();
+            snapshotVersion_ = version;
+            snapshotTaken_ = true;
+        }
+        return snapshot_;
     }
 
     void Reset() override { processor_.Reset(); }
@@ -109,6 +124,11 @@ private:
     std::span<const ParamField<Settings>> fields_;
     std::vector<ParamInfo> infos_;
     std::unique_ptr<std::atomic<float>[]> values_;
+    std::atomic<std::uint32_t> version_{0};  // counts the changes of values_
+    // Audio thread only: the values as last read, and the count they were read at.
+    Settings snapshot_{};
+    std::uint32_t snapshotVersion_ = 0;
+    bool snapshotTaken_ = false;
     Processor processor_;
     int channels_ = 0;
 };
