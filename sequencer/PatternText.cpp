@@ -36,6 +36,8 @@ float SnapRollSpeed(double v) {
 }
 
 // A number that a float holds; anything larger would be converted with undefined behaviour.
+constexpr double kMaxLineTempo = 100000;
+
 bool FitsFloat(double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max(); }
 
 // Holds a value to a note control's range; a value outside it is noted among the problems, since
@@ -249,8 +251,10 @@ GenreLineRead ReadGenreLine(std::string_view text, GroupHead head) {
         return out;
     }
     auto tempo = engine::ParseDecimal(parts[0]);
-    // Held as a float: a tempo so small that it is zero there is no tempo.
-    if (!tempo || !FitsFloat(*tempo) || !(static_cast<float>(*tempo) > 0)) {
+    // Held as a float: a tempo so small that it is zero there is no tempo. Nor is one far
+    // beyond any sequencer's: past a few million a float cannot hold the seven digits a line
+    // is written with, so the line would not read back as it was written.
+    if (!tempo || !FitsFloat(*tempo) || !(static_cast<float>(*tempo) > 0) || *tempo > kMaxLineTempo) {
         out.problems.push_back("tempo " + Quote(parts[0]) + " is not a tempo");
         return out;
     }

@@ -72,6 +72,8 @@ TEST(GenreLine, MalformedLinesAreSkippedOrTrimmedWithAReason) {
         {"tempo nan", "nan#0#Kick," + kNote0, false, 0, 0, "tempo"},
         {"tempo beyond a float", engine::FormatFixed(huge, 0) + "#0#Kick," + kNote0, false, 0, 0, "tempo"},
         {"tempo zero as a float", "0." + std::string(60, '0') + "1#0#Kick," + kNote0, false, 0, 0, "tempo"},
+        {"tempo beyond any sequencer's", "10000000000000000000000000000#0#Kick," + kNote0, false, 0, 0, "tempo"},
+        {"the largest tempo", "100000#0#Kick," + kNote0, true, 1, 1, ""},
         {"shift not a number", "120#half#Kick," + kNote0, false, 0, 0, "row shift"},
         {"unknown type", "120#0#Cowbell," + kNote0 + "#Kick," + kNote8, true, 1, 1, "unknown"},
         {"group without comma", "120#0#Kick", true, 0, 0, "no notes"},
