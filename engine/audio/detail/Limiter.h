@@ -36,33 +36,27 @@ inline float KneeTanh(float u) {
     return (1.0f - e) / (1.0f + e);
 }
 
+// One sample through the curve, without a branch, so that a loop of them vectorises.
 inline float SoftClip(float x) {
-    const float a = std::fabs(x);
-    if (a <= kLimiterKnee) return x;
-    if (std::isnan(a)) return 0.0f;  // a broken sample must not reach the speakers as noise
     constexpr float room = 1.0f - kLimiterKnee;
-    const float y = std::min(1.0f, kLimiterKnee + room * KneeTanh((a - kLimiterKnee) / room));
-    return std::copysign(y, x);
+    const float a = std::fabs(x);
+    const float u = a > kLimiterKnee ? (a - kLimiterKnee) / room : 0.0f;  // a NaN takes 0
+    const float y = std::copysign(std::min(1.0f, kLimiterKnee + room * KneeTanh(u)), x);
+    // A broken sample must not reach the speakers as noise.
+    return a <= kLimiterKnee ? x : (a == a ? y : 0.0f);
 }
 
 inline void LimitMaster(float* values, std::size_t count) {
     // Nearly every sample of a quiet mix is under the knee: a branch-free scan of each chunk
     // (which the compiler vectorises) finds the chunks that need the curve, and those run it
-    // over the whole chunk, a vector at a time, keeping what was under the knee.
+    // over the whole chunk, a vector at a time (it keeps what was under the knee).
     constexpr std::size_t kChunk = 64;
-    constexpr float room = 1.0f - kLimiterKnee;
     for (std::size_t from = 0; from < count; from += kChunk) {
         const std::size_t to = std::min(count, from + kChunk);
         int over = 0;
         for (std::size_t k = from; k < to; ++k) over |= !(std::fabs(values[k]) <= kLimiterKnee);
         if (!over) continue;
-        for (std::size_t k = from; k < to; ++k) {
-            const float x = values[k];
-            const float a = std::fabs(x);
-            const float u = a > kLimiterKnee ? (a - kLimiterKnee) / room : 0.0f;  // a NaN takes 0
-            const float y = std::copysign(std::min(1.0f, kLimiterKnee + room * KneeTanh(u)), x);
-            values[k] = a <= kLimiterKnee ? x : (a == a ? y : 0.0f);
-        }
+        for (std::size_t k = from; k < to; ++k) values[k] = SoftClip(values[k]);
     }
 }
 

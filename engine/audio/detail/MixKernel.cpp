@@ -28,6 +28,28 @@ static_assert(kMixBatch == 4, "MixVoices has a case for each batch size");
 inline float Scale(const MixInputOf<float>*) { return 1.0f; }
 inline float Scale(const MixInputOf<std::int16_t>*) { return ClipSamples::kPcm16Scale; }
 
+// Each loop is built for the baseline and for AVX2, the build chosen by a plain check at first
+// use rather than by an ifunc resolver, which runs before the sanitizers' runtimes are up.
+#if QS_MIX_AVX2
+#define QS_AVX2_BUILD [[gnu::target("avx2")]]
+#else
+#define QS_AVX2_BUILD
+#endif
+
+bool HaveAvx2() {
+#if QS_MIX_AVX2
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// The AVX2 build where the processor has it, else the baseline.
+template <class F>
+F Chosen(F baseline, F avx2) {
+    return HaveAvx2() ? avx2 : baseline;
+}
+
 template <int N, class T>
 [[gnu::always_inline]] inline void MixSome(const MixInputOf<T>* in, int frames, float* __restrict dst) {
     const T* s[N];
@@ -71,37 +93,17 @@ void MixVoicesBaseline(const MixInputOf<T>* inputs, int count, int frames, float
     MixAny(inputs, count, frames, dst);
 }
 
-#if QS_MIX_AVX2
-// The same loop compiled for AVX2. Chosen by a plain check at first use rather than by an ifunc
-// resolver, which runs before the sanitizers' runtimes are up.
 template <class T>
-[[gnu::target("avx2")]] void MixVoicesAvx2(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
+QS_AVX2_BUILD void MixVoicesAvx2(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
     MixAny(inputs, count, frames, dst);
-}
-#endif
-
-template <class T>
-using MixFunction = void (*)(const MixInputOf<T>*, int, int, float*);
-
-template <class T>
-MixFunction<T> Choose() {
-#if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) return &MixVoicesAvx2<T>;
-#endif
-    return &MixVoicesBaseline<T>;
 }
 
 template <class T>
 bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baseline, float* avx2) {
     MixVoicesBaseline(inputs, count, frames, baseline);
-#if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) {
-        MixVoicesAvx2(inputs, count, frames, avx2);
-        return true;
-    }
-#endif
-    (void)avx2;
-    return false;
+    if (!HaveAvx2()) return false;
+    MixVoicesAvx2(inputs, count, frames, avx2);
+    return true;
 }
 
 template <class T>
@@ -124,7 +126,7 @@ void CubicStereoBaseline(const T* s, double& pos, double step, int count, float*
 // them, and the weights worked out for a chunk at a time. 16-bit windows are converted and scaled
 // as they are loaded, as ClipSamples::AsFloat does.
 template <class T>
-[[gnu::target("avx2")]] void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
+QS_AVX2_BUILD void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
     constexpr int kChunk = 64;
     // Frame numbers are worked out as 32-bit integers, which every clip short of 2^31 frames fits.
     if (pos + step * count >= 2147483000.0) {
@@ -174,43 +176,33 @@ template <class T>
         }
     }
 }
-#endif
-
+#else
+// Never chosen (HaveAvx2 is false): there so that the choice reads the same everywhere.
 template <class T>
-using CubicFunction = void (*)(const T*, double&, double, int, float*);
-
-template <class T>
-CubicFunction<T> ChooseCubic() {
-#if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) return &CubicStereoAvx2<T>;
-#endif
-    return &CubicStereoBaseline<T>;
+void CubicStereoAvx2(const T* s, double& pos, double step, int count, float* out) {
+    CubicStereoBaseline(s, pos, step, count, out);
 }
+#endif
 
 template <class T>
 bool CubicVariants(const T* s, double pos, double step, int count, float* baseline, float* avx2) {
     double at = pos;
     CubicStereoBaseline(s, at, step, count, baseline);
-#if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) {
-        at = pos;
-        CubicStereoAvx2(s, at, step, count, avx2);
-        return true;
-    }
-#endif
-    (void)avx2;
-    return false;
+    if (!HaveAvx2()) return false;
+    at = pos;
+    CubicStereoAvx2(s, at, step, count, avx2);
+    return true;
 }
 
 }  // namespace
 
 void CubicStereo(const float* s, double& pos, double step, int count, float* out) {
-    static const CubicFunction<float> chosen = ChooseCubic<float>();
+    static const auto chosen = Chosen(&CubicStereoBaseline<float>, &CubicStereoAvx2<float>);
     chosen(s, pos, step, count, out);
 }
 
 void CubicStereo(const std::int16_t* s, double& pos, double step, int count, float* out) {
-    static const CubicFunction<std::int16_t> chosen = ChooseCubic<std::int16_t>();
+    static const auto chosen = Chosen(&CubicStereoBaseline<std::int16_t>, &CubicStereoAvx2<std::int16_t>);
     chosen(s, pos, step, count, out);
 }
 
@@ -223,24 +215,18 @@ bool CubicStereoVariants(const std::int16_t* s, double pos, double step, int cou
 }
 
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst) {
-    static const MixFunction<float> chosen = Choose<float>();
+    static const auto chosen = Chosen(&MixVoicesBaseline<float>, &MixVoicesAvx2<float>);
     chosen(inputs, count, frames, dst);
 }
 
 void MixVoices(const MixInput16* inputs, int count, int frames, float* dst) {
-    static const MixFunction<std::int16_t> chosen = Choose<std::int16_t>();
+    static const auto chosen = Chosen(&MixVoicesBaseline<std::int16_t>, &MixVoicesAvx2<std::int16_t>);
     chosen(inputs, count, frames, dst);
 }
 
 namespace {
 
-// Plain loops that the compiler vectorises, each built for the baseline and, where there is
-// one, for AVX2.
-#if QS_MIX_AVX2
-#define QS_AVX2_BUILD [[gnu::target("avx2")]]
-#else
-#define QS_AVX2_BUILD
-#endif
+// Plain loops that the compiler vectorises.
 void AddBaseline(float* dst, const float* src, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) dst[k] += src[k];
 }
@@ -254,15 +240,6 @@ void SpreadBaseline(const T* s, int count, float* out) {
 template <class T>
 QS_AVX2_BUILD void SpreadAvx2(const T* s, int count, float* out) {
     for (int k = 0; k < count; ++k) out[2 * k] = out[2 * k + 1] = ClipSamples::AsFloat(s[k]);
-}
-
-// The AVX2 build where the processor has it, else the baseline.
-template <class F>
-F Chosen(F baseline, [[maybe_unused]] F avx2) {
-#if QS_MIX_AVX2
-    if (__builtin_cpu_supports("avx2")) return avx2;
-#endif
-    return baseline;
 }
 
 }  // namespace
