@@ -1,7 +1,6 @@
 #include "engine/dsp/Chorus.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <type_traits>
 
@@ -134,26 +133,17 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
     Scratch& w = scratch_;
     const Sweep& sweep = sweep_.From();
     auto delayAt = [&](float phase) { return std::clamp(sweep.delay * (1.0f + sweep.depth * phase), 1.0f, maxDelay_ - 1.0f); };
-    // A settled ramp fills the whole array: a fixed count, which runs as a few vector stores.
-    auto fill = [n](Ramp& ramp, std::array<float, kChunk>& to) {
-        if (ramp.Settled()) {
-            to.fill(ramp.Value());
-        } else {
-            ramp.Fill(to.data(), n);
-        }
-    };
-    fill(wet1_, w.wet1);
-    fill(wet2_, w.wet2);
-    fill(dry_, w.dry);
-    fill(feedback_, w.feedback);
-    fill(feed_, w.feed);
+    wet1_.Fill(w.wet1.data(), n);
+    wet2_.Fill(w.wet2.data(), n);
+    dry_.Fill(w.dry.data(), n);
+    feedback_.Fill(w.feedback.data(), n);
+    feed_.Fill(w.feed.data(), n);
     lfo_.Fill(w.delaySin.data(), w.delayCos.data(), n);
     for (int i = 0; i < n; ++i) {
         w.feedback[i] = w.feedback[i] * kLoopGain * 0.5f;
         w.delaySin[i] = delayAt(w.delaySin[i]);
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
-    int shortest = n;
     // The oldest and newest samples the taps read, counted from the next write, and each
     // sweep's shortest and longest whole delay.
     int earliest = 0;
@@ -172,7 +162,7 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         earliest = std::min({earliest, i - w.wholeSin[i] - 1, i - w.wholeCos[i] - 1});
         latest = std::max({latest, i - w.wholeSin[i], i - w.wholeCos[i]});
     }
-    shortest = std::min({shortest, lowestSin, lowestCos});
+    const int shortest = std::min({n, lowestSin, lowestCos});
     // A stereo chunk is parted into its two channels first (and joined again after), so that
     // the loops below run over straight runs of samples.
     const bool stereo = channels == 2 && used == 2;
@@ -198,14 +188,14 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             // Each pass over the chunk's samples: the taps, the sound and what goes back into the line.
             auto mix = [&](auto tap1, auto tap2) {
                 auto run = [&](float* __restrict samples, auto stride) {
-                    int beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
+                    unsigned beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
                     for (int i = 0; i < n; ++i) {
                         float& v = samples[static_cast<std::ptrdiff_t>(i) * stride];
                         const float t1 = tap1(i);
                         const float t2 = tap2(i);
                         const float x = v;
                         const float back = w.feed[i] * x + w.feedback[i] * (t1 + t2);
-                        beyond |= static_cast<int>(!(std::fabs(back) <= 1.0f));
+                        beyond |= BeyondFullScale(back);
                         w.write[i] = FlushDenormal(back);
                         v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
                     }
@@ -217,7 +207,7 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             // The span reaches a sample further each way (loaded by SlowTap, never used).
             const float* span = line.Straight(1 - earliest, latest - earliest + 3);
             const float* next = span != nullptr ? span + 1 - earliest : nullptr;  // where the next write goes
-            int beyond = 0;
+            unsigned beyond = 0;
             if (span != nullptr && slow) {
                 beyond = mix(SlowTap{next - lowest1, whole1, frac1, lowest1}, SlowTap{next - lowest2, whole2, frac2, lowest2});
             } else {
@@ -238,11 +228,8 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
                 }
                 beyond = mix(ReadTap{w.a1.data(), w.b1.data(), frac1}, ReadTap{w.a2.data(), w.b2.data(), frac2});
             }
-            // The limit leaves full scale and below alone (and what FlushDenormal zeroed is below),
-            // so it is needed only in a chunk that went beyond.
-            if (beyond != 0) {
-                for (int i = 0; i < n; ++i) w.write[i] = LimitFeedback(w.write[i]);
-            }
+            // (What FlushDenormal zeroed is below full scale, so the order of the two is free.)
+            LimitChunk(w.write.data(), n, beyond != 0);
             line.WriteBlock(w.write.data(), n);
             continue;
         }

@@ -93,23 +93,6 @@ QS_WIDE_VECTORS void EchoProcessor::Process(const EchoSettings& s, float* io, in
     }
 }
 
-namespace {
-
-// What goes back into a line, for the values `write[0, n)` a chunk computed (already without
-// subnormal numbers): only when a value is beyond full scale (rare: the loop is loud), the
-// whole chunk bends under the limit; the values within it stay as they are. The same values
-// as FlushDenormal(LimitFeedback(v)) of each, without the division for every sample.
-void LimitChunk(float* write, int n, bool over) {
-    if (!over) return;
-    for (int i = 0; i < n; ++i) write[i] = LimitFeedback(write[i]);
-}
-
-// 1 where v is beyond full scale (or NaN), as LimitFeedback tells it: a number, to be or-ed
-// into a chunk's finding without a branch.
-unsigned Over(float v) { return !(std::fabs(v) <= 1.0f); }
-
-}  // namespace
-
 void EchoProcessor::RunChunk(float* block, int n, int channels, int used, int delay) {
     Scratch& w = scratch_;
     wet_.Fill(w.wet.data(), n);
@@ -125,7 +108,7 @@ void EchoProcessor::RunChunk(float* block, int n, int channels, int used, int de
             const float x = v;
             const float repeat = w.repeat[i];
             const float fed = w.feed[i] * x + w.decay[i] * repeat;
-            over |= Over(fed);
+            over |= BeyondFullScale(fed);
             w.write[i] = FlushDenormal(fed);
             v = w.dry[i] * x + w.wet[i] * repeat;
         }
@@ -157,7 +140,7 @@ void EchoProcessor::RunStereoChunk(float* block, int n, int delay) {
         const float leftRepeat = leftRepeats[i], rightRepeat = rightRepeats[i];
         const float leftFed = feed * left + decay * leftRepeat;
         const float rightFed = feed * right + decay * rightRepeat;
-        over |= Over(leftFed) | Over(rightFed);
+        over |= BeyondFullScale(leftFed) | BeyondFullScale(rightFed);
         w.write[i] = FlushDenormal(leftFed);
         w.write2[i] = FlushDenormal(rightFed);
         frame[0] = dry * left + wet * leftRepeat;

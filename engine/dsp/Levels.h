@@ -34,6 +34,15 @@ inline float LimitFeedback(float v) {
     return std::copysign(1.0f + over / (1.0f + over), v);
 }
 
+// LimitFeedback for a chunk of values a loop has computed: 1 where v is beyond full scale (or
+// NaN), to be or-ed into the chunk's finding without a branch; only a chunk with a finding
+// needs the limit (it leaves full scale and below alone), which spares the division per sample.
+inline unsigned BeyondFullScale(float v) { return !(std::fabs(v) <= 1.0f); }
+inline void LimitChunk(float* values, int n, bool beyond) {
+    if (!beyond) return;
+    for (int i = 0; i < n; ++i) values[i] = LimitFeedback(values[i]);
+}
+
 // Whether every sample of the first `used` channels of an interleaved block is a finite number
 // (one whose exponent bits are not all set; integer tests, so that the loop vectorises).
 inline bool AllFinite(const float* io, int frames, int channels, int used) {
