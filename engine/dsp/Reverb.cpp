@@ -201,9 +201,11 @@ inline void Transpose(Eight (&r)[8]) {
 }
 
 // terms[i] = k0 x[i] + k1 x[i - 1] + k2 x[i - 2] for i in [0, n), where x[-1] is x1 and x[-2]
-// is x2: eight samples at a time, the first eight built with the two from before.
-inline void LineTerms(const float* __restrict x, float x1, float x2, float k0, float k1, float k2,
+// is x2: eight samples at a time, the first eight built with the two from before. x1 and x2
+// are left as the last two inputs, for the next chunk.
+inline void LineTerms(const float* __restrict x, float& x1, float& x2, float k0, float k1, float k2,
                       float* __restrict terms, int n) {
+    if (n <= 0) return;
     const Eight c0 = Eight{} + k0, c1 = Eight{} + k1, c2 = Eight{} + k2;
     int i = 0;
     if (n >= 8) {
@@ -226,6 +228,8 @@ inline void LineTerms(const float* __restrict x, float x1, float x2, float k0, f
         const float p2 = i >= 2 ? x[i - 2] : i == 1 ? x1 : x2;
         terms[i] = k0 * x[i] + k1 * p1 + k2 * p2;
     }
+    x2 = n >= 2 ? x[n - 2] : x1;
+    x1 = x[n - 1];
 }
 
 }  // namespace
@@ -239,20 +243,7 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     //
     // The inputs' terms of every step have no loop from one step to the next: they are worked
     // out first, a vector of samples at a time along each line, into out.
-    for (int l = 0; l < kLines; ++l) {
-        const std::size_t ls = static_cast<std::size_t>(l);
-        const float* x = in[ls];
-        float* terms = out[ls].data();
-        const float k0 = b0[ls], k1 = b1[ls], k2 = b2[ls];
-        LineTerms(x, x1[ls], x2[ls], k0, k1, k2, terms, n);
-        if (n >= 2) {
-            x2[ls] = x[n - 2];
-            x1[ls] = x[n - 1];
-        } else if (n == 1) {
-            x2[ls] = x1[ls];
-            x1[ls] = x[0];
-        }
-    }
+    for (std::size_t l = 0; l < kLines; ++l) LineTerms(in[l], x1[l], x2[l], b0[l], b1[l], b2[l], out[l].data(), n);
     // Filter flushes an output under 1e-20 to zero before it is fed back. While sound
     // circulates that never happens, so each group of eight steps runs without the flush
     // (keeping it off the chain from one step to the next) and runs again with it, from the
@@ -575,8 +566,8 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
     if (first) {
         const BiquadCoefficients k = firstK;
         RoomShelf shelf = *first;
-        const double* terms = w.roomTerms.data();
-        shelf.Inputs(k, input, w.roomTerms.data(), n);
+        double* terms = w.roomTerms.data();
+        shelf.Inputs(k, input, terms, n);
         damping_.Run(lineOut, w.damped, n,
                      [&](int i) { input[i] = static_cast<float>(shelf.Recur(k, terms[i])); });
         *first = shelf;
