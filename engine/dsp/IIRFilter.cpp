@@ -5,6 +5,8 @@
 #include <numbers>
 #include <type_traits>
 
+#include "engine/dsp/BiquadLanes.h"
+
 namespace engine {
 
 void IIRFilter::Design(FilterType type, int order, double corner, double sampleRate) {
@@ -87,59 +89,35 @@ struct FixedCascade {
     }
 };
 
-using Two = double __attribute__((vector_size(16)));
-using TwoFloats = float __attribute__((vector_size(8)));
+using Lanes = BiquadLanes<2>;
+using Two = Lanes::Doubles;
+using TwoFloats = Lanes::Floats;
 
-// Two cascades of N sections side by side, one in each lane of a vector: lane by lane the
-// arithmetic is BiquadState::Run's (a double vector operation rounds each lane as the scalar
-// one does), with each section's output rounded to float as Run returns it.
+// Two cascades of N sections side by side, one in each lane, with each section's output rounded
+// to float as BiquadState::Run returns it.
 template <int N>
 class CascadePair {
 public:
     CascadePair(const Cascade& a, const Cascade& b) : offset_{a.offset, b.offset} {
-        for (std::size_t k = 0; k < N; ++k) {
-            const BiquadCoefficients &ka = a.sections[k], &kb = b.sections[k];
-            b0_[k] = Two{ka.b0, kb.b0};
-            b1_[k] = Two{ka.b1, kb.b1};
-            b2_[k] = Two{ka.b2, kb.b2};
-            a1_[k] = Two{ka.a1, kb.a1};
-            a2_[k] = Two{ka.a2, kb.a2};
-            const BiquadState &sa = a.state[k], &sb = b.state[k];
-            x1_[k] = Two{sa.x1, sb.x1};
-            x2_[k] = Two{sa.x2, sb.x2};
-            y1_[k] = Two{sa.y1, sb.y1};
-            y2_[k] = Two{sa.y2, sb.y2};
-        }
+        for (std::size_t k = 0; k < N; ++k)
+            sections_[k] = Lanes({&a.sections[k], &b.sections[k]}, {&a.state[k], &b.state[k]});
     }
 
     // The input of the first section: the same value into both, each with its offset.
     TwoFloats Input(float x) const { return TwoFloats{x, x} + offset_; }
 
     TwoFloats Section(std::size_t k, TwoFloats v) {
-        const Two tiny = {1e-20, 1e-20};
-        const Two zero = {0, 0};
-        const Two x = __builtin_convertvector(v, Two);
-        Two y = b0_[k] * x + b1_[k] * x1_[k] + b2_[k] * x2_[k] - a1_[k] * y1_[k] - a2_[k] * y2_[k];
-        const Two absY = y < zero ? -y : y;
-        const Two absY1 = y1_[k] < zero ? -y1_[k] : y1_[k];
-        const auto died = (absY < tiny) & (absY1 < tiny);
-        y = died ? zero : y;
-        x2_[k] = x1_[k];
-        x1_[k] = x;
-        y2_[k] = died ? zero : y1_[k];
-        y1_[k] = y;
-        return __builtin_convertvector(y, TwoFloats);
+        Two x = __builtin_convertvector(v, Two);
+        sections_[k].Run(x);
+        return __builtin_convertvector(x, TwoFloats);
     }
 
     void Store(Cascade& a, Cascade& b) const {
-        for (std::size_t k = 0; k < N; ++k) {
-            a.state[k] = BiquadState{x1_[k][0], x2_[k][0], y1_[k][0], y2_[k][0]};
-            b.state[k] = BiquadState{x1_[k][1], x2_[k][1], y1_[k][1], y2_[k][1]};
-        }
+        for (std::size_t k = 0; k < N; ++k) sections_[k].Store({&a.state[k], &b.state[k]});
     }
 
 private:
-    std::array<Two, N> b0_, b1_, b2_, a1_, a2_, x1_, x2_, y1_, y2_;
+    std::array<Lanes, N> sections_;
     TwoFloats offset_;
 };
 

@@ -6,6 +6,7 @@
 
 #include "DspTestUtil.h"
 #include "engine/dsp/Filters.h"
+#include "engine/dsp/IIRFilter.h"
 
 using namespace engine;
 using namespace dsptest;
@@ -74,5 +75,38 @@ TEST(Filters, ARingingFilterDecaysToExactSilenceWithoutSubnormalNumbers) {
         for (float v : buffer) subnormal += std::fpclassify(v) == FP_SUBNORMAL;
         EXPECT_EQ(subnormal, 0);
         EXPECT_EQ(buffer.back(), 0.0f);
+    }
+}
+
+// The pitch tracker's bands: one high-pass shared by two filters, in one pass whose lanes must
+// give what the three filters give one after another, through sound and its decay to silence.
+TEST(IIRFilter, ASplitPassGivesWhatTheThreeFiltersGiveOneAfterAnother) {
+    using Type = IIRFilter::FilterType;
+    for (const auto& [firstOrder, order] : {std::pair{5, 5}, std::pair{8, 8}, std::pair{5, 3}}) {
+        SCOPED_TRACE(std::to_string(firstOrder) + ", " + std::to_string(order));
+        auto design = [&](IIRFilter f[3]) {
+            f[0].Design(Type::HP, firstOrder, 80, kRate);
+            f[1].Design(Type::LP, order, 900, kRate);
+            f[2].Design(Type::LP, order, 4000, kRate);
+        };
+        IIRFilter one[3], split[3];
+        design(one);
+        design(split);
+        std::vector<float> in = Noise(6000);
+        in.resize(in.size() + 60000, 0.0f);
+        std::vector<float> lo(in.size()), hi(in.size()), splitLo(in.size()), splitHi(in.size()), shared(in.size());
+        // Blocks of 1, 7 and 300 samples, then of 2048 to the end.
+        const int sizes[] = {1, 7, 300};
+        for (std::size_t at = 0, block = 0; at < in.size(); ++block) {
+            const int n = static_cast<int>(std::min<std::size_t>(block < 3 ? sizes[block] : 2048, in.size() - at));
+            one[0].FilterBuffer(in.data() + at, shared.data() + at, n);
+            one[1].FilterBuffer(shared.data() + at, lo.data() + at, n);
+            one[2].FilterBuffer(shared.data() + at, hi.data() + at, n);
+            IIRFilter::FilterSplit(split[0], split[1], split[2], in.data() + at, splitLo.data() + at,
+                                   splitHi.data() + at, n);
+            at += static_cast<std::size_t>(n);
+        }
+        EXPECT_EQ(splitLo, lo);
+        EXPECT_EQ(splitHi, hi);
     }
 }
