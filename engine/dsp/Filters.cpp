@@ -1,9 +1,7 @@
 #include "engine/dsp/Filters.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <numbers>
 #include <utility>
