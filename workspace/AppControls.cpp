@@ -33,3 +33,11 @@ void AppControls::Redo() {
     UndoRedo entry = undoStack.back();
     entry.Re();
 }
+
+void AppControls::ShowStatus(std::string text, bool isError) {
+    if (isError) engine::Log::Error(text);
+    else engine::Log::Info(text);
+    statusText = std::move(text);
+    statusIsError = isError;
+    if (onStatus) onStatus(statusText, statusIsError);
+}

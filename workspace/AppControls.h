@@ -5,6 +5,7 @@
 // sequencer, the effects rack and the work-area windows reach it through this class, which the
 // screen points at the one controller.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,15 @@ public:
     virtual void Stop(bool calledFromScript = false) = 0;
     // Opens the project file at `path` behind the busy overlay (the file browser's confirm).
     virtual void Open(const std::string& path) = 0;
+    // A short message for the musician, shown for a few seconds in the top bar's status line: the
+    // outcome of a long action ("Saved My Beat") or, with `isError`, a failure in plain words
+    // ("Cannot save the recording (see the log)"). The last one stays readable in `statusText`.
+    void ShowStatus(std::string text, bool isError = false);
+    std::string statusText;
+    bool statusIsError = false;
+    // The status line's drawing; the screen sets it when it builds the top bar.
+    std::function<void(const std::string& text, bool isError)> onStatus;
+
     // Whether the screen has a flat import window; when it has none, closing a 3D window leaves
     // the front window's name alone.
     virtual bool HasFlatImportWindow() const { return false; }
