@@ -128,9 +128,17 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     // The rack stands in the 3D scene: a tool the musician turns to now and then, beside the
     // grid rather than over it (see the work area).
     auto window = area.Add3DWindow({"Effects Window", "Effects", {1028, 54, 884, 398},
-                                    "One effects channel per grid row: pick the row at the top left, "
-                                    "the page of effects beside it. Drag the title bar to carry the "
-                                    "window; the slider in it sets its size."});
+                                    "One effects channel per grid row: the first menu picks the row, the "
+                                    "second the page. Filters: distortion, a low-pass (LP Hz, LP Q) and a "
+                                    "high-pass (HP Hz, HP Q) filter, the row's volume, and Row pitch, which "
+                                    "plays the row faster and higher or slower and lower (Pitch 1.00 sets it "
+                                    "back). Modulation: flanger and chorus, each with its wet and dry mix. "
+                                    "Echo & Reverb: the echo, and a reverb preset from the menu or from Prev "
+                                    "preset, Next preset and Any preset.\n"
+                                    "Reset sets the row's channel back to neutral, Surprise makes a few "
+                                    "random changes, Reset all resets every channel after asking (it cannot "
+                                    "be undone). Letting go of a slider is one undo step. Hold the title bar "
+                                    "and the window rides with the view."});
     engine::Object& panel = Panel(window.content, "Effects Panel", {0, 0, 884, 398 - kTitleBarHeight}, {0, 0, 0, 0});
     std::vector<std::string> channelNames;
     for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Row " + std::to_string(r + 1));

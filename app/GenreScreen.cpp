@@ -76,8 +76,21 @@ void BuildGenre(WorkArea& area, Screen& s) {
     SetUnwantedSamples(kv);
 
     auto genreWindow = area.AddWindow({"Genre Window", "Genre", {460, 360, 1000, 380 + kTitleBarHeight},
-                                       "Generate rows from a genre's trained rows, vary them, or train the genre "
-                                       "with the rows of this pattern. The status line shows the genre-data sync."});
+                                       "Generate fills the rows with rows drawn from the trained rows of the "
+                                       "genre in the menu (\"Mixed Genre\" draws each row from a random genre). "
+                                       "Selected rows only: fills only the selected rows. Clear rows first: "
+                                       "empties them first, else the new notes go over what is there. Vary "
+                                       "drawn rows: moves steps, levels and pitches by chance. Take the tempo: "
+                                       "the tempo of the last row drawn becomes the tempo. Types: all kinds of "
+                                       "sound, no synths or tones, or synths and tones only.\n"
+                                       "Modify varies the selected rows and keeps their samples; Humanize moves "
+                                       "the timing, level and pitch of their notes a little. Generate, Modify "
+                                       "and Humanize are one undo step each.\n"
+                                       "Train (not for \"Mixed Genre\") asks whether the beat sounds like the "
+                                       "genre, then adds the rows of this pattern to it, and blinks green.\n"
+                                       "A genre with fewer than six trained rows generates nothing and checks "
+                                       "its data instead: the line at the bottom right then says \"No wifi / "
+                                       "data...\" or \"Syncing data...\"."});
     engine::Object& w = genreWindow.content;
     Label(w, "Genre Title", {24, 320, 300, 44}, "Genre", 28);
 

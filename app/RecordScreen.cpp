@@ -27,8 +27,13 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
 
     const engine::Rect shown{460, 230, 1000, 600};
     auto recordWindow = area.AddWindow({"Record", "Record", {shown.x, shown.y, shown.w, shown.h + kTitleBarHeight},
-                                        "Record output captures the app's own mix, Record mic the microphone; "
-                                        "a second tap stops and saves the take into Recordings."});
+                                        "Record output records what the app plays; Record mic records the "
+                                        "microphone. A second tap on the same button stops and saves the take "
+                                        "as a WAV file in the Recordings folder (\"Audio Recording\" or \"Mic "
+                                        "Recording\", with \" (1)\", \" (2)\" … when the name is taken). A take "
+                                        "stops by itself after 598 seconds. The time shows how long it has run.\n"
+                                        "The menu holds the takes made since the app started: Play plays the "
+                                        "chosen one over and over, and Stop ends it."});
     WindowController& controller = recordWindow.controller;  // "Record", the window the others look for
     engine::Object& window = recordWindow.content;
 

@@ -365,30 +365,68 @@ void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& s) {
 
     BuildTransport(area, s, kv);
     auto grid = area.AddWindow({"Sequencer Window", "Sequencer", {8, 454, 1272, 570},
-                                "Six rows of sixteen steps, in groups of four. Beside each row: its "
-                                "selector, its shift (M when muted) and its number with the sample it "
-                                "plays most. In create mode a tap adds or removes a note; otherwise it "
-                                "selects notes for the note controls."});
+                                "Six rows of sixteen steps, in four beats of four; the yellow marker "
+                                "shows the step that plays. A tap on an empty step puts a note there with "
+                                "the settings of the Note window and selects it; a tap on a note selects "
+                                "it or lets it go, and the Note window then changes every selected note. "
+                                "With Create mode on (Note window), a tap adds or removes a note instead.\n"
+                                "Left of each row: its box selects the row for the row tools (Mute, Solo "
+                                "Row, Row shift, Clear rows, Copy rows and Paste rows); then how late the "
+                                "row plays (+1/4 to +3/4 of a step; M when it is muted); then its number "
+                                "and the sample it plays most.\n"
+                                "▼ extends the grid downward; a second tap folds it back.\n"
+                                "In the top bar: play and pause, the tempo in beats per minute, Undo and "
+                                "Redo. Glitch, while it is on, plays the steps in random order: each next "
+                                "step is any of the sixteen, and the next pattern comes whenever step 16 "
+                                "comes up, so a pattern may play fewer or more than sixteen steps."});
     BuildGrid(rt, grid.content, kv);
     auto note = area.AddWindow({"Note Window", "Note", {1288, 454, 624, 570},
-                                "The settings of new notes and of the selected notes: level, pitch "
-                                "(tuned by the tuning and scale menus), pan, nudge, roll and its speed, "
-                                "and length."});
+                                "The settings of new notes, and of the selected notes: a change here "
+                                "changes every selected note.\n"
+                                "Level: how loud. Pitch: in semitones, two octaves down or up; with a "
+                                "scale chosen in the menu at the bottom right it steps through the notes "
+                                "of that scale, and the tuning menu beside it sets how the notes are "
+                                "tuned. Pan: from left (-1) to right (1). Nudge s: plays the note up to a "
+                                "tenth of a second early or late. Roll: how many hits the note plays in "
+                                "its step, and Roll speed how fast they come. Length: how long the note "
+                                "sounds, in half steps; 25 lets it ring out.\n"
+                                "Create mode: a tap on the grid adds or removes a note, and Clear all "
+                                "(in the Sample & rows window) empties the pattern. Load sound: the next "
+                                "note tapped on the grid copies its settings and its sample into these "
+                                "controls."});
     BuildNoteControls(note.content, kv);
     BindNoteControls(kv);
     auto tools = area.AddWindow({"Tools Window", "Sample & rows", {8, 54, 1012, 398},
-                                 "Choose the sample for new and selected notes, mute, solo or shift "
-                                 "the selected rows, and select notes, steps or rows."});
+                                 "Sample: the sound of the next notes and of the selected notes. The menu "
+                                 "picks a kind of sound (kicks, snares …) or, with By pack on, a sample "
+                                 "pack; the slider, < and > and the mouse wheel over the slider or the "
+                                 "sample step through its samples. Any sample picks a sample at random, "
+                                 "with a random level, pitch and pan. A tap on the sample plays it.\n"
+                                 "Rows: select rows with the boxes left of the grid. Mute silences them "
+                                 "(tap again to hear them). Solo Row leaves only them sounding; then Un-Mute "
+                                 "All brings every row back. Row shift plays them late by part of a step.\n"
+                                 "Notes, Empty and Random select the notes, the empty steps or about one "
+                                 "note in four (in create mode: one empty step in four) of the selected "
+                                 "rows; 1st to 4th select that step of every beat in them. Deselect lets "
+                                 "every selected step go, Delete removes the selected notes, Clear rows "
+                                 "empties the selected rows. In create mode, Clear all empties the whole "
+                                 "pattern."});
     BuildSampleChooser(tools.content, kv);
     BuildRowTools(tools.content, kv);
     BuildSelectionTools(tools.content, kv);
     BuildCreateTools(rt, tools.content, s, kv);
     // The pattern list's commands; the arrangement slider and the play choice are in the top bar.
     auto patterns = area.AddWindow({"Pattern Window", "Patterns", {1284, 864, 460, 160},
-                                    "The song's patterns: previous and next (next on the last one adds a "
-                                    "pattern), copy and paste a pattern or the selected rows, delete the "
-                                    "pattern shown. The Pattern slider in the top bar picks the pattern; "
-                                    "the button beside it plays the song once, loops it or stays on one."});
+                                    "The song is its patterns, played in order. ◀ and ▶ show the previous "
+                                    "and the next pattern; ▶ on the last one adds an empty pattern. Copy "
+                                    "marks the pattern shown, Paste copies the marked one over it. Delete "
+                                    "pattern takes the pattern shown out of the song (the only one is just "
+                                    "emptied). Copy rows and Paste rows copy the selected rows to the rows "
+                                    "selected next.\n"
+                                    "In the top bar, the Pattern slider shows one pattern, and the button "
+                                    "beside it sets what comes when a pattern ends: Off plays the same "
+                                    "pattern again; Playing goes on to the next one and stays on the last; "
+                                    "Looping goes on and, after the last, starts again from the first."});
     BuildPatternList(patterns.content, kv);
     BuildOverlay(*s.canvas, kv);
 }

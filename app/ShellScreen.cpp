@@ -39,7 +39,12 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
 
     // --- save window ---
     auto saveWindow = area.AddWindow({"Save Window", "Save project", {600, 520, 720, 250 + kTitleBarHeight},
-                                      "Type the project's name and save it into the Projects folder.", false});
+                                      "Type a name, then Save, or Cancel to close the window. Saving writes "
+                                      "the project (its patterns, every effects channel and the tempo) into "
+                                      "the Projects folder, over a project of the same name. An export plays "
+                                      "the song once from its first pattern into the Recordings folder as a "
+                                      "WAV file of that name. A name that cannot be a file name blinks red.",
+                                      false});
     WindowController& save = saveWindow.controller;
     engine::Object& saveObject = saveWindow.content;
     gc.saveTitle = &Label(saveObject, "Save Title", {24, 196, 672, 44}, "Save project as", 28);
@@ -61,7 +66,10 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
 
     // --- new-project dialog ---
     auto dialogWindow = area.AddWindow({"New Project Dialog", "New project", {600, 540, 720, 200 + kTitleBarHeight},
-                                        "Save the project first, or start the new one without saving.", false});
+                                        "A new project empties every pattern and sets the effects back. Save "
+                                        "first saves this project (asking for a name if it has none) and then "
+                                        "starts the new one; Don't save starts it at once.",
+                                        false});
     WindowController& dialog = dialogWindow.controller;
     engine::Object& dialogObject = dialogWindow.content;
     Label(dialogObject, "New Project Question", {24, 130, 672, 50}, "New project: save this one first?", 28);
@@ -73,7 +81,9 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
 
     // --- the file browser's window ---
     auto browser = area.AddWindow({"File Browser", "Files", {510, 220, 900, 640 + kTitleBarHeight},
-                                   "Tap a project to select it, then Open. \"Root\" lists the drives."});
+                                   "The list shows the folder named above it; folders are in [brackets], "
+                                   "and a tap on one opens it. Tap a project to select it, then Open: it "
+                                   "replaces the project you are working on. Close hides the window."});
     WindowController& browserWindow = browser.controller;
     engine::Object& browserObject = browser.content;
     Label(browserObject, "File Browser Title", {24, 584, 500, 44}, "Open project", 28);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/HelpPanel.h"
 #include "app/ScreenParts.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "workspace/AppControls.h"
@@ -78,10 +80,23 @@ WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
     engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
     engine::Object& content = Panel(window, spec.name + " Content", {0, 0, w, h - kTitleBarHeight}, {0, 0, 0, 0});
     content.GetComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::Object& help = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
-    engine::MakeText(help, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel)
-        .SetAlignment(engine::TextAnchor::UpperLeft);
-    engine::MakeButton(help, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
+    // The help covers the content: its text wraps at the window's width and scrolls above the
+    // button that closes it when it is longer than the window.
+    const float room = h - kTitleBarHeight;
+    engine::Object& help = Panel(window, spec.name + " Help Panel", {0, 0, w, room}, {0.08f, 0.09f, 0.11f, 1});
+    engine::Button& close = engine::MakeButton(help, spec.name + " Close Help", {12, 6, 160, 38}, "Close help");
+    if (auto* label = close.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
+    engine::ScrollRect& view = engine::MakeScrollView(help, spec.name + " Help View", {12, 50, w - 24, room - 56}, 0);
+    view.GetObject().GetComponent<engine::Image>()->SetColor({0, 0, 0, 0});
+    engine::Text& text = engine::MakeText(*view.Content(), spec.name + " Help Text", {0, 0, w - 24, 0}, spec.help, 22, kLabel);
+    text.GetObject().rect.Stretch();
+    text.SetAlignment(engine::TextAnchor::UpperLeft);
+    // Never shortened with "…": the view clips what is scrolled away.
+    text.SetOverflow(engine::TextOverflow::Overflow);
+    HelpPanel& fit = help.AddComponent<HelpPanel>();
+    fit.text = &text;
+    fit.view = &view;
+    fit.scrollbar = view.GetObject().FindChild("Scrollbar");
     help.SetActive(false);
     return {bar, scale, content, help};
 }

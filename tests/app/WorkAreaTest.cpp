@@ -1,20 +1,24 @@
 // The real screen's work area: which windows stand open after start-up and where, what the dock
 // buttons and the title bars do when tapped and dragged, and what a musician reads on it.
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
+#include "app/HelpPanel.h"
 #include "app/WorkArea.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/ui/UiInput.h"
 #include "support/AppFixture.h"
 #include "workspace/AppControls.h"
@@ -176,6 +180,79 @@ TEST(WorkArea, TitleBarsDragScaleAndShowHelp) {
     EXPECT_EQ(fx.Parent()->Name(), "Main Camera");
     ASSERT_EQ(s.app().Release(s.Find("Effects Window Title Bar")), "");
     EXPECT_EQ(fx.Parent()->Name(), "Space");
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+    constexpr float kSlack = 0.5f;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
+           inner.y + inner.h <= outer.y + outer.h + kSlack;
+}
+
+// Every window's help, at the smallest and the largest scale of its title bar: the text wraps
+// inside the window and is never shortened; all of it lies in the scrolled content, the view
+// stays inside the window, and the scroll bar shows exactly when the text is longer than the
+// view, which then scrolls down to the last line.
+TEST(WorkArea, EveryWindowsHelpWrapsAndScrollsInsideItsWindow) {
+    LiveScreen s;
+    engine::Renderer& renderer = *s.app().GetRenderer();
+    std::vector<HelpPanel*> panels = s.app().GetRuntime().Root().GetComponentsInChildren<HelpPanel>();
+    ASSERT_GE(panels.size(), 10u);  // the eight docked windows and the two dialogs
+    std::map<std::string, bool> scrolls;
+    for (HelpPanel* help : panels) {
+        engine::Object& panel = help->GetObject();
+        SCOPED_TRACE(panel.Name());
+        engine::Object& window = *panel.Parent();
+        // The flat windows open through their controllers; the 3D one stands open from the start.
+        if (auto* wc = window.GetComponent<WindowController>(); wc && !wc->active) wc->DockButton();
+        s.Seconds(2);
+        engine::Object* titleBar = window.FindChild(panel.Name().substr(0, panel.Name().size() - 11) + " Title Bar");
+        ASSERT_NE(titleBar, nullptr);
+        engine::Slider& scale = *titleBar->GetComponentInChildren<engine::Slider>();
+        panel.SetActive(true);
+        for (float at : {scale.MinValue(), scale.MaxValue()}) {
+            SCOPED_TRACE(at);
+            scale.SetValue(at);
+            s.Seconds(0.5);
+            engine::DrawScreen(s.app().GetRuntime(), renderer);
+            engine::Text& text = *help->text;
+            engine::Object& view = *help->view->Viewport();
+            engine::Object& content = *help->view->Content();
+            EXPECT_EQ(text.ShownText(), text.GetText());
+            EXPECT_TRUE(Inside(panel.WorldRect(), window.WorldRect()));
+            EXPECT_TRUE(Inside(view.WorldRect(), panel.WorldRect()));
+            EXPECT_TRUE(Inside(help->scrollbar->WorldRect(), panel.WorldRect()));
+            EXPECT_LE(text.GetObject().WorldRect().w, view.WorldRect().w + 0.5f);
+            // Laid out as drawn, at the window's scale against its canvas, the text fits the
+            // content's height.
+            const engine::Vec2 ws = text.GetObject().WorldScale2D();
+            const engine::Vec2 cs = engine::CanvasOf(window)->GetObject().WorldScale2D();
+            const float sx = std::fabs(ws.x / cs.x), sy = std::fabs(ws.y / cs.y);
+            const engine::TextRequest request{text.GetText(), text.FontSize() * sy, text.GetColor(), true,
+                                              text.GetObject().LocalRect().w * sx, engine::TextAlign::Left};
+            EXPECT_LE(renderer.MeasureText(request).y / sy, content.LocalRect().h + 0.5f);
+            const bool longer = content.LocalRect().h > view.LocalRect().h + 0.5f;
+            EXPECT_EQ(help->scrollbar->ActiveSelf(), longer);
+            help->view->SetVerticalNormalizedPosition(0);
+            s.Frames(1);
+            const engine::Rect c = content.WorldRect(), v = view.WorldRect();
+            EXPECT_NEAR(c.y, longer ? v.y : v.y + v.h - c.h, 1);  // the last line in view
+            scrolls[panel.Name()] = longer;
+        }
+        panel.SetActive(false);
+        scale.SetValue(1);
+    }
+    // The smallest window's help is longer than the window: it scrolls, and each showing starts
+    // at its top.
+    EXPECT_TRUE(scrolls["Pattern Window Help Panel"]);
+    HelpPanel& patterns = *s.Find("Pattern Window Help Panel").GetComponent<HelpPanel>();
+    s.Find("Pattern Window Help Panel").SetActive(true);
+    s.Frames(1);
+    patterns.view->SetVerticalNormalizedPosition(0);
+    s.Flat("Pattern Window").HelpButton(false);
+    s.Frames(1);
+    s.Flat("Pattern Window").HelpButton(true);
+    s.Frames(1);
+    EXPECT_FLOAT_EQ(patterns.view->VerticalNormalizedPosition(), 1);
 }
 
 TEST(WorkArea, NamesOfTheScreenStillReachTheirControls) {
