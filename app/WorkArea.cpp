@@ -88,7 +88,8 @@ WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
     if (auto* label = close.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
     engine::ScrollRect& view = engine::MakeScrollView(help, spec.name + " Help View", {12, 50, w - 24, room - 56}, 0);
     view.GetObject().GetComponent<engine::Image>()->SetColor({0, 0, 0, 0});
-    engine::Text& text = engine::MakeText(*view.Content(), spec.name + " Help Text", {0, 0, w - 24, 0}, spec.help, 22, kLabel);
+    engine::Text& text =
+        engine::MakeText(*view.Content(), spec.name + " Help Text", {0, 0, w - 24, 0}, spec.help, 22, kLabel);
     text.GetObject().rect.Stretch();
     text.SetAlignment(engine::TextAnchor::UpperLeft);
     // Never shortened with "…": the view clips what is scrolled away.

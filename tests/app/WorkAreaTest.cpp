@@ -184,8 +184,8 @@ TEST(WorkArea, TitleBarsDragScaleAndShowHelp) {
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
     constexpr float kSlack = 0.5f;
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
-           inner.y + inner.h <= outer.y + outer.h + kSlack;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
 // Every window's help, at the smallest and the largest scale of its title bar: the text wraps

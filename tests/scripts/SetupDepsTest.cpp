@@ -20,11 +20,13 @@ namespace {
 
 const fs::path kRoot = fs::path(QS_TEST_SOURCE_DIR).parent_path();
 
-const std::vector<std::string> kTestTools = {"googletest", "libgtest-dev", "libgmock-dev", "libbenchmark-dev", "xvfb",
-                                             "sox",        "clang-14",     "libfuzzer-14-dev", "libclang-rt-14-dev"};
-const std::vector<std::string> kAppPackages = {"build-essential", "cmake",          "pkg-config",          "libsdl2-dev",
-                                               "libsdl2-ttf-dev", "libsdl2-image-dev", "fonts-dejavu-core", "fonts-droid-fallback",
-                                               "libsndfile1-dev", "libkissfft-dev", "libcurl4-openssl-dev"};
+const std::vector<std::string> kTestTools = {"googletest", "libgtest-dev", "libgmock-dev", "libbenchmark-dev",
+                                             "xvfb",       "sox",          "clang-14",     "libfuzzer-14-dev",
+                                             "libclang-rt-14-dev"};
+const std::vector<std::string> kAppPackages = {"build-essential",   "cmake",           "pkg-config",
+                                               "libsdl2-dev",       "libsdl2-ttf-dev", "libsdl2-image-dev",
+                                               "fonts-dejavu-core", "fonts-droid-fallback", "libsndfile1-dev",
+                                               "libkissfft-dev",    "libcurl4-openssl-dev"};
 
 void WriteScript(const fs::path& file, const std::string& body) {
     std::ofstream(file) << "#!/bin/sh\n" << body;
@@ -109,7 +111,8 @@ TEST(SetupScripts, WithoutRootOrSudoNameWhatToInstallAndExitTwo) {
         EXPECT_EQ(run.calls, "");
         EXPECT_NE(run.output.find("apt-get install -y --no-install-recommends"), std::string::npos) << run.output;
         for (const std::string& p : kAppPackages) EXPECT_TRUE(Names(run.output, p)) << p << " in " << run.output;
-        for (const std::string& p : kTestTools) EXPECT_EQ(Names(run.output, p), c.toolsListed) << p << " in " << run.output;
+        for (const std::string& p : kTestTools)
+            EXPECT_EQ(Names(run.output, p), c.toolsListed) << p << " in " << run.output;
     }
 }
 
