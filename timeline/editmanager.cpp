@@ -83,6 +83,12 @@ void editmanager::playpause() {
     if (!Started()) return;
     engine::AudioSource* source = Source();
     if (!playpauser) {
+        if (atEnd_) {
+            // A play from the end starts again from the beginning.
+            atEnd_ = false;
+            if (source) source->SetTimeSamples(0);
+            if (mainTime) mainTime->SetValue(0);
+        }
         playpauser = true;
         for (int k = 1; k <= 4; ++k)
             if (ChannelManager* c = Channel(k)) c->scheduleClipAudio();
@@ -104,6 +110,7 @@ void editmanager::touchdown() {
 
 void editmanager::playbackSwitch() {
     if (!playbackTouch || !Started() || !mainTime) return;
+    atEnd_ = false;
     if (engine::AudioSource* s = Source()) s->SetTimeSamples(static_cast<std::int64_t>(mainTime->PreciseValue()));
     if (playpauser) playpause();
 }
@@ -147,7 +154,7 @@ void editmanager::FixedUpdate() {
         ReachedEnd();
         return;
     }
-    if (!playbackTouch) mainTime->SetValue(static_cast<double>(source->TimeSamples()));
+    if (!playbackTouch) mainTime->SetValue(static_cast<double>(atEnd_ ? Length() : source->TimeSamples()));
 }
 
 void editmanager::ReachedEnd() {
@@ -156,6 +163,6 @@ void editmanager::ReachedEnd() {
     for (int k = 1; k <= 4; ++k)
         if (ChannelManager* c = Channel(k)) c->stopClipAudio();
     if (playerpauseBut) playerpauseBut->SetText("▶");
-    if (engine::AudioSource* s = Source()) s->SetTimeSamples(Length());
+    atEnd_ = true;
     if (mainTime) mainTime->SetValue(static_cast<double>(Length()));
 }

@@ -82,4 +82,6 @@ protected:
 private:
     void Toggled(int k);
     void ReachedEnd();
+    // The timeline clip ran out: the playhead shows the end until the next play or seek.
+    bool atEnd_ = false;
 };
