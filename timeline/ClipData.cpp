@@ -316,7 +316,8 @@ void ClipData::putBack() {
     if (!channelManager1 || !clipslide) return;
     const engine::Vec2 at = channelManager1->CanvasToLocal(GetObject().WorldPivot());
     const double T = clipslide->PreciseMaxValue();
-    const int start = static_cast<int>((static_cast<double>(at.x) + 500.0) / 1000.0 * T) -
+    // Multiplied before dividing, so that a point on a whole sample gives that sample.
+    const int start = static_cast<int>((static_cast<double>(at.x) + 500.0) * T / 1000.0) -
                       static_cast<int>(falseHandleRatio * 2.0f * static_cast<float>(startOffset));
     double target = static_cast<double>(start) + startOffset;
     const int k = timeline::ChannelAtHeight(at.y);
