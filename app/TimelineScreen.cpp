@@ -89,9 +89,9 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
     engine::Button& play = engine::MakeButton(window, "Timeline Play", {20, 530, 90, 50}, "▶");
     edit.playerpauseBut = play.GetObject().GetComponentInChildren<engine::Text>();
     play.OnClick().AddListener([&edit] { edit.playpause(); });
-    engine::Button& undoButton = engine::MakeButton(window, "Timeline Undo", {120, 530, 110, 50}, "Undo");
+    engine::Button& undoButton = engine::MakeButton(window, "Timeline Undo", {120, 530, 110, 50}, "Undo clip");
     undoButton.OnClick().AddListener([&undo] { undo.globalUndoer(); });
-    engine::Button& redoButton = engine::MakeButton(window, "Timeline Redo", {240, 530, 110, 50}, "Redo");
+    engine::Button& redoButton = engine::MakeButton(window, "Timeline Redo", {240, 530, 110, 50}, "Redo clip");
     redoButton.OnClick().AddListener([&undo] { undo.globalRedoer(); });
     undo.redoButton = &undoButton.GetObject();
     undo.redotButton = &redoButton.GetObject();

@@ -428,6 +428,8 @@ void ClipData::holdDown() {
 void ClipData::holdUp() { touching = false; }
 
 void ClipData::Update() {
+    // A clip at rest costs a frame next to nothing: a timeline holds many.
+    if (!isReleased && !mayDrag && !touching) return;
     auto* in = GetRuntime().Service<engine::UiInput>();
     const bool held = in && in->PrimaryHeld();
     const bool released = in && in->PrimaryReleasedThisFrame();
