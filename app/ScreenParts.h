@@ -55,5 +55,8 @@ void BuildPatternList(engine::Object& parent, Kovra& kv);
 // The genre window: genre chooser, train, generate, modify and humanize, the generation options,
 // the sync status line, and the training dialog.
 void BuildGenre(WorkArea& area, Screen& screen);
+// The clip timeline's window: the new-timeline dialog, transport, playhead, target toggles, undo
+// and redo, the four channels and the clip template.
+void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& screen);
 
 }  // namespace screen

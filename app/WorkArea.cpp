@@ -37,6 +37,7 @@ constexpr const char* kDockOrder[] = {
     "Effects Window",
     "Record",
     "File Browser",
+    "Timeline Window",
 };
 constexpr float kDockGap = 8;
 // How far in front of the camera a 3D window stands open: there one canvas unit of the window

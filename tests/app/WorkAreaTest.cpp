@@ -121,7 +121,8 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
         lastX = b.WorldRect().x;
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
-                                                 "Dock Genre", "Dock Effects", "Dock Record", "Dock Files"}));
+                                                 "Dock Genre", "Dock Effects", "Dock Record", "Dock Files",
+                                                 "Dock Timeline"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");
@@ -284,6 +285,8 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
         if (label.empty()) return;
         // The window chrome repeats by design: each title bar has its help button.
         if (control.Name().ends_with(" Help") || control.Name().ends_with(" Close Help")) return;
+        // The timeline's transport shows its state as "▶" and "||", in its own window.
+        if (control.Name() == "Timeline Play") return;
         auto [it, fresh] = seen.emplace(label, control.Name());
         EXPECT_TRUE(fresh) << "\"" << label << "\" on both " << it->second << " and " << control.Name();
     };

@@ -1,0 +1,25 @@
+#pragma once
+// The four-channel clip timeline: what this folder offers.
+//
+// - `editmanager` (on the object tagged "edit"): the timeline's length, the silent timeline clip
+//   that carries the playhead, play and pause, seeking, the target-channel toggles and the
+//   selected clip.
+// - `ChannelManager` (on the objects tagged "Channel1" to "Channel4"): the clips of one channel in
+//   time order, and their starts on the audio clock.
+// - `ClipData` (on every clip object): a clip's place, its drag along its channel with the walls
+//   that hold it off its neighbours, the lift, the drop and its rules, and placing.
+// - `UndoManager` (on the object tagged "UndoManager"): the timeline's own undo history of adds,
+//   moves and deletes.
+// - ClipTemplate.h: the clip template and the making of new clips from it.
+//
+// Positions and lengths count timeline samples of 1/44,100 s from the timeline's start,
+// whatever the rate of the clips; a placed clip's position is its centre.
+//
+// It needs only the engine. app/TimelineScreen.cpp assembles the window and wires the controls.
+
+#include "timeline/ChannelManager.h"
+#include "timeline/ClipData.h"
+#include "timeline/ClipHandlePos.h"
+#include "timeline/ClipTemplate.h"
+#include "timeline/UndoManager.h"
+#include "timeline/editmanager.h"
