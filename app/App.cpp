@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/FramePacer.h"
+#include "app/Leftovers.h"
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "engine/audio/AudioFile.h"
@@ -76,6 +77,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
+    if (options_.recoverLeftovers) RecoverLeftovers(dataFolder_);
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
     // Longer samples are refused with a log line rather than loaded into memory.
     // The key may hold a whole or a decimal number of seconds.

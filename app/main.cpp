@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "app/App.h"
-#include "app/Leftovers.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Process.h"
@@ -48,7 +47,7 @@ int main(int argc, char** argv) {
             engine::Log::RemoveSink(terminal);
             return 1;
         }
-        RecoverLeftovers(folder);
+        options->recoverLeftovers = true;
         App app(std::move(*options));
         status = app.Run();
     }
