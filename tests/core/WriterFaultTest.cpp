@@ -38,17 +38,17 @@ TEST(WriterFaults, AReplacedFileIsTheOldOrTheNewOneAndAFailureIsAlwaysReported) 
         ASSERT_EQ(WriteFileAtomically(file, "old bytes"), "");
         const int descriptors = testkit::OpenDescriptorCount();
         std::string error;
-        const long failed = testkit::ForEachFailedCall([&] { error = w.write(file); },
-                                                       [&](long n, bool hit) {
-                                                           SCOPED_TRACE(std::string(w.what) + " failing call " + std::to_string(n));
-                                                           EXPECT_EQ(error.empty(), !hit) << error;
-                                                           EXPECT_EQ(ReadWholeFile(file).value_or(""), hit ? "old bytes" : "new bytes");
-                                                           EXPECT_EQ(testkit::TempFilesIn(dir), std::vector<std::string>{});
-                                                           EXPECT_EQ(testkit::OpenDescriptorCount(), descriptors);
-                                                           if (hit) {
-                                                           ASSERT_EQ(WriteFileAtomically(file, "old bytes"), "");
-                                                       }
-                                                       });
+        auto check = [&](long n, bool hit) {
+            SCOPED_TRACE(std::string(w.what) + " failing call " + std::to_string(n));
+            EXPECT_EQ(error.empty(), !hit) << error;
+            EXPECT_EQ(ReadWholeFile(file).value_or(""), hit ? "old bytes" : "new bytes");
+            EXPECT_EQ(testkit::TempFilesIn(dir), std::vector<std::string>{});
+            EXPECT_EQ(testkit::OpenDescriptorCount(), descriptors);
+            if (hit) {
+                ASSERT_EQ(WriteFileAtomically(file, "old bytes"), "");
+            }
+        };
+        const long failed = testkit::ForEachFailedCall([&] { error = w.write(file); }, check);
         // At least one write, the flush, the close and the rename.
         EXPECT_GE(failed, 4) << w.what;
     }
@@ -61,19 +61,19 @@ TEST(WriterFaults, ASettingsSaveThatFailsIsLoggedAndKeepsTheFileBefore) {
     settings.SetInt("kept", 1);
     const std::string before = ReadWholeFile(file).value();
     LogCapture log;
-    const long failed = testkit::ForEachFailedCall([&] { settings.SetString("added", "value"); },
-                                                   [&](long n, bool hit) {
-                                                       SCOPED_TRACE("failing call " + std::to_string(n));
-                                                       EXPECT_EQ(log.ContainsPart("Settings: cannot"), hit);
-                                                       if (hit) {
-                                                           EXPECT_EQ(ReadWholeFile(file).value_or(""), before);
-                                                       }
-                                                       EXPECT_EQ(Settings(file).HasKey("added"), !hit);
-                                                       EXPECT_EQ(Settings(file).GetInt("kept"), 1);
-                                                       EXPECT_EQ(testkit::TempFilesIn(dir), std::vector<std::string>{});
-                                                       settings.DeleteKey("added");
-                                                       log.Clear();
-                                                   });
+    auto check = [&](long n, bool hit) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        EXPECT_EQ(log.ContainsPart("Settings: cannot"), hit);
+        if (hit) {
+            EXPECT_EQ(ReadWholeFile(file).value_or(""), before);
+        }
+        EXPECT_EQ(Settings(file).HasKey("added"), !hit);
+        EXPECT_EQ(Settings(file).GetInt("kept"), 1);
+        EXPECT_EQ(testkit::TempFilesIn(dir), std::vector<std::string>{});
+        settings.DeleteKey("added");
+        log.Clear();
+    };
+    const long failed = testkit::ForEachFailedCall([&] { settings.SetString("added", "value"); }, check);
     EXPECT_GE(failed, 4);
 }
 

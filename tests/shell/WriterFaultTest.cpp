@@ -34,19 +34,19 @@ TEST(WriterFaults, AProjectSaveThatFailsSaysSoAndKeepsTheSavedProject) {
     f.TapCell(3, 3);
     engine::LogCapture log;
     bool saved = false;
-    const long failed = testkit::ForEachFailedCall([&] { saved = f.gc().WriteProjectFile("song"); },
-                                                   [&](long n, bool hit) {
-                                                       SCOPED_TRACE("failing call " + std::to_string(n));
-                                                       EXPECT_EQ(saved, !hit);
-                                                       EXPECT_EQ(log.ContainsPart("Cannot save the project \"song\""), hit);
-                                                       if (hit) {
-                                                           EXPECT_EQ(f.FileText("song.tqm"), before);
-                                                       } else {
-                                                           EXPECT_NE(f.FileText("song.tqm"), before);
-                                                       }
-                                                       EXPECT_EQ(testkit::TempFilesIn(f.Projects()), std::vector<std::string>{});
-                                                       log.Clear();
-                                                   });
+    auto check = [&](long n, bool hit) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        EXPECT_EQ(saved, !hit);
+        EXPECT_EQ(log.ContainsPart("Cannot save the project \"song\""), hit);
+        if (hit) {
+            EXPECT_EQ(f.FileText("song.tqm"), before);
+        } else {
+            EXPECT_NE(f.FileText("song.tqm"), before);
+        }
+        EXPECT_EQ(testkit::TempFilesIn(f.Projects()), std::vector<std::string>{});
+        log.Clear();
+    };
+    const long failed = testkit::ForEachFailedCall([&] { saved = f.gc().WriteProjectFile("song"); }, check);
     EXPECT_GE(failed, 4);
 }
 
@@ -65,23 +65,23 @@ TEST(WriterFaults, TrainingThatFailsSaysSoAndKeepsTheRowsWrittenBefore) {
     ASSERT_GT(full.size(), old.size());
     ASSERT_EQ(engine::WriteFileAtomically(file, old), "");
     engine::LogCapture log;
-    const long failed = testkit::ForEachFailedCall([&] { f.kv().SaveGenPattern("Trap"); },
-                                                   [&](long n, bool hit) {
-                                                       SCOPED_TRACE("failing call " + std::to_string(n));
-                                                       const std::string now = engine::ReadWholeFile(file).value_or("<missing>");
-                                                       // Whole lines only: the old text and the first rows.
-                                                       EXPECT_EQ(full.compare(0, now.size(), now), 0) << now;
-                                                       EXPECT_GE(now.size(), old.size());
-                                                       EXPECT_EQ(now.back(), '\n');
-                                                       if (hit) {
-                                                           EXPECT_TRUE(AnyError(log));
-                                                       } else {
-                                                           EXPECT_EQ(now, full);
-                                                       }
-                                                       EXPECT_EQ(testkit::TempFilesIn(file.parent_path()), std::vector<std::string>{});
-                                                       EXPECT_EQ(testkit::TempFilesIn(f.app().DataFolder()), std::vector<std::string>{});
-                                                       ASSERT_EQ(engine::WriteFileAtomically(file, old), "");
-                                                       log.Clear();
-                                                   });
+    auto check = [&](long n, bool hit) {
+        SCOPED_TRACE("failing call " + std::to_string(n));
+        const std::string now = engine::ReadWholeFile(file).value_or("<missing>");
+        // Whole lines only: the old text and the first rows.
+        EXPECT_EQ(full.compare(0, now.size(), now), 0) << now;
+        EXPECT_GE(now.size(), old.size());
+        EXPECT_EQ(now.back(), '\n');
+        if (hit) {
+            EXPECT_TRUE(AnyError(log));
+        } else {
+            EXPECT_EQ(now, full);
+        }
+        EXPECT_EQ(testkit::TempFilesIn(file.parent_path()), std::vector<std::string>{});
+        EXPECT_EQ(testkit::TempFilesIn(f.app().DataFolder()), std::vector<std::string>{});
+        ASSERT_EQ(engine::WriteFileAtomically(file, old), "");
+        log.Clear();
+    };
+    const long failed = testkit::ForEachFailedCall([&] { f.kv().SaveGenPattern("Trap"); }, check);
     EXPECT_GE(failed, 8);
 }
