@@ -42,12 +42,17 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         engine::DataFolderLock lock;
-        if (std::string busy = lock.Acquire(folder); !busy.empty()) {
-            engine::Log::Error(busy);
-            engine::Log::RemoveSink(terminal);
-            return 1;
+        std::string message;
+        switch (lock.Acquire(folder, message)) {
+            case engine::DataFolderLock::Result::Busy:
+                engine::Log::Error(message);
+                engine::Log::RemoveSink(terminal);
+                return 1;
+            // Without a lock the app still runs, but cannot tell a stale temporary file from a
+            // live one, so it leaves them all.
+            case engine::DataFolderLock::Result::Unavailable: engine::Log::Error(message); break;
+            case engine::DataFolderLock::Result::Held: options->recoverLeftovers = true; break;
         }
-        options->recoverLeftovers = true;
         App app(std::move(*options));
         status = app.Run();
     }

@@ -41,31 +41,37 @@ DataFolderLock::~DataFolderLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string DataFolderLock::Acquire(const std::filesystem::path& folder) {
-    if (fd_ >= 0) return {};
+DataFolderLock::Result DataFolderLock::Acquire(const std::filesystem::path& folder, std::string& message) {
+    message.clear();
+    if (fd_ >= 0) return Result::Held;
     const std::filesystem::path file = folder / kFileName;
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return "Cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+    if (fd < 0) {
+        message = "Cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);
+        return Result::Unavailable;
+    }
     // A record lock, which the system drops with the process however it ends.
     struct flock whole{};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     if (::fcntl(fd, F_SETLK, &whole) == 0) {
         fd_ = fd;
-        return {};
+        return Result::Held;
     }
     const int error = errno;
     if (error != EACCES && error != EAGAIN) {
         ::close(fd);
-        return "Cannot lock the data folder " + folder.string() + ": " + std::strerror(error);
+        message = "Cannot lock the data folder " + folder.string() + ": " + std::strerror(error);
+        return Result::Unavailable;
     }
     struct flock holder{};
     holder.l_type = F_WRLCK;
     holder.l_whence = SEEK_SET;
     const bool known = ::fcntl(fd, F_GETLK, &holder) == 0 && holder.l_type != F_UNLCK;
     ::close(fd);
-    return "Another Quorlan Sorvane is using this data folder (process " +
-           (known ? std::to_string(holder.l_pid) : std::string("unknown")) + ")";
+    message = "Another Quorlan Sorvane is using this data folder (process " +
+              (known ? std::to_string(holder.l_pid) : std::string("unknown")) + ")";
+    return Result::Busy;
 }
 
 }  // namespace engine

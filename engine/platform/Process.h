@@ -29,10 +29,12 @@ public:
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
 
-    // Takes the lock on `folder` (which must exist): an empty string on success, else the
-    // message for the musician ("Another Quorlan Sorvane is using this data folder (process N)")
-    // or why the lock file could not be used.
-    std::string Acquire(const std::filesystem::path& folder);
+    // Takes the lock on `folder` (which must exist). Busy: another process holds it, and
+    // `message` is the one for the musician ("Another Quorlan Sorvane is using this data folder
+    // (process N)"). Unavailable: the lock file cannot be used here (a read-only folder, a file
+    // system without locks), and `message` says why.
+    enum class Result { Held, Busy, Unavailable };
+    Result Acquire(const std::filesystem::path& folder, std::string& message);
     bool Held() const { return fd_ >= 0; }
 
     static constexpr const char* kFileName = ".lock";

@@ -198,7 +198,8 @@ TEST(Process, ASecondAppOnTheSameDataFolderExitsAtOnce) {
     const std::string busy = "Another Quorlan Sorvane is using this data folder (process " + std::to_string(::getpid()) + ")";
     {
         engine::DataFolderLock lock;
-        ASSERT_EQ(lock.Acquire(dir / "data"), "");
+        std::string message;
+        ASSERT_EQ(lock.Acquire(dir / "data", message), engine::DataFolderLock::Result::Held) << message;
         // Headless and in a window (it stops before it looks for a display).
         const AppRun headless = Headless(dir, "quit\n");
         EXPECT_EQ(RunToEnd(headless), 1);
