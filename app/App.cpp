@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "app/FramePacer.h"
+#include "app/Leftovers.h"
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "engine/audio/AudioFile.h"
@@ -18,7 +19,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Process.h"
 #include "engine/ui/Ui.h"
+#include "workspace/WindowController.h"
 
 namespace {
 constexpr int kHeadlessFps = 60;
@@ -74,6 +77,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) engine::Log::Error("Cannot create the data folder " + dataFolder_.string() + ": " + ec.message());
+    if (options_.recoverLeftovers) RecoverLeftovers(dataFolder_);
     engine::Settings::Shared().Open(dataFolder_ / "settings.txt");
     // Longer samples are refused with a log line rather than loaded into memory.
     // The key may hold a whole or a decimal number of seconds.
@@ -212,6 +216,8 @@ int App::RunWindow() {
     bool first = true;
     bool input = false;
     while (running) {
+        // A quit signal ends the run as closing the window does.
+        if (engine::QuitSignal() != 0) break;
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(&e, running);
@@ -250,6 +256,7 @@ int App::RunWindow() {
     runtime_.SetService<engine::Renderer>(nullptr);
     renderer_.reset();  // before SDL goes
     SDL_Quit();
+    if (const int signal = engine::QuitSignal(); signal != 0) return engine::ExitStatusOfSignal(signal);
     return 0;
 }
 
@@ -331,13 +338,15 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
 
 void App::RunFrames(int count) {
     // After each virtual frame the offline device renders exactly the samples it advanced.
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && engine::QuitSignal() == 0; ++i) {
         runtime_.RunFrame(engine::TicksPerFrame(kHeadlessFps));
         audio_->RenderTo(runtime_.TimeTicks());
     }
 }
 
 double App::FrameSeconds() const { return 1.0 / kHeadlessFps; }
+
+int App::StopSignal() const { return engine::QuitSignal(); }
 
 engine::Object* App::Resolve(std::string_view path) { return runtime_.FindPath(path); }
 
@@ -348,11 +357,21 @@ std::string App::TouchPoint(engine::Object& target, engine::Vec2& point) {
     if (at->x < 0 || at->y < 0 || at->x > engine::kCanvasWidth || at->y > engine::kCanvasHeight)
         return Quoted(target.Name()) + " is off the screen (at " + engine::FormatGeneral(at->x) + ", " + engine::FormatGeneral(at->y) + ")";
     point = *at;
-    // A finger lands on whatever is on top there; say so when that is something else.
+    // A finger lands on whatever is on top there: a touch meant for the object that another one
+    // takes would go unseen, so it fails the line.
     engine::Object* hit = input_->HitTest(point).object;
     if (hit && hit != &target && !hit->IsDescendantOf(&target) && !target.IsDescendantOf(hit))
-        engine::Log::Info("script: the touch on " + target.Name() + " lands on " + hit->Name());
+        return "the touch on " + Quoted(target.Name()) + " lands on " + Quoted(hit->Name());
     return {};
+}
+
+std::string App::TouchReadiness(engine::Object& target) {
+    // A window still sliding in or out takes no touch where it will be.
+    for (engine::Object* o = &target; o; o = o->Parent())
+        if (auto* window = o->GetComponent<WindowController>(); window && window->moving)
+            return Quoted(o->Name()) + " is still moving";
+    engine::Vec2 point;
+    return TouchPoint(target, point);
 }
 
 std::string App::Tap(engine::Object& target) {

@@ -47,6 +47,8 @@ public:
     // ScriptHost
     void RunFrames(int count) override;
     double FrameSeconds() const override;
+    int StopSignal() const override;
+    std::string TouchReadiness(engine::Object& target) override;
     engine::Object* Resolve(std::string_view path) override;
     std::string Tap(engine::Object& target) override;
     std::string Press(engine::Object& target) override;

@@ -13,6 +13,9 @@ struct AppOptions {
     std::optional<std::filesystem::path> micFeed;  // a WAV file the headless microphone plays
     bool showHelp = false;
     bool verbose = false;  // the terminal shows every log line, not only the errors
+    // Set by main once it holds the data folder's lock: the start keeps the takes that a killed
+    // run left and deletes the other temporary files (no writer of them is alive).
+    bool recoverLeftovers = false;
 };
 
 // Parses the arguments after the program name. On a bad flag or a missing value it returns

@@ -183,6 +183,7 @@ int ScriptDriver::Run(const ParsedScript& script) {
             break;
         }
         if (quit) break;
+        if (host_.StopSignal() != 0) break;
     }
     // A recording still running when the script ends, quits or fails is finished, not lost.
     if (recording_) {
@@ -191,6 +192,10 @@ int ScriptDriver::Run(const ParsedScript& script) {
             engine::Log::Error("at the end of the script: " + err);
             exitCode = 1;
         }
+    }
+    if (const int signal = host_.StopSignal(); signal != 0) {
+        engine::Log::Info("The run was asked to end (signal " + std::to_string(signal) + ")");
+        return 128 + signal;
     }
     return exitCode;
 }
@@ -280,12 +285,21 @@ std::string ScriptDriver::WaitUntilShown(const ScriptCommand& c) {
     if (c.words[0] != "until" && (!ParseNumber(c.words[0], limit) || limit < 0 || limit > 1e6))
         return "wait needs a number of seconds before \"until\", got \"" + c.words[0] + "\"";
     long long frames = std::llround(limit / host_.FrameSeconds());
+    std::string notReady;  // why the shown object could not take a touch yet
     for (long long i = 0;; ++i) {
         engine::Object* o = host_.Resolve(c.object);
-        if (o && o->ActiveInHierarchy()) return {};
+        if (o && o->ActiveInHierarchy()) {
+            notReady = host_.TouchReadiness(*o);
+            if (notReady.empty()) return {};
+        }
+        if (host_.StopSignal() != 0) return {};
         if (i == frames) break;
         host_.RunFrames(1);
     }
     std::string seconds = c.words[0] == "until" ? "10" : c.words[0];
+    if (!notReady.empty())
+        return "\"" + c.object + "\" was shown but could not take a touch within " + seconds + " s (" + notReady + ")";
     return "\"" + c.object + "\" was not shown within " + seconds + " s";
 }
+
+std::string ScriptHost::TouchReadiness(engine::Object&) { return {}; }

@@ -22,11 +22,13 @@
 //   type TEXT             type the rest of the line into the input field being edited
 //   pinch OBJECT FACTOR   two fingers on the object move apart (FACTOR > 1) or together
 //   seed N                seed the app's random source (a whole number from 0)
-//   wait until OBJECT     run frames until the object is shown, for at most 10 s
+//   wait until OBJECT     run frames until the object is shown and can take a touch (its window
+//                         no longer slides, no other object lies over it), for at most 10 s
 //   wait SECONDS until OBJECT    the same with another time limit
 //   quit
 // Blank lines and lines starting with "#" are skipped. An unknown command stops the run before
-// anything runs; an unknown object stops it when reached. Both give a non-zero exit.
+// anything runs; an unknown object stops it when reached. Both give a non-zero exit. A quit
+// signal (Ctrl+C, SIGTERM) ends the script as `quit` does, with the exit status 128 + its number.
 
 #include <string>
 #include <string_view>
@@ -58,7 +60,13 @@ public:
     virtual ~ScriptHost() = default;
     virtual void RunFrames(int count) = 0;
     virtual double FrameSeconds() const = 0;
+    // The signal that asked the app to quit (SIGINT, SIGTERM), or 0. The script stops at it as
+    // at `quit`, and the run exits with 128 + its number.
+    virtual int StopSignal() const { return 0; }
     virtual engine::Object* Resolve(std::string_view path) = 0;
+    // Whether a tap on the shown object now reaches it: an empty string when it does, else why
+    // not (it moves, another object takes the touch). `wait until` waits for it.
+    virtual std::string TouchReadiness(engine::Object& target);
     virtual std::string Tap(engine::Object& target) = 0;
     virtual std::string Press(engine::Object& target) = 0;
     virtual std::string Release(engine::Object& target) = 0;

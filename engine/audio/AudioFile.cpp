@@ -12,8 +12,12 @@
 #include <type_traits>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/FileIo.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -199,12 +203,59 @@ std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
     return std::filesystem::path(url);
 }
 
+std::optional<long long> WavFileFrames(const std::filesystem::path& path) {
+    SF_INFO info{};
+    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    if (!file || (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return std::nullopt;
+    return static_cast<long long>(info.frames);
+}
+
 struct WavStreamWriter::State {
     TempFileBeside temp;
     SNDFILE* file = nullptr;
     std::filesystem::path path;
     int channels = 0;
+    sf_count_t rate = 0;
+    sf_count_t framesSinceHeader = 0;
+    // The first failure of a system call under libsndfile, which reports only that one happened.
+    std::string ioError;
 };
+
+namespace {
+
+// libsndfile writes through these, on our descriptor and through the file seam, so that every
+// failed write is seen with its reason.
+using WavState = WavStreamWriter::State;
+
+sf_count_t VioLength(void* user) {
+    struct stat st{};
+    if (::fstat(static_cast<WavState*>(user)->temp.Fd(), &st) != 0) return -1;
+    return st.st_size;
+}
+
+sf_count_t VioSeek(sf_count_t offset, int whence, void* user) {
+    return ::lseek(static_cast<WavState*>(user)->temp.Fd(), offset, whence);
+}
+
+sf_count_t VioRead(void* to, sf_count_t count, void* user) {
+    const ssize_t n = ::read(static_cast<WavState*>(user)->temp.Fd(), to, static_cast<std::size_t>(count));
+    return n < 0 ? 0 : n;
+}
+
+sf_count_t VioWrite(const void* from, sf_count_t count, void* user) {
+    auto* state = static_cast<WavState*>(user);
+    if (std::string error = io::WriteAll(state->temp.Fd(), from, static_cast<std::size_t>(count)); !error.empty()) {
+        if (state->ioError.empty()) state->ioError = error;
+        return 0;
+    }
+    return count;
+}
+
+sf_count_t VioTell(void* user) { return ::lseek(static_cast<WavState*>(user)->temp.Fd(), 0, SEEK_CUR); }
+
+SF_VIRTUAL_IO kVio{VioLength, VioSeek, VioRead, VioWrite, VioTell};
+
+}  // namespace
 
 WavStreamWriter::WavStreamWriter() = default;
 
@@ -218,15 +269,21 @@ std::string WavStreamWriter::Open(const std::filesystem::path& path, int channel
     auto state = std::make_unique<State>();
     state->path = path;
     state->channels = channels;
+    state->rate = rate;
     if (std::string error = state->temp.Create(path); !error.empty()) return "Cannot write " + path.string() + ": " + error;
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    // The descriptor stays ours: libsndfile writes through it, the temporary file closes it.
-    state->file = sf_open_fd(state->temp.Fd(), SFM_WRITE, &info, SF_FALSE);
-    if (!state->file) return "Cannot write " + path.string() + ": " + sf_strerror(nullptr);
+    state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
+    if (!state->file) {
+        const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;
+        return "Cannot write " + path.string() + ": " + why;
+    }
     sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    // A float file would carry a PEAK chunk stamped with the wall-clock time: two runs of the
+    // same song must write the same bytes.
+    sf_command(state->file, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
     state_ = std::move(state);
     return {};
 }
@@ -238,10 +295,23 @@ std::string WavStreamWriter::Write(std::span<const float> interleaved) {
         return "Cannot write " + state_->path.string() + ": " + std::to_string(interleaved.size()) +
                " values are not whole frames";
     const auto frames = static_cast<sf_count_t>(interleaved.size() / channels);
-    if (frames > 0 && sf_writef_float(state_->file, interleaved.data(), frames) != frames) {
-        std::string error = "Cannot write " + state_->path.string() + ": " + sf_strerror(state_->file);
+    if (frames > 0 && (sf_writef_float(state_->file, interleaved.data(), frames) != frames || !state_->ioError.empty())) {
+        std::string error = "Cannot write " + state_->path.string() + ": " +
+                            (state_->ioError.empty() ? std::string(sf_strerror(state_->file)) : state_->ioError);
         Discard();
         return error;
+    }
+    // The header is brought up to date after every second of sound, so a run cut off without
+    // warning leaves a temporary file whose header counts all but its last second.
+    state_->framesSinceHeader += frames;
+    if (state_->framesSinceHeader >= state_->rate) {
+        state_->framesSinceHeader = 0;
+        sf_command(state_->file, SFC_UPDATE_HEADER_NOW, nullptr, 0);
+        if (!state_->ioError.empty()) {
+            std::string error = "Cannot write " + state_->path.string() + ": " + state_->ioError;
+            Discard();
+            return error;
+        }
     }
     return {};
 }
@@ -252,6 +322,7 @@ std::string WavStreamWriter::Finish() {
     // Closing writes the final header; its failure is a broken file.
     const int closed = sf_close(state->file);
     state->file = nullptr;
+    if (!state->ioError.empty()) return "Cannot write " + state->path.string() + ": " + state->ioError;
     if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
     if (std::string error = state->temp.Commit(); !error.empty()) return "Cannot write " + state->path.string() + ": " + error;
     return {};

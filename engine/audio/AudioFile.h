@@ -71,6 +71,9 @@ private:
     ClipLoadResult result_;
 };
 
+// The frames that a WAV file's header counts, or nothing when the file does not read as WAV.
+std::optional<long long> WavFileFrames(const std::filesystem::path& path);
+
 enum class WavFormat { Pcm16, Float32 };
 
 // Writes a RIFF/WAVE file, replacing `path` atomically (a temporary file renamed over it).
@@ -80,7 +83,10 @@ std::string WriteWavFile(const std::filesystem::path& path, std::span<const floa
 
 // A WAV file written piece by piece, for recordings of any length: the samples go to a
 // temporary file beside the target as they come, and Finish puts the file in place. A writer
-// destroyed unfinished deletes its temporary file and leaves the target untouched.
+// destroyed unfinished deletes its temporary file and leaves the target untouched. After every
+// second of sound the header is rewritten (by the thread that writes), so a run killed without
+// warning leaves a temporary file that reads as all but its last second. The bytes depend only
+// on the samples: float files carry no PEAK chunk with its time stamp.
 class WavStreamWriter {
 public:
     WavStreamWriter();

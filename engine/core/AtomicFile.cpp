@@ -1,5 +1,7 @@
 #include "engine/core/AtomicFile.h"
 
+#include "engine/core/FileIo.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +18,15 @@ namespace {
 
 std::string Errno() { return std::strerror(errno); }
 
-// "name.XXXXXXXX.tmp" with random letters: a name nobody can predict and plant a link at.
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr std::size_t kTagLength = 10;
+constexpr std::string_view kTempEnding = ".tmp";
+
+// "name.XXXXXXXXXX.tmp" with random letters: a name nobody can predict and plant a link at.
 std::filesystem::path RandomTempName(const std::filesystem::path& target) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 random{std::random_device{}()};
     std::uniform_int_distribution<int> pick(0, static_cast<int>(sizeof kLetters) - 2);
-    std::string tag(10, 'x');
+    std::string tag(kTagLength, 'x');
     for (char& c : tag) c = kLetters[pick(random)];
     std::filesystem::path temp = target;
     temp += "." + tag + ".tmp";
@@ -40,6 +45,19 @@ std::string SyncFolder(const std::filesystem::path& folder) {
 }
 
 }  // namespace
+
+std::optional<std::string> TargetOfTempName(std::string_view name) {
+    // The target's name, a dot, the tag and the ending.
+    constexpr std::size_t kTail = 1 + kTagLength + kTempEnding.size();
+    if (name.size() <= kTail || !name.ends_with(kTempEnding)) return std::nullopt;
+    const std::size_t dot = name.size() - kTail;
+    if (name[dot] != '.') return std::nullopt;
+    const std::string_view tag = name.substr(dot + 1, kTagLength);
+    if (tag.find_first_not_of(std::string_view(kLetters, sizeof kLetters - 1)) != std::string_view::npos) return std::nullopt;
+    return std::string(name.substr(0, dot));
+}
+
+bool IsTempFileName(std::string_view name) { return TargetOfTempName(name).has_value(); }
 
 TempFileBeside::~TempFileBeside() { Discard(); }
 
@@ -63,11 +81,11 @@ std::string TempFileBeside::Create(const std::filesystem::path& target) {
 std::string TempFileBeside::Commit() {
     if (fd_ < 0) return "cannot replace " + target_.string() + ": no temporary file is open";
     std::string error;
-    if (::fsync(fd_) != 0) error = "cannot flush " + temp_.string() + ": " + Errno();
+    if (io::Fsync(fd_) != 0) error = "cannot flush " + temp_.string() + ": " + Errno();
     // The descriptor is closed whatever fsync said.
-    if (::close(fd_) != 0 && error.empty()) error = "cannot close " + temp_.string() + ": " + Errno();
+    if (io::Close(fd_) != 0 && error.empty()) error = "cannot close " + temp_.string() + ": " + Errno();
     fd_ = -1;
-    if (error.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (error.empty() && io::Rename(temp_.c_str(), target_.c_str()) != 0)
         error = "cannot replace " + target_.string() + ": " + Errno();
     if (!error.empty()) {
         ::unlink(temp_.c_str());
@@ -76,6 +94,13 @@ std::string TempFileBeside::Commit() {
     }
     temp_.clear();
     return SyncFolder(target_.parent_path());
+}
+
+std::string TempFileBeside::Write(std::string_view bytes) {
+    if (fd_ < 0) return "cannot write " + target_.string() + ": no temporary file is open";
+    if (std::string error = io::WriteAll(fd_, bytes.data(), bytes.size()); !error.empty())
+        return "cannot write " + temp_.string() + ": " + error;
+    return {};
 }
 
 void TempFileBeside::Discard() {
@@ -88,15 +113,8 @@ void TempFileBeside::Discard() {
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
     TempFileBeside temp;
     if (std::string error = temp.Create(path); !error.empty()) return error;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(temp.Fd(), bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return "cannot write " + temp.TempPath().string() + ": " + Errno();  // the destructor cleans up
-        }
-        done += static_cast<size_t>(n);
-    }
+    // On a failure the destructor deletes the temporary file.
+    if (std::string error = temp.Write(bytes); !error.empty()) return error;
     return temp.Commit();
 }
 

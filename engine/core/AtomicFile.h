@@ -19,6 +19,11 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// The temporary files of this module are named "<target's name>.<ten random letters>.tmp".
+// The target's name when `name` (a plain file name) is one of them.
+std::optional<std::string> TargetOfTempName(std::string_view name);
+bool IsTempFileName(std::string_view name);
+
 // A temporary file beside `target` for writers that stream their bytes (the WAV writer). The
 // descriptor is open for writing; Commit flushes, closes and renames it over the target, and
 // the destructor of an uncommitted one closes and deletes it.
@@ -34,6 +39,8 @@ public:
     int Fd() const { return fd_; }
     bool IsOpen() const { return fd_ >= 0; }
     const std::filesystem::path& TempPath() const { return temp_; }
+    // Appends the bytes; an empty string on success, else the reason.
+    std::string Write(std::string_view bytes);
     // Flushes and closes the file, renames it over the target and flushes the folder. Every
     // failure is reported; after one the temporary file is gone and the target untouched.
     std::string Commit();

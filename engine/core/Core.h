@@ -14,9 +14,11 @@
 //   Math         Vec2, Vec3, Quat, Color, HsvToRgb, MoveTowards, RotateTowards
 //   NumberText   locale-free number text: fixed decimals, 7 significant digits, strict parsing
 //   AtomicFile   replace a file without ever leaving a half-written one
+//   FileIo       the write, fsync, close and rename calls of user data, with planned failures for tests
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Component.h"
+#include "engine/core/FileIo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/NumberText.h"

@@ -1,5 +1,7 @@
 #include "engine/platform/FileOps.h"
 
+#include "engine/core/AtomicFile.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -327,6 +329,8 @@ FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
         std::sort(names.begin(), names.end());
         for (const auto& name : names) {
             if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
+            // A writer's temporary file is no file of the user's: it is renamed or deleted soon.
+            if (IsTempFileName(name)) continue;
             struct statx sx;
             if (statx(fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
                 continue;  // gone since the folder was read

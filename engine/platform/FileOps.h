@@ -39,7 +39,8 @@ struct FolderListing {
     std::vector<FolderEntry> entries;  // sorted by name
 };
 
-// The entries of `folder` whose names match `pattern` ('*' any run, '?' one character).
+// The entries of `folder` whose names match `pattern` ('*' any run, '?' one character), without
+// the temporary files of the app's writers (engine/core/AtomicFile).
 FolderListing ListFolder(const std::filesystem::path& folder, const std::string& pattern = "*");
 
 enum class DriveKind { Root, Home, Data, Removable };

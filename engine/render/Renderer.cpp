@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureGpu.h"
@@ -741,14 +742,57 @@ std::vector<Color32> Renderer::ReadPixels() {
     return out;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a string: the picture is encoded in memory and
+// then written out as one file, so that a failed write is seen (SDL_image does not check its
+// writes) and never leaves a cut picture under the name.
+std::size_t AppendToString(SDL_RWops* rw, const void* data, std::size_t size, std::size_t count) {
+    auto* out = static_cast<std::string*>(rw->hidden.unknown.data1);
+    out->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+Sint64 StringStreamSize(SDL_RWops* rw) { return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size()); }
+
+// Only "where am I" is answered: the stream is written from start to end.
+Sint64 SeekStringStream(SDL_RWops* rw, Sint64 offset, int whence) {
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) return StringStreamSize(rw);
+    return SDL_SetError("a screenshot stream cannot seek");
+}
+
+std::size_t ReadNothing(SDL_RWops*, void*, std::size_t, std::size_t) { return 0; }
+
+int CloseStringStream(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+}  // namespace
+
 std::string Renderer::SavePng(const std::filesystem::path& file) {
     std::vector<Color32> pixels = ReadPixels();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), outputWidth_, outputHeight_, 32, outputWidth_ * 4,
                                                         SDL_PIXELFORMAT_RGBA32);
     if (!s) return std::string("cannot make the screenshot: ") + SDL_GetError();
-    int rc = IMG_SavePNG(s, file.string().c_str());
+    std::string png;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        SDL_FreeSurface(s);
+        return std::string("cannot make the screenshot: ") + SDL_GetError();
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = StringStreamSize;
+    stream->seek = SeekStringStream;
+    stream->read = ReadNothing;
+    stream->write = AppendToString;
+    stream->close = CloseStringStream;
+    stream->hidden.unknown.data1 = &png;
+    int rc = IMG_SavePNG_RW(s, stream, 1);
     SDL_FreeSurface(s);
     if (rc != 0) return "cannot write the screenshot " + file.string() + ": " + IMG_GetError();
+    if (std::string error = WriteFileAtomically(file, png); !error.empty())
+        return "cannot write the screenshot " + file.string() + ": " + error;
     return {};
 }
 

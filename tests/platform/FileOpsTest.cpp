@@ -88,6 +88,15 @@ TEST_F(TempTree, ListingShowsKindsSizesTimesAndDoesNotFollowLinkedFolders) {
     EXPECT_EQ(texts.entries[1].name, "linkfile.txt");
 }
 
+TEST_F(TempTree, ListingsNeverShowTheWritersTemporaryFiles) {
+    Write(root / "song.tqm", "mine");
+    Write(root / "song.tqm.Ab3dEf9hIj.tmp", "half a song");
+    Write(root / "notes.tmp", "mine");
+    std::vector<std::string> names;
+    for (const auto& e : engine::ListFolder(root).entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"notes.tmp", "song.tqm"}));
+}
+
 TEST_F(TempTree, ListingAMissingFolderIsAnError) {
     const auto listing = engine::ListFolder(root / "nope");
     EXPECT_FALSE(listing.result.ok);

@@ -255,3 +255,19 @@ TEST(ScriptPanel, SeedMakesTheRandomDrawsRepeatAndWaitUntilSeesAnObjectShown) {
     ASSERT_EQ(d.Run("wait until Panel/Hidden\ntap Panel/Hidden\n"), 0);
     EXPECT_TRUE(hidden->ActiveInHierarchy());
 }
+
+TEST(ScriptPanel, ATapThatAnotherObjectTakesFailsTheLineWithThatObjectsName) {
+    DemoApp d("covered");
+    Object& panel = *d.app->GetRuntime().FindPath("Panel");
+    Button& covered = MakeButton(panel, "Covered", {500, 20, 200, 60}, "Covered");
+    int clicks = 0;
+    covered.OnClick().AddListener([&] { ++clicks; });
+    // Drawn after it, so on top: a finger at the button's centre lands on the cover.
+    MakeImage(panel, "Cover", {480, 0, 240, 100}, {0, 0, 0, 1});
+    LogCapture capture;
+    EXPECT_EQ(d.Run("tap Panel/Covered\n"), 1);
+    EXPECT_TRUE(capture.ContainsPart("script line 1: the touch on \"Covered\" lands on \"Cover\"")) << capture.Lines().size();
+    EXPECT_EQ(clicks, 0);
+    // A tap on the button's own label is a tap on the button.
+    EXPECT_EQ(d.Run("tap Panel/Play\n"), 0);
+}
