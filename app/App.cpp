@@ -127,6 +127,9 @@ std::string App::EnsureRenderer() {
 }
 
 App::WindowSize App::StartWindowSize(int usableWidth, int usableHeight) {
+    // A small display needs every pixel it has for the canvas to read: there the window takes
+    // the whole usable area (the canvas letterboxes inside it).
+    if (usableWidth < kSmallDisplayWidth) return {std::max(320, usableWidth), std::max(180, usableHeight)};
     // 80 % of the usable area, in the canvas's shape, so that it fits whichever side is short.
     constexpr double kShare = 0.8;
     double w = usableWidth * kShare, h = usableHeight * kShare;

@@ -28,7 +28,9 @@ public:
     int Run();
 
     // The window's size at start for a display's usable area: as large as fits 80 % of it, in
-    // the canvas's 16:9 shape (the window can then be resized; the canvas letterboxes).
+    // the canvas's 16:9 shape (the window can then be resized; the canvas letterboxes); on a
+    // display narrower than kSmallDisplayWidth, the whole usable area.
+    static constexpr int kSmallDisplayWidth = 1366;
     struct WindowSize {
         int width;
         int height;

@@ -75,15 +75,17 @@ WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
     engine::Object& bar = Panel(window, spec.name + " Title Bar", {0, h - kTitleBarHeight, w, kTitleBarHeight}, kTitle);
     Label(bar, spec.name + " Title", {12, 0, w - 320, kTitleBarHeight}, spec.title, 22).SetRaycastTarget(false);
     engine::Slider& scale = engine::MakeSlider(bar, spec.name + " Scale", {w - 250, 8, 170, kTitleBarHeight - 16}, 0.5f, 1.3f, 1);
-    engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
+    engine::Button& help = engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
+    // The one glyph of the button fills it, so that it reads as "?" on a small display too.
+    if (auto* mark = help.GetObject().GetComponentInChildren<engine::Text>()) mark->SetFontSize(kTitleBarHeight - 10);
     engine::Object& content = Panel(window, spec.name + " Content", {0, 0, w, h - kTitleBarHeight}, {0, 0, 0, 0});
     content.GetComponent<engine::Image>()->SetRaycastTarget(false);
-    engine::Object& help = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
-    engine::MakeText(help, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel)
+    engine::Object& helpPanel = Panel(window, spec.name + " Help Panel", {0, 0, w, h - kTitleBarHeight}, {0.08f, 0.09f, 0.11f, 1});
+    engine::MakeText(helpPanel, spec.name + " Help Text", {24, 70, w - 48, h - kTitleBarHeight - 94}, spec.help, 22, kLabel)
         .SetAlignment(engine::TextAnchor::UpperLeft);
-    engine::MakeButton(help, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
-    help.SetActive(false);
-    return {bar, scale, content, help};
+    engine::MakeButton(helpPanel, spec.name + " Close Help", {24, 14, 180, 44}, "Close help");
+    helpPanel.SetActive(false);
+    return {bar, scale, content, helpPanel};
 }
 
 // The title bar's slider scales the window; "?" and "Close help" show and hide its help.

@@ -244,13 +244,14 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
     EXPECT_EQ(s.Find("Play State").GetComponent<engine::Text>()->GetText(), "Running");
 }
 
+// A display under 1366 pixels wide gives the window all of its usable area.
 TEST(WorkArea, TheWindowOpensAtFourFifthsOfTheDisplayInTheCanvasShape) {
     struct Case {
         int usableW, usableH, width, height;
     };
     const std::vector<Case> cases = {
-        {1920, 1080, 1536, 864}, {1280, 720, 1024, 576}, {900, 700, 720, 405},
-        {1080, 1920, 864, 486},  {3000, 1000, 1422, 800}, {100, 100, 320, 180},
+        {1920, 1080, 1536, 864}, {1366, 768, 1092, 614}, {1365, 768, 1365, 768}, {1280, 720, 1280, 720},
+        {900, 700, 900, 700},    {1080, 1920, 1080, 1920}, {3000, 1000, 1422, 800}, {100, 100, 320, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));
