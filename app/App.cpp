@@ -19,6 +19,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/Ui.h"
+#include "shell/GlobalControls.h"
 
 namespace {
 constexpr int kHeadlessFps = 60;
@@ -90,6 +91,18 @@ App::~App() { engine::Log::RemoveSink(logSink_); }
 void App::Assemble() {
     WireUi();
     screen_ = AssembleScreen(runtime_, audio_->Engine(), dataFolder_);
+    if (!audio_->SoundError().empty()) screen_.gc->ShowStatus(audio_->SoundError(), true);
+    // A close that the user confirmed (after saving or not) ends the run.
+    screen_.gc->onQuit = [this] { quitRequested_ = true; };
+    screen_.gc->onTitle = [this](const std::string& title) {
+        if (renderer_ && renderer_->Window()) SDL_SetWindowTitle(renderer_->Window(), title.c_str());
+    };
+}
+
+bool App::CloseWindow() {
+    if (screen_.gc->RequestClose()) quitRequested_ = true;
+    else RunFrames(1);
+    return quitRequested_;
 }
 
 void App::WireUi() {
@@ -178,7 +191,10 @@ int App::RunWindow() {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         engine::Log::Info(std::string("No usable display size (") + SDL_GetError() + "), opening at 1280 x 720");
     const WindowSize size = StartWindowSize(usable.w, usable.h);
-    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", size.width, size.height, err);
+    // The window system's close asks about unsaved work first (HandleWindowEvent); SDL's quit
+    // event is left to the signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    renderer_ = engine::Renderer::CreateWindowed(screen_.gc->windowTitle, size.width, size.height, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
         SDL_Quit();
@@ -214,7 +230,7 @@ int App::RunWindow() {
     bool running = true;
     bool first = true;
     bool input = false;
-    while (running) {
+    while (running && !quitRequested_) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             HandleWindowEvent(&e, running);
@@ -268,6 +284,8 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
     switch (e.type) {
         case SDL_QUIT: running = false; break;
         case SDL_WINDOWEVENT:
+            // The window manager's close: with unsaved changes the app asks first.
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && screen_.gc->RequestClose()) running = false;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->UpdateViewport();
             // Keys let go while another window has the keyboard never report it.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)

@@ -63,6 +63,8 @@ public:
     std::string Type(const std::string& text) override;
     std::string Pinch(engine::Object& target, float factor) override;
     void Seed(unsigned long long seed) override;
+    bool CloseWindow() override;
+    bool QuitRequested() const override { return quitRequested_; }
 
 private:
     int RunWindow();
@@ -82,6 +84,7 @@ private:
     bool drawEveryFrame_ = false;  // the window draws (when its frame changed); headless runs on screenshots
     bool redrawWindow_ = false;    // the window system asked for a frame
     bool windowChanged_ = false;   // a new frame was shown since the loop last looked
+    bool quitRequested_ = false;   // the user closed the window and answered its question
     std::uint64_t shownFingerprint_ = 0;  // of the frame on the window
     struct ScriptPress {
         int finger;

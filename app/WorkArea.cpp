@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "app/ScreenParts.h"
+#include "app/WorkAreaDialogs.h"
+#include "app/WorkAreaStatus.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Weak.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +40,8 @@ constexpr const char* kDockOrder[] = {
     "File Browser",
 };
 constexpr float kDockGap = 8;
+// The status line's place in the top bar.
+constexpr engine::Rect kStatusLine{1106, 2, 806, 48};
 // How far in front of the camera a 3D window stands open: there one canvas unit of the window
 // is one unit on the screen, and a title-bar drag moves it about as far as a flat window's.
 constexpr float kSpaceDepth = 0.9f;
@@ -110,6 +115,30 @@ WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
     engine::PlaceAt(windows_, {0, 0, 1920, 1080});
     engine::PlaceAt(dialogs_, {0, 0, 1920, 1080});
     engine::PlaceAt(poses_, {0, 0, 1920, 1080});
+
+    // The status line stands over the right part of the bar (the glitch and pattern controls)
+    // while it shows, on a panel of its own so that nothing shows through its words.
+    engine::Object& line = Panel(topBar_, "Status Line", kStatusLine, kTitle);
+    engine::Text& text = Label(line, "Status Text", {16, 0, kStatusLine.w - 32, kStatusLine.h}, "", 22);
+    text.SetRaycastTarget(false);
+    line.SetActive(false);
+    status_ = &topBar_.AddComponent<StatusLine>();
+    status_->line = &line;
+    status_->text = &text;
+    // A tap on it puts the controls below back at once.
+    line.AddComponent<engine::PointerEvents>().OnClick().AddListener(
+        [status = status_](const engine::PointerEventData&) { status->Dismiss(); });
+    gc_.onStatus = [status = engine::Weak<StatusLine>(status_)](const std::string& message, bool isError) {
+        if (status) status->Show(message, isError);
+    };
+}
+
+void WorkArea::StatusWaitsFor(engine::Object& cover) { status_->cover = &cover; }
+
+void WorkArea::DialogKeys(WindowController& dialog, std::function<void()> confirm, std::function<void()> cancel,
+                          engine::InputField* field) {
+    if (!dialogKeys_) dialogKeys_ = &dialogs_.AddComponent<::DialogKeys>();
+    dialogKeys_->Add({&dialog, std::move(confirm), std::move(cancel), field});
 }
 
 int WorkArea::DockPlace(const std::string& window) const {

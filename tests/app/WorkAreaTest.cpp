@@ -207,6 +207,10 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
         if (label.empty()) return;
         // The window chrome repeats by design: each title bar has its help button.
         if (control.Name().ends_with(" Help") || control.Name().ends_with(" Close Help")) return;
+        // A closed dialog waits below the canvas, unread; each asks its own question with the
+        // usual answers ("Cancel", "Don't save") when it opens.
+        auto at = engine::UiInput::ScreenCenterOf(control);
+        if (at && at->y < 0) return;
         auto [it, fresh] = seen.emplace(label, control.Name());
         EXPECT_TRUE(fresh) << "\"" << label << "\" on both " << it->second << " and " << control.Name();
     };
