@@ -324,7 +324,7 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
     co_await engine::WaitSeconds{1};
     const std::string shown = std::filesystem::path(path).filename().string();
     auto refuse = [&](const std::string& why) {
-        engine::Log::Error("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed");
+        ShowStatus("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed", true);
         FinishOpen();
     };
     std::optional<std::string> bytes = engine::ReadWholeFile(path);
