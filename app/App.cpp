@@ -22,6 +22,7 @@
 #include "engine/platform/Process.h"
 #include "engine/ui/Ui.h"
 #include "workspace/WindowController.h"
+#include "shell/GlobalControls.h"
 
 namespace {
 constexpr int kHeadlessFps = 60;
@@ -94,6 +95,18 @@ App::~App() { engine::Log::RemoveSink(logSink_); }
 void App::Assemble() {
     WireUi();
     screen_ = AssembleScreen(runtime_, audio_->Engine(), dataFolder_);
+    if (!audio_->SoundError().empty()) screen_.gc->ShowStatus(audio_->SoundError(), true);
+    // A close that the user confirmed (after saving or not) ends the run.
+    screen_.gc->onQuit = [this] { quitRequested_ = true; };
+    screen_.gc->onTitle = [this](const std::string& title) {
+        if (renderer_ && renderer_->Window()) SDL_SetWindowTitle(renderer_->Window(), title.c_str());
+    };
+}
+
+bool App::CloseWindow() {
+    if (screen_.gc->RequestClose()) quitRequested_ = true;
+    else RunFrames(1);
+    return quitRequested_;
 }
 
 void App::WireUi() {
@@ -131,6 +144,9 @@ std::string App::EnsureRenderer() {
 }
 
 App::WindowSize App::StartWindowSize(int usableWidth, int usableHeight) {
+    // A small display needs every pixel it has for the canvas to read: there the window takes
+    // the whole usable area (the canvas letterboxes inside it).
+    if (usableWidth < kSmallDisplayWidth) return {std::max(320, usableWidth), std::max(180, usableHeight)};
     // 80 % of the usable area, in the canvas's shape, so that it fits whichever side is short.
     constexpr double kShare = 0.8;
     double w = usableWidth * kShare, h = usableHeight * kShare;
@@ -179,7 +195,10 @@ int App::RunWindow() {
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
         engine::Log::Info(std::string("No usable display size (") + SDL_GetError() + "), opening at 1280 x 720");
     const WindowSize size = StartWindowSize(usable.w, usable.h);
-    renderer_ = engine::Renderer::CreateWindowed("Quorlan Sorvane", size.width, size.height, err);
+    // The window system's close asks about unsaved work first (HandleWindowEvent); SDL's quit
+    // event is left to the signals.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    renderer_ = engine::Renderer::CreateWindowed(screen_.gc->windowTitle, size.width, size.height, err);
     if (!renderer_) {
         engine::Log::Error("Cannot open a window: " + err);
         SDL_Quit();
@@ -215,7 +234,7 @@ int App::RunWindow() {
     bool running = true;
     bool first = true;
     bool input = false;
-    while (running) {
+    while (running && !quitRequested_) {
         // A quit signal ends the run as closing the window does.
         if (engine::QuitSignal() != 0) break;
         SDL_Event e;
@@ -272,6 +291,8 @@ void App::HandleWindowEvent(const void* sdlEvent, bool& running) {
     switch (e.type) {
         case SDL_QUIT: running = false; break;
         case SDL_WINDOWEVENT:
+            // The window manager's close: with unsaved changes the app asks first.
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE && screen_.gc->RequestClose()) running = false;
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) renderer_->UpdateViewport();
             // Keys let go while another window has the keyboard never report it.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
@@ -453,7 +474,8 @@ std::string App::Set(engine::Object& target, const std::string& value) {
         dropdown->SetValueByUser(index);
     } else if (auto* field = target.GetComponent<engine::InputField>()) {
         if (!field->Interactable()) return name + " is not interactable";
-        // As a user would: focus the field, type, press the submit key.
+        // As a user would: focus the field, type, press the submit key (which confirms a dialog
+        // around the field).
         input_->SetSelection(&target);
         field->SetText(value);
         input_->PressKey(engine::KeyCode::Return);

@@ -28,7 +28,9 @@ public:
     int Run();
 
     // The window's size at start for a display's usable area: as large as fits 80 % of it, in
-    // the canvas's 16:9 shape (the window can then be resized; the canvas letterboxes).
+    // the canvas's 16:9 shape (the window can then be resized; the canvas letterboxes); on a
+    // display narrower than kSmallDisplayWidth, the whole usable area.
+    static constexpr int kSmallDisplayWidth = 1366;
     struct WindowSize {
         int width;
         int height;
@@ -63,6 +65,8 @@ public:
     std::string Type(const std::string& text) override;
     std::string Pinch(engine::Object& target, float factor) override;
     void Seed(unsigned long long seed) override;
+    bool CloseWindow() override;
+    bool QuitRequested() const override { return quitRequested_; }
 
 private:
     int RunWindow();
@@ -82,6 +86,7 @@ private:
     bool drawEveryFrame_ = false;  // the window draws (when its frame changed); headless runs on screenshots
     bool redrawWindow_ = false;    // the window system asked for a frame
     bool windowChanged_ = false;   // a new frame was shown since the loop last looked
+    bool quitRequested_ = false;   // the user closed the window and answered its question
     std::uint64_t shownFingerprint_ = 0;  // of the frame on the window
     struct ScriptPress {
         int finger;

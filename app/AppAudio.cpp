@@ -39,7 +39,10 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
     } else {
         sdl_ = std::make_unique<engine::SdlAudioDevice>(engine_);
         if (std::string error = sdl_->Open(); !error.empty()) {
-            engine::Log::Error(error + "; there is no sound: the app runs on, silently, on the wall clock");
+            // The musician reads it in the status line (the app shows it there, and it logs it);
+            // the log keeps the device's reason.
+            engine::Log::Info(error + "; the app runs on, silently, on the wall clock");
+            soundError_ = "No sound card could be opened: there is no sound, the app runs on silently";
             sdl_.reset();
             silent_ = std::make_unique<engine::SilentAudioDevice>(engine_);
         }

@@ -39,6 +39,8 @@ public:
     std::string StartRecording(const std::string& file);
     std::string StopRecording();
     bool Recording() const { return recording_.IsOpen(); }
+    // Why there is no sound, for the musician; empty when the sound card opened (or headless).
+    const std::string& SoundError() const { return soundError_; }
 
 private:
     engine::Runtime& runtime_;
@@ -52,6 +54,7 @@ private:
     std::filesystem::path recordingFile_;
     engine::WavStreamWriter recording_;
     std::string recordingError_;  // the first write failure of the running recording
+    std::string soundError_;
     std::vector<float> chunk_;    // reused for every drain
     std::int64_t lostBefore_ = 0;
 };

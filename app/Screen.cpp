@@ -95,5 +95,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::Label(loading, "Loading Text", {0, 460, 1920, 60}, "Loading sounds...", 32, screen::kDim)
         .SetAlignment(engine::TextAnchor::MiddleCenter);
     s.files->loadingScreen = &loading;
+    area.StatusWaitsFor(loading);
+    s.gc->loadingScreen = &loading;
     return s;
 }

@@ -23,6 +23,7 @@ const std::map<std::string, VerbRule, std::less<>>& Verbs() {
         {"release", {1, -1}},   {"drag", {3, -1}},   {"set", {2, -1}},   {"screenshot", {1, 1}},
         {"log", {1, 1}},        {"record", {1, 1}},  {"stoprecord", {0, 0}}, {"quit", {0, 0}},
         {"key", {1, 1}},        {"type", {1, -1}},   {"pinch", {2, -1}}, {"seed", {1, 1}},
+        {"close", {0, 0}},
     };
     return verbs;
 }
@@ -182,7 +183,7 @@ int ScriptDriver::Run(const ParsedScript& script) {
             exitCode = 1;
             break;
         }
-        if (quit) break;
+        if (quit || host_.QuitRequested()) break;
         if (host_.StopSignal() != 0) break;
     }
     // A recording still running when the script ends, quits or fails is finished, not lost.
@@ -204,6 +205,10 @@ std::string ScriptDriver::Execute(const ScriptCommand& c, bool& quit) {
     const std::string& v = c.verb;
     if (v == "quit") {
         quit = true;
+        return {};
+    }
+    if (v == "close") {
+        quit = host_.CloseWindow();
         return {};
     }
     bool handled = false;

@@ -25,6 +25,8 @@
 //   wait until OBJECT     run frames until the object is shown and can take a touch (its window
 //                         no longer slides, no other object lies over it), for at most 10 s
 //   wait SECONDS until OBJECT    the same with another time limit
+//   close                 close the window as the window manager does: the app quits, or asks
+//                         about unsaved changes first (its answer ends the run or not)
 //   quit
 // Blank lines and lines starting with "#" are skipped. An unknown command stops the run before
 // anything runs; an unknown object stops it when reached. Both give a non-zero exit. A quit
@@ -81,6 +83,10 @@ public:
     virtual std::string Type(const std::string& text) = 0;
     virtual std::string Pinch(engine::Object& target, float factor) = 0;
     virtual void Seed(unsigned long long seed) = 0;
+    // The window manager's close; true when the app quits. Whether a quit was asked for since
+    // (a close confirmed later); either ends the run.
+    virtual bool CloseWindow() { return true; }
+    virtual bool QuitRequested() const { return false; }
 };
 
 class ScriptDriver {

@@ -1,5 +1,5 @@
 // The application controller's part of the screen: the file menu, the save window with its
-// name field and confirm, the new-project dialog, the file browser's window for opening a
+// name field and confirm, the new-project dialog, the question of a close with unsaved changes, the file browser's window for opening a
 // project, and the busy overlay brought to the top. The windows are work-area windows that
 // slide between a hide pose below the canvas and a show pose in its middle.
 
@@ -56,13 +56,9 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     s.kv->exportAs = gc.saveInput;  // the export takes the name typed here
     engine::Button& cancel = engine::MakeButton(saveObject, "Save Cancel", {376, 24, 320, 60}, "Cancel");
     gc.namedSaveButton->OnClick().AddListener([&gc] { gc.OkayButton(); });
-    // Closing without a save drops a new project that was waiting for it: the work that the
-    // user wanted kept is not cleared unsaved.
-    cancel.OnClick().AddListener([&gc, &save] {
-        gc.needsNewProject = false;
-        if (save.active) save.WorkAreaButton();
-    });
+    cancel.OnClick().AddListener([&gc] { gc.CancelSave(); });
     gc.saveWindow = &save;
+    area.DialogKeys(save, [&gc] { gc.OkayButton(); }, [&gc] { gc.CancelSave(); }, gc.saveInput);
 
     // --- new-project dialog ---
     auto dialogWindow = area.AddWindow({"New Project Dialog", "New project", {600, 540, 720, 200 + kTitleBarHeight},
@@ -73,11 +69,31 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     WindowController& dialog = dialogWindow.controller;
     engine::Object& dialogObject = dialogWindow.content;
     Label(dialogObject, "New Project Question", {24, 130, 672, 50}, "New project: save this one first?", 28);
-    engine::Button& yes = engine::MakeButton(dialogObject, "New Project Yes", {24, 24, 320, 70}, "Save first");
-    engine::Button& no = engine::MakeButton(dialogObject, "New Project No", {376, 24, 320, 70}, "Don't save");
+    engine::Button& yes = engine::MakeButton(dialogObject, "New Project Yes", {24, 24, 208, 70}, "Save first");
+    engine::Button& no = engine::MakeButton(dialogObject, "New Project No", {256, 24, 208, 70}, "Don't save");
+    engine::Button& keep = engine::MakeButton(dialogObject, "New Project Cancel", {488, 24, 208, 70}, "Cancel");
     yes.OnClick().AddListener([&gc] { gc.SaveProjectFirst(true); });
     no.OnClick().AddListener([&gc] { gc.SaveProjectFirst(false); });
+    keep.OnClick().AddListener([&gc] { gc.CancelNewProject(); });
     gc.newProjectDialog = &dialog;
+    area.DialogKeys(dialog, [&gc] { gc.SaveProjectFirst(true); }, [&gc] { gc.CancelNewProject(); });
+
+    // --- the question of a window closed with unsaved changes ---
+    auto closeWindow = area.AddWindow({"Close Dialog", "Unsaved changes", {600, 540, 720, 200 + kTitleBarHeight},
+                                       "Save the project before the app closes, close it without saving, or keep working.",
+                                       false});
+    WindowController& closing = closeWindow.controller;
+    engine::Object& closeObject = closeWindow.content;
+    gc.closeQuestion = &Label(closeObject, "Close Question", {24, 130, 672, 50}, "Save changes?", 28);
+    engine::Button& closeSave = engine::MakeButton(closeObject, "Close Save", {24, 24, 208, 70}, "Save");
+    engine::Button& closeDiscard = engine::MakeButton(closeObject, "Close Dont Save", {256, 24, 208, 70}, "Don't save");
+    engine::Button& closeCancel = engine::MakeButton(closeObject, "Close Cancel", {488, 24, 208, 70}, "Cancel");
+    closeSave.OnClick().AddListener([&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::Save); });
+    closeDiscard.OnClick().AddListener([&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::DontSave); });
+    closeCancel.OnClick().AddListener([&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::Cancel); });
+    gc.closeDialog = &closing;
+    area.DialogKeys(closing, [&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::Save); },
+                    [&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::Cancel); });
 
     // --- the file browser's window ---
     auto browser = area.AddWindow({"File Browser", "Files", {510, 220, 900, 640 + kTitleBarHeight},

@@ -5,7 +5,10 @@
 
 #include "app/HelpPanel.h"
 #include "app/ScreenParts.h"
+#include "app/WorkAreaDialogs.h"
+#include "app/WorkAreaStatus.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Weak.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -40,6 +43,8 @@ constexpr const char* kDockOrder[] = {
     "Timeline Window",
 };
 constexpr float kDockGap = 8;
+// The status line's place in the top bar.
+constexpr engine::Rect kStatusLine{1106, 2, 806, 48};
 // How far in front of the camera a 3D window stands open: there one canvas unit of the window
 // is one unit on the screen, and a title-bar drag moves it about as far as a flat window's.
 constexpr float kSpaceDepth = 0.9f;
@@ -78,16 +83,18 @@ WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
     engine::Object& bar = Panel(window, spec.name + " Title Bar", {0, h - kTitleBarHeight, w, kTitleBarHeight}, kTitle);
     Label(bar, spec.name + " Title", {12, 0, w - 320, kTitleBarHeight}, spec.title, 22).SetRaycastTarget(false);
     engine::Slider& scale = engine::MakeSlider(bar, spec.name + " Scale", {w - 250, 8, 170, kTitleBarHeight - 16}, 0.5f, 1.3f, 1);
-    engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
+    engine::Button& help = engine::MakeButton(bar, spec.name + " Help", {w - 64, 3, 56, kTitleBarHeight - 6}, "?");
+    // The one glyph of the button fills it, so that it reads as "?" on a small display too.
+    if (auto* mark = help.GetObject().GetComponentInChildren<engine::Text>()) mark->SetFontSize(kTitleBarHeight - 10);
     engine::Object& content = Panel(window, spec.name + " Content", {0, 0, w, h - kTitleBarHeight}, {0, 0, 0, 0});
     content.GetComponent<engine::Image>()->SetRaycastTarget(false);
     // The help covers the content: its text wraps at the window's width and scrolls above the
     // button that closes it when it is longer than the window.
     const float room = h - kTitleBarHeight;
-    engine::Object& help = Panel(window, spec.name + " Help Panel", {0, 0, w, room}, {0.08f, 0.09f, 0.11f, 1});
-    engine::Button& close = engine::MakeButton(help, spec.name + " Close Help", {12, 6, 160, 38}, "Close help");
+    engine::Object& helpPanel = Panel(window, spec.name + " Help Panel", {0, 0, w, room}, {0.08f, 0.09f, 0.11f, 1});
+    engine::Button& close = engine::MakeButton(helpPanel, spec.name + " Close Help", {12, 6, 160, 38}, "Close help");
     if (auto* label = close.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
-    engine::ScrollRect& view = engine::MakeScrollView(help, spec.name + " Help View", {12, 50, w - 24, room - 56}, 0);
+    engine::ScrollRect& view = engine::MakeScrollView(helpPanel, spec.name + " Help View", {12, 50, w - 24, room - 56}, 0);
     view.GetObject().GetComponent<engine::Image>()->SetColor({0, 0, 0, 0});
     engine::Text& text =
         engine::MakeText(*view.Content(), spec.name + " Help Text", {0, 0, w - 24, 0}, spec.help, 22, kLabel);
@@ -95,12 +102,12 @@ WindowFrame Frame(engine::Object& window, const WindowSpec& spec) {
     text.SetAlignment(engine::TextAnchor::UpperLeft);
     // Never shortened with "…": the view clips what is scrolled away.
     text.SetOverflow(engine::TextOverflow::Overflow);
-    HelpPanel& fit = help.AddComponent<HelpPanel>();
+    HelpPanel& fit = helpPanel.AddComponent<HelpPanel>();
     fit.text = &text;
     fit.view = &view;
     fit.scrollbar = view.GetObject().FindChild("Scrollbar");
-    help.SetActive(false);
-    return {bar, scale, content, help};
+    helpPanel.SetActive(false);
+    return {bar, scale, content, helpPanel};
 }
 
 // The title bar's slider scales the window; "?" and "Close help" show and hide its help.
@@ -125,6 +132,30 @@ WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
     engine::PlaceAt(windows_, {0, 0, 1920, 1080});
     engine::PlaceAt(dialogs_, {0, 0, 1920, 1080});
     engine::PlaceAt(poses_, {0, 0, 1920, 1080});
+
+    // The status line stands over the right part of the bar (the glitch and pattern controls)
+    // while it shows, on a panel of its own so that nothing shows through its words.
+    engine::Object& line = Panel(topBar_, "Status Line", kStatusLine, kTitle);
+    engine::Text& text = Label(line, "Status Text", {16, 0, kStatusLine.w - 32, kStatusLine.h}, "", 22);
+    text.SetRaycastTarget(false);
+    line.SetActive(false);
+    status_ = &topBar_.AddComponent<StatusLine>();
+    status_->line = &line;
+    status_->text = &text;
+    // A tap on it puts the controls below back at once.
+    line.AddComponent<engine::PointerEvents>().OnClick().AddListener(
+        [status = status_](const engine::PointerEventData&) { status->Dismiss(); });
+    gc_.onStatus = [status = engine::Weak<StatusLine>(status_)](const std::string& message, bool isError) {
+        if (status) status->Show(message, isError);
+    };
+}
+
+void WorkArea::StatusWaitsFor(engine::Object& cover) { status_->cover = &cover; }
+
+void WorkArea::DialogKeys(WindowController& dialog, std::function<void()> confirm, std::function<void()> cancel,
+                          engine::InputField* field) {
+    if (!dialogKeys_) dialogKeys_ = &dialogs_.AddComponent<::DialogKeys>();
+    dialogKeys_->Add({&dialog, std::move(confirm), std::move(cancel), field});
 }
 
 int WorkArea::DockPlace(const std::string& window) const {

@@ -17,11 +17,14 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class InputField;
 class Runtime;
 class Slider;
 }  // namespace engine
 
 class AppControls;
+class DialogKeys;
+class StatusLine;
 class Window3D;
 class WindowController;
 
@@ -54,8 +57,16 @@ public:
     WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc);
 
     engine::Object& TopBar() { return topBar_; }
+    // The top bar's status line ("Status Line", its text "Status Text"), which shows what the
+    // controller's ShowStatus says. `cover` (the loading screen) holds a message back while it
+    // covers the screen.
+    void StatusWaitsFor(engine::Object& cover);
     WorkAreaWindow<WindowController> AddWindow(const WindowSpec& spec);
     WorkAreaWindow<Window3D> Add3DWindow(const WindowSpec& spec);
+    // Return and Escape for a dialog (a window without a dock button): `confirm` and `cancel`
+    // run for the one opened last; `field`, when given, takes the caret when the dialog opens.
+    void DialogKeys(WindowController& dialog, std::function<void()> confirm, std::function<void()> cancel,
+                    engine::InputField* field = nullptr);
     // Opens the named windows in this order when the screen starts (the last ends in front).
     void Finish(const std::vector<std::string>& openAtStart);
 
@@ -82,6 +93,8 @@ private:
     engine::Object& poses_;
     engine::Object& dockBar_;
     engine::Object& dialogs_;  // the windows without a dock button, above the others
+    StatusLine* status_ = nullptr;
+    ::DialogKeys* dialogKeys_ = nullptr;
     engine::Object* space_ = nullptr;  // the 3D windows, made with the first of them
     std::vector<engine::Slider*> titleBarSliders_;
     std::vector<Dock> docks_;

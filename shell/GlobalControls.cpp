@@ -4,6 +4,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/FileOps.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -73,7 +74,9 @@ void GlobalControls::Save() {
     }
     engine::Object* menu = fileDrop ? &fileDrop->GetObject() : nullptr;
     if (!WriteProjectFile(currentProjectName)) {
-        // The failure shows on the menu; a pending new project waits for a good save.
+        // The failure shows on the menu; a pending new project waits for a good save, and a
+        // close waiting for it does not happen: the work is not saved.
+        closeAfterSave_ = false;
         StartRoutine(ColorSignal(menu, kBlinkRed));
         return;
     }
@@ -82,13 +85,16 @@ void GlobalControls::Save() {
         CreateNewProject();
         needsNewProject = false;
     }
+    SavedBeforeClose();
 }
 
 void GlobalControls::OkayButton() {
     const std::string name = engine::TypedFileName(saveInput ? saveInput->GetText() : std::string());
     engine::Object* field = saveInput ? &saveInput->GetObject() : nullptr;
     if (name.empty()) {
-        // Nothing typed, or nothing that can be a file name: the field asks for a name.
+        // Nothing typed, or nothing that can be a file name: the field asks for a name and the
+        // line above it says why.
+        if (saveStatus) saveStatus->SetText(WhyNotAName(saveInput ? saveInput->GetText() : std::string()));
         StartRoutine(ColorSignal(field, kBlinkRed));
         return;
     }
@@ -111,6 +117,98 @@ void GlobalControls::OkayButton() {
         CreateNewProject();
         needsNewProject = false;
     }
+    SavedBeforeClose();
+}
+
+std::string GlobalControls::WhyNotAName(const std::string& typed) {
+    if (typed.find_first_not_of(" \t") == std::string::npos) return "Type a name first.";
+    if (typed.find_first_of("/\\") != std::string::npos) return "A name cannot hold \"/\" or \"\\\".";
+    if (typed[typed.find_first_not_of(" \t")] == '.') return "A name cannot start with \".\".";
+    return "A name cannot hold control characters.";
+}
+
+void GlobalControls::CancelSave() {
+    // Closing without a save drops a new project or a close that was waiting for it: the work
+    // that the user wanted kept is neither cleared nor left unsaved.
+    needsNewProject = false;
+    closeAfterSave_ = false;
+    if (saveWindow && saveWindow->active) saveWindow->WorkAreaButton();
+}
+
+void GlobalControls::CancelNewProject() {
+    if (newProjectDialog && newProjectDialog->active) newProjectDialog->WorkAreaButton();
+}
+
+// --- unsaved work and closing ------------------------------------------------------------------
+
+std::string GlobalControls::ProjectContents() {
+    const std::vector<std::string> sequencer = kv ? kv->SaveProject() : std::vector<std::string>{"KV-0"};
+    const std::vector<std::string> effects = fx ? fx->SaveProject() : std::vector<std::string>{"FX-0"};
+    return project_file::Write(sequencer, effects, tempoSli ? tempoSli->Value() : 120);
+}
+
+void GlobalControls::MarkSaved(std::string contents) { savedContents_ = std::move(contents); }
+
+bool GlobalControls::HasUnsavedChanges() {
+    // While the start-up still covers the screen there is nothing of the user's: what the
+    // screen holds when it shows is the empty new project.
+    if (!savedContents_ || (loadingScreen && loadingScreen->ActiveInHierarchy())) {
+        savedContents_ = ProjectContents();
+        return false;
+    }
+    return ProjectContents() != *savedContents_;
+}
+
+std::string GlobalControls::ProjectTitle() const {
+    return currentProjectName.empty() ? std::string("Untitled") : currentProjectName;
+}
+
+void GlobalControls::RefreshTitle() {
+    const bool unsaved = HasUnsavedChanges();
+    std::string title = kAppTitle;
+    if (unsaved) title = ProjectTitle() + " \u2022 \u2014 " + kAppTitle;
+    else if (!currentProjectName.empty()) title = currentProjectName + " \u2014 " + kAppTitle;
+    if (title == windowTitle) return;
+    windowTitle = std::move(title);
+    if (onTitle) onTitle(windowTitle);
+}
+
+engine::Routine GlobalControls::WatchTitle() {
+    while (true) {
+        RefreshTitle();
+        co_await engine::WaitSeconds{kTitleCheckSeconds};
+    }
+}
+
+void GlobalControls::Start() { StartRoutine(WatchTitle()); }
+
+bool GlobalControls::RequestClose() {
+    if (!HasUnsavedChanges()) return true;
+    const std::string question = currentProjectName.empty() ? std::string("Save changes to this new project?")
+                                                            : "Save changes to " + currentProjectName + "?";
+    if (closeQuestion) closeQuestion->SetText(question);
+    if (closeDialog && !closeDialog->active) closeDialog->WorkAreaButton();
+    return !closeDialog;  // without the dialog there is nobody to ask
+}
+
+void GlobalControls::CloseAnswer(CloseChoice choice) {
+    if (closeDialog && closeDialog->active) closeDialog->WorkAreaButton();
+    switch (choice) {
+        case CloseChoice::Save:
+            closeAfterSave_ = true;
+            Save();
+            break;
+        case CloseChoice::DontSave:
+            if (onQuit) onQuit();
+            break;
+        case CloseChoice::Cancel: break;
+    }
+}
+
+void GlobalControls::SavedBeforeClose() {
+    if (!closeAfterSave_) return;
+    closeAfterSave_ = false;
+    if (onQuit) onQuit();
 }
 
 void GlobalControls::SaveProjectFirst(bool yes) {
@@ -134,6 +232,8 @@ void GlobalControls::CreateNewProject() {
     if (kv) kv->ClearAll();
     if (saveInput) saveInput->SetText("");
     currentProjectName.clear();
+    // A fresh project has nothing unsaved until something is put into it.
+    MarkSaved(ProjectContents());
 }
 
 engine::Routine GlobalControls::ColorSignal(engine::Object* g, engine::Color c) { return DoubleBlink(g, c); }
@@ -165,10 +265,23 @@ std::filesystem::path GlobalControls::ProjectPath(const std::string& name) const
     return path;
 }
 
+namespace {
+
+// Why a write failed, in a musician's words, from the system's reason in `error`.
+std::string SaveFailureInWords(const std::string& error) {
+    auto says = [&error](const char* part) { return error.find(part) != std::string::npos; };
+    if (says("No space left") || says("File too large") || says("Disk quota")) return "the disk is full";
+    if (says("Permission denied") || says("Read-only file system") || says("Operation not permitted"))
+        return "the Projects folder cannot be written to";
+    return "the file could not be written (see the log)";
+}
+
+}  // namespace
+
 bool GlobalControls::WriteProjectFile(const std::string& fileName) {
     const std::filesystem::path path = ProjectPath(fileName);
     if (path.empty()) {
-        engine::Log::Error("Cannot save the project: \"" + fileName + "\" cannot be a file name");
+        ShowStatus("Cannot save the project: \"" + fileName + "\" cannot be a file name", true);
         return false;
     }
     // Both blocks are gathered before the file is touched.
@@ -177,12 +290,17 @@ bool GlobalControls::WriteProjectFile(const std::string& fileName) {
     const float tempo = tempoSli ? tempoSli->Value() : 120;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string error = engine::WriteFileAtomically(path, project_file::Write(sequencer, effects, tempo));
+    const std::string contents = project_file::Write(sequencer, effects, tempo);
+    std::string error = engine::WriteFileAtomically(path, contents);
     if (!error.empty()) {
+        // The log keeps the system's reason; the musician reads what it means.
         engine::Log::Error("Cannot save the project \"" + fileName + "\": " + error);
+        ShowStatus("Cannot save " + fileName + ": " + SaveFailureInWords(error), true);
         return false;
     }
     engine::Log::Info("Saved " + path.string());
+    ShowStatus("Saved " + fileName);
+    MarkSaved(contents);
     return true;
 }
 
@@ -206,7 +324,7 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
     co_await engine::WaitSeconds{1};
     const std::string shown = std::filesystem::path(path).filename().string();
     auto refuse = [&](const std::string& why) {
-        engine::Log::Error("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed");
+        ShowStatus("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed", true);
         FinishOpen();
     };
     std::optional<std::string> bytes = engine::ReadWholeFile(path);
@@ -239,6 +357,7 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
     // project unnamed, so the next save asks for a name.
     const std::string stem = std::filesystem::path(path).stem().string();
     currentProjectName = ProjectPath(stem).empty() ? std::string() : stem;
+    MarkSaved(ProjectContents());
     engine::Log::Info("Opened " + path);
     FinishOpen();
 }

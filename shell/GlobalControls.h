@@ -5,6 +5,8 @@
 // below it (AppControls).
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -48,6 +50,13 @@ public:
     void CreateNewProject();
     engine::Routine ColorSignal(engine::Object* g, engine::Color c);
     engine::Routine ColorSignalAndClose(engine::Object* g, engine::Color c);
+    // The save window's Cancel (and Escape): closes it, and a new project or a close waiting
+    // for the save does not happen.
+    void CancelSave();
+    // The new-project dialog's Cancel (and Escape): the current project stays as it is.
+    void CancelNewProject();
+    // Why a typed name cannot be a project's name, for the line above the field.
+    static std::string WhyNotAName(const std::string& typed);
     // Shows the file browser on the projects folder, ready to open a project.
     void OpenButton();
 
@@ -63,6 +72,25 @@ public:
     engine::Routine OpenHelp(std::string path);
     // The project file of a name, or an empty path when the name is not one file name.
     std::filesystem::path ProjectPath(const std::string& name) const;
+
+    // --- unsaved work and closing ---
+    // Whether the project differs from what was last saved or opened (a new project counts as
+    // saved until something is put into it).
+    bool HasUnsavedChanges();
+    // The window system's close: true when the app may quit now; with unsaved changes it asks
+    // "Save changes to <name>?" in the close dialog instead, and its answer decides.
+    bool RequestClose();
+    enum class CloseChoice { Save, DontSave, Cancel };
+    // Save quits after a good save (through the save window when the project has no name yet);
+    // Don't save quits at once; Cancel keeps the app running.
+    void CloseAnswer(CloseChoice choice);
+    // The window's title: the project's name, with "•" while it has unsaved changes.
+    std::string windowTitle = kAppTitle;
+    std::function<void(const std::string&)> onTitle;
+    // Ends the app (set by the app; a close that the user confirmed).
+    std::function<void()> onQuit;
+    static constexpr const char* kAppTitle = "Quorlan Sorvane";
+    static constexpr double kTitleCheckSeconds = 0.5;
 
     // --- state ---
     std::string currentProjectName;
@@ -85,11 +113,15 @@ public:
     engine::Text* saveTitle = nullptr;
     engine::Text* saveConfirmText = nullptr;
     WindowController* newProjectDialog = nullptr;
+    WindowController* closeDialog = nullptr;
+    engine::Text* closeQuestion = nullptr;
     // The file browser's window; may be missing.
     WindowController* importWindow = nullptr;
     engine::Dropdown* importDrop = nullptr;
     engine::Slider* tempoSli = nullptr;
     engine::Object* overlay = nullptr;
+    // The loading screen of the start-up (may be null).
+    engine::Object* loadingScreen = nullptr;
     engine::Image* playButtonImage = nullptr;
     std::shared_ptr<engine::Picture> playSprite;
     std::shared_ptr<engine::Picture> pauseSprite;
@@ -97,7 +129,19 @@ public:
     static constexpr const char* kLoadingText =
         "Loading... this could take awhile, please do not close the application.";
 
+protected:
+    void Start() override;
+
 private:
+    std::string ProjectContents();
+    void MarkSaved(std::string contents);
+    std::string ProjectTitle() const;
+    void RefreshTitle();
+    engine::Routine WatchTitle();
+    // After a good save: quits when the save was the answer to a close.
+    void SavedBeforeClose();
+    std::optional<std::string> savedContents_;
+    bool closeAfterSave_ = false;
     // The save window saves the project (false) or exports the song (true).
     void SetSaveMode(bool exporting);
     void ToggleWindow(WindowController* w);

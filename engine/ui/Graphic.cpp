@@ -1,5 +1,8 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -46,6 +49,13 @@ void UiPainter::DrawPicture(const Picture& picture, const Rect& r, Color tint) {
     renderer_.DrawTriangles(tex, v, kQuad);
 }
 
+Vec2 UiPainter::ScreenScale(const Rect& r) const {
+    if (!map_) return {1, 1};
+    Vec2 q[4];
+    if (r.w <= 0 || r.h <= 0 || !MapQuad(r, q)) return {0, 0};
+    return {(q[1] - q[0]).Length() / r.w, (q[3] - q[0]).Length() / r.h};
+}
+
 void UiPainter::DrawTextImage(const TextImage& text, Vec2 origin, Vec2 size, Color tint) {
     if (!map_) {
         renderer_.DrawTextImage(text, origin, tint);
@@ -53,6 +63,15 @@ void UiPainter::DrawTextImage(const TextImage& text, Vec2 origin, Vec2 size, Col
     }
     Vec2 q[4];
     if (!MapQuad({origin.x, origin.y, size.x, size.y}, q)) return;
+    // Square to the view (a window standing open), the image covers its own pixels: drawn as on
+    // the flat canvas, on whole pixels, it stays as sharp as there. Turned, it is mapped.
+    const float pixel = 0.25f / std::max(renderer_.Scale(), 1e-6f);
+    auto same = [pixel](float a, float b) { return std::fabs(a - b) < pixel; };
+    if (same(q[0].y, q[1].y) && same(q[2].y, q[3].y) && same(q[0].x, q[3].x) && same(q[1].x, q[2].x) &&
+        q[1].x > q[0].x && q[3].y > q[0].y) {
+        renderer_.DrawTextImage(text, q[0], tint);
+        return;
+    }
     Vertex2D v[4] = {{q[0], tint, {0, 0}}, {q[1], tint, {1, 0}}, {q[2], tint, {1, 1}}, {q[3], tint, {0, 1}}};
     renderer_.DrawTextImageTriangles(text, v, kQuad);
 }

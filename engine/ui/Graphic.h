@@ -35,9 +35,12 @@ public:
     void DrawTextImage(const TextImage& text, Vec2 origin, Vec2 size, Color tint);
     void PushClip(const Rect& r);
     void PopClip();
-    // World-rect units per unit of the canvas's own layout (1 on the flat canvas); texts are
-    // laid out in the canvas's units and drawn at this scale.
+    // World-rect units per unit of the canvas's own layout (1 on the flat canvas).
     Vec2 UnitScale() const { return unitScale_; }
+    // How many units of the screen's canvas one world-rect unit of `r` takes, across and up
+    // (1, 1 on the flat canvas); {0, 0} when `r` is behind the camera. Texts are laid out at
+    // the size they take on the screen, so that their glyphs are drawn for its pixels.
+    Vec2 ScreenScale(const Rect& r) const;
 
 private:
     bool MapQuad(const Rect& r, Vec2 out[4]) const;

@@ -154,19 +154,26 @@ void Text::Draw(UiPainter& painter) {
     const std::string& shown = hasOverride_ ? override_ : text_;
     if (shown.empty() || fontSize_ <= 0) return;
     Rect r = GetObject().WorldRect();
-    Vec2 unit = painter.UnitScale();
     Vec2 scale = GetObject().WorldScale2D();
-    // Laid out in the canvas's own units, drawn at the canvas's scale.
-    float unitX = unit.x != 0 ? std::fabs(unit.x) : 1, unitY = unit.y != 0 ? std::fabs(unit.y) : 1;
+    // Laid out at the size it takes on the screen (in the screen canvas's units), so that the
+    // glyphs are drawn for the display's pixels and never stretched: also in a 3D window, whose
+    // own units are world units.
+    const Vec2 screen = painter.ScreenScale(r);
+    if (screen.x <= 0 || screen.y <= 0) return;
+    float unitX = 1 / screen.x, unitY = 1 / screen.y;
+    Renderer& renderer = painter.GetRenderer();
     float fontUnits = fontSize_ * std::fabs(scale.y) / unitY;
+    // Off the flat canvas the size changes smoothly (a window sliding in): whole pixels only,
+    // so that a slide lays the text out at a few sizes, not at one per frame.
+    if (!painter.IsFlat() && renderer.Scale() > 0)
+        fontUnits = std::round(fontUnits * renderer.Scale()) / renderer.Scale();
     float wrapUnits = wrap_ ? r.w / unitX : 0;
     Vec2 area{r.w / unitX, r.h / unitY};
     Color color = DrawColor();
-    drawnUnit_ = unit;
+    drawnUnit_ = {unitX, unitY};
     drawnFontUnits_ = fontUnits;
     if (color.a <= 0 || fontUnits < 0.5f) return;
 
-    Renderer& renderer = painter.GetRenderer();
     auto image = cached_.lock();
     if (!image || dirty_ || cachedRenderer_ != renderer.Id() || cachedScale_ != renderer.Scale() ||
         cachedRequest_.fontSize != fontUnits || cachedRequest_.wrapWidth != wrapUnits || !(cachedRequest_.color == color) ||

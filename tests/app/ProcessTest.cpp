@@ -240,7 +240,7 @@ TEST(Process, TwoIdenticalRunsWriteTheSameRecordingAndExportByteForByte) {
         const fs::path take = dir / "mix.wav";
         const AppRun run = Headless(dir, "wait 5\nseed 5\ntap Row 0/Cell 0\ntap Row 1/Cell 4\nrecord " + take.string() +
                                           "\ntap Play\nwait 2\nstoprecord\ntap Play\nset \"File Menu\" Export (.wav)\n"
-                                          "wait 0.5\nset \"Save Name\" beat\ntap Save Confirm\nwait 12\nquit\n");
+                                          "wait 0.5\nset \"Save Name\" beat\nwait 12\nquit\n");
         ASSERT_EQ(RunToEnd(run), 0) << Read(run.output);
         takes.push_back(Read(take));
         exports.push_back(Read(dir / "data" / "Recordings" / "beat.wav"));

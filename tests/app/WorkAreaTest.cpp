@@ -287,6 +287,10 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
         if (control.Name().ends_with(" Help") || control.Name().ends_with(" Close Help")) return;
         // The timeline's transport shows its state as "▶" and "||", in its own window.
         if (control.Name() == "Timeline Play") return;
+        // A closed dialog waits below the canvas, unread; each asks its own question with the
+        // usual answers ("Cancel", "Don't save") when it opens.
+        auto at = engine::UiInput::ScreenCenterOf(control);
+        if (at && at->y < 0) return;
         auto [it, fresh] = seen.emplace(label, control.Name());
         EXPECT_TRUE(fresh) << "\"" << label << "\" on both " << it->second << " and " << control.Name();
     };
@@ -324,13 +328,14 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
     EXPECT_EQ(s.Find("Play State").GetComponent<engine::Text>()->GetText(), "Running");
 }
 
+// A display under 1366 pixels wide gives the window all of its usable area.
 TEST(WorkArea, TheWindowOpensAtFourFifthsOfTheDisplayInTheCanvasShape) {
     struct Case {
         int usableW, usableH, width, height;
     };
     const std::vector<Case> cases = {
-        {1920, 1080, 1536, 864}, {1280, 720, 1024, 576}, {900, 700, 720, 405},
-        {1080, 1920, 864, 486},  {3000, 1000, 1422, 800}, {100, 100, 320, 180},
+        {1920, 1080, 1536, 864}, {1366, 768, 1092, 614}, {1365, 768, 1365, 768}, {1280, 720, 1280, 720},
+        {900, 700, 900, 700},    {1080, 1920, 1080, 1920}, {3000, 1000, 1422, 800}, {100, 100, 320, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.usableW) + "x" + std::to_string(c.usableH));

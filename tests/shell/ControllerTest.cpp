@@ -63,7 +63,7 @@ TEST(FileMenu, SaveAsWritesTheTypedNameBlinksGreenAndCloses) {
     EXPECT_FALSE(f.gc().ready2Export);
     engine::Object& confirm = f.Find("Save Confirm");
     const engine::Color normal = ColorOf(confirm);
-    f.Set("Save Name", "  first song ");
+    f.gc().saveInput->SetText("  first song ");  // typed, not yet confirmed (Return would save at once)
     f.Tap("Save Confirm");
     EXPECT_EQ(f.ProjectFiles(), (std::vector<std::string>{"first song.tqm"}));
     EXPECT_EQ(f.gc().currentProjectName, "first song");

@@ -24,7 +24,6 @@ set Tempo 97.5
 set "File Menu" Save Project As
 wait 0.5
 set "Save Name" song
-tap Save Confirm
 wait 1
 set "File Menu" New Project
 wait 0.5
@@ -76,7 +75,6 @@ wait 0.5
     EXPECT_EQ(f.gc().saveTitle->GetText(), "Export the song as");
     ASSERT_EQ(driver.RunText(R"(
 set "Save Name" beat
-tap Save Confirm
 wait 12
 )"),
               0);
