@@ -9,6 +9,7 @@
 // line, so one bad value cannot poison the effects that play it.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +33,11 @@ struct ClipLoadResult {
 enum class SampleStorage { Exact, Pcm16 };
 
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage = SampleStorage::Exact);
+
+// Whether a load holds to MaxSampleSeconds: samples from user packs do; the app's own
+// recordings are loaded whatever their length.
+enum class LengthLimit { MaxSampleSeconds, None };
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage, LengthLimit limit);
 
 // Whether a file's extension (any case) names a format that the installed libsndfile reads:
 // "wav", "aif", "aiff", "flac", "ogg" and the others it lists (mp3 where it has it).
@@ -96,6 +102,10 @@ public:
     std::string Write(std::span<const float> interleaved);
     // Completes the header, flushes and renames the file over the target.
     std::string Finish();
+    // The same under a name chosen now (TempFileBeside::CommitAs): over the path `pick` gives
+    // with `replace`, else under the first free one, never replacing a file.
+    std::string FinishAs(const std::function<std::filesystem::path()>& pick, bool replace,
+                         std::filesystem::path& published);
     // Drops what was written.
     void Discard();
 
