@@ -203,7 +203,8 @@ void Velkor::DrainCapture() {
     for (std::size_t k = 0; k < drained_.size(); ++k) {
         const float v = drained_[k] * scale;
         dataQ[k] = recording::ToPcm16(v);
-        if (firstSound == drained_.size() / ch && std::fabs(v) > recording::kSilence) firstSound = k / ch;
+        if (!take.begun && firstSound == drained_.size() / ch && std::fabs(v) > recording::kSilence)
+            firstSound = k / ch;
     }
     std::size_t from = 0;
     if (!take.begun) {

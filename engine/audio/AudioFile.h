@@ -4,9 +4,10 @@
 //
 // Loading is synchronous here; AudioEngine::RequestClip runs the same load on the loader thread
 // and completes in a later frame. A missing, truncated or non-audio file gives an error text
-// and no clip, never a crash. A file longer than MaxSampleSeconds is refused before anything is
-// allocated for it. Non-finite values (NaN, infinities) in a float file become 0, with a log
-// line, so one bad value cannot poison the effects that play it.
+// and no clip, never a crash. A file longer than MaxSampleSeconds (unless the load asks for no
+// limit: the app's own recordings) is refused before anything is allocated for it. Non-finite
+// values (NaN, infinities) in a float file become 0, with a log line, so one bad value cannot
+// poison the effects that play it.
 
 #include <filesystem>
 #include <functional>
