@@ -29,7 +29,7 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
     }
     if (!mic_) {
         mic_ = std::make_unique<engine::Microphone>(
-            options.headless ? engine::MakeFeedCapture(engine_, {}, 0, "Silent microphone") : engine::MakeSdlCapture());
+            options.headless ? engine::MakeNoCapture() : engine::MakeSdlCapture());
     }
 
     if (options.headless) {

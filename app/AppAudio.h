@@ -1,7 +1,8 @@
 #pragma once
 // The app's sound: the audio engine and its device (the sound card in a window; in headless runs
 // the offline device, which renders exactly the samples each virtual frame advanced), the
-// microphone (SDL capture, or the `--mic FILE.wav` feed, or silence in headless runs), and the
+// microphone (SDL capture, or the `--mic FILE.wav` feed; headless runs without one have no
+// microphone), and the
 // script's recording of the final mix.
 
 #include <cstdint>

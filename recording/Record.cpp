@@ -14,6 +14,12 @@
 #include "recording/Velkor.h"
 #include "workspace/AppControls.h"
 
+namespace {
+
+constexpr const char* kCannotSave = "Cannot save the recording (see the log).";
+
+}  // namespace
+
 Velkor* Record::Recorder() const { return recorder ? recorder : Velkor::Instance(); }
 
 void Record::Show(engine::Object* o, bool shown) {
@@ -61,7 +67,16 @@ void Record::Ended(bool saved) {
     ++recordNum;
     isRecording = false;
     noTimeLimit = false;
-    SetInfo(saved ? "Done." : "Cannot save the recording (see the log).");
+    Velkor* r = Recorder();
+    if (saved && r && r->LostFrames() > 0) {
+        // Saved whole, with silence where the sound was lost: a take with a hole is no success.
+        const std::string text = "The recording lost " + engine::FormatFixed(r->LostSeconds(), 1) +
+                                 " s of sound (the app was too busy)";
+        SetInfo(text);
+        if (gc) gc->ShowStatus(text, true);
+        return;
+    }
+    SetInfo(saved ? "Done." : kCannotSave);
 }
 
 Velkor::ClipCallback Record::Loaded() {
@@ -73,7 +88,12 @@ void Record::MicStartStop() {
     if (!r) return;
     if (isRecording) {
         if (!micRecording_) return;  // the output capture runs: its own button stops it
-        Ended(r->StopMicRecording(CheckFileName("Mic Recording"), Loaded(), popUp));
+        Ended(r->StopMicRecording("Mic Recording", Loaded(), popUp, Velkor::Naming::FreeVariant));
+        return;
+    }
+    if (!r->MicrophoneAvailable()) {
+        SetInfo(Velkor::kNoMicrophone);
+        if (gc) gc->ShowStatus(Velkor::kNoMicrophone, true);
         return;
     }
     if (currentAsrc && currentAsrc->IsPlaying()) PlayStopRecording();
@@ -86,18 +106,25 @@ void Record::ListenerStartStop() {
     if (isRecording) {
         if (micRecording_) return;  // the microphone runs: its own button stops it
         if (gc) gc->Stop(false);
-        Ended(r->StopAudioListenerRecording(CheckFileName("Audio Recording"), Loaded(), popUp));
+        Ended(r->StopAudioListenerRecording("Audio Recording", Loaded(), popUp, Velkor::Naming::FreeVariant));
         return;
     }
     if (currentAsrc && currentAsrc->IsPlaying()) PlayStopRecording();
-    if (r->StartAudioListenerRecording()) Began(false, "Audio recording...");
-    else noTimeLimit = false;
+    // The song export's capture is written without its leading silence as it comes.
+    const bool busy = r->audioListenerActive;
+    const bool exporting = noTimeLimit;
+    if (r->StartAudioListenerRecording(exporting && !exportName.empty() ? exportName : "Audio Recording", exporting)) {
+        Began(false, "Audio recording...");
+        return;
+    }
+    noTimeLimit = false;
+    if (!busy) SetInfo(kCannotSave);  // the file could not be made (the recorder logged why)
 }
 
 void Record::ListenerStopAndName(const std::string& fileName) {
     Velkor* r = Recorder();
     if (!isRecording || micRecording_ || !r) return;
-    Ended(r->StopAudioListenerRecordingAndTrimSilenceFromFront(CheckFileName(fileName), Loaded(), popUp));
+    Ended(r->StopAudioListenerRecordingAndTrimSilenceFromFront(fileName, Loaded(), popUp, Velkor::Naming::FreeVariant));
 }
 
 void Record::PlayStopRecording() {

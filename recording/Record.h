@@ -57,6 +57,9 @@ public:
     float currentTrackTime = 0;
     // The running output capture has no time limit: it belongs to a song export, which ends it.
     bool noTimeLimit = false;
+    // The name of the song export, set before it starts its capture: the take is saved under a
+    // free variant of it also when the app quits before the song ends.
+    std::string exportName;
 
     // Seconds since the running recording started (0 while none runs).
     double MicTime() const;
@@ -65,7 +68,9 @@ public:
     void MicStartStop();
     void ListenerStartStop();
     // Stops the output capture without its leading silence and saves it under a free variant of
-    // `fileName`; nothing while no recording runs.
+    // `fileName` (picked as the file is put in place, so a file that appeared meanwhile is never
+    // replaced); nothing while no recording runs. A take that lost sound says so in the info
+    // line and the status line instead of "Done.".
     void ListenerStopAndName(const std::string& fileName);
     void PlayStopRecording();
     void DropdownChanged(int val);

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <span>
+
+#include <sndfile.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioEngine.h"
@@ -16,12 +19,17 @@
 #include "engine/core/Runtime.h"
 #include "recording/RecordingFile.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 Velkor* g_instance = nullptr;
 
 // The mix capture's ring: ten seconds, so a frame loop that stalls for a while loses nothing.
 constexpr double kCaptureRingSeconds = 10.0;
+
+// Frames handed to the file writer at a time where the recorder makes up values itself.
+constexpr std::size_t kChunkFrames = 8192;
 
 constexpr const char* kBusy = "Cannot record multiple things at once, stop current recording to try again";
 
@@ -39,6 +47,37 @@ std::shared_ptr<engine::AudioClip> KeepFrames(const engine::AudioClip& clip, std
     // A frame count asked for beyond the kept values is filled with silence; fewer drops the rest.
     kept.resize(static_cast<std::size_t>(std::max<std::int64_t>(frameCount, 0)) * static_cast<std::size_t>(ch), 0.0f);
     return engine::AudioClip::FromSamples("trimmedClip", std::move(kept), ch, clip.Rate());
+}
+
+// A 16-bit value as the float the file writer turns back into exactly that value (it scales by
+// 32768), so that the recorder's own rounding (RecordingFile.h) is what the file holds.
+float PcmAsFloat(std::int16_t v) { return static_cast<float>(v) / 32768.0f; }
+
+// Rewrites a just-published recording with `prefix` frames of silence before its values from
+// frame `skip` on, streaming, in its place.
+std::string Reframe(const fs::path& path, std::int64_t skip, std::int64_t prefix) {
+    SF_INFO info{};
+    SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
+    if (!in) return "cannot read back " + path.string() + ": " + sf_strerror(nullptr);
+    engine::WavStreamWriter out;
+    std::string error = out.Open(path, info.channels, info.samplerate, engine::WavFormat::Pcm16);
+    const auto ch = static_cast<std::size_t>(info.channels);
+    std::vector<float> chunk(kChunkFrames * ch, 0.0f);
+    for (std::int64_t left = prefix; error.empty() && left > 0;) {
+        const auto n = static_cast<std::size_t>(std::min<std::int64_t>(left, kChunkFrames));
+        error = out.Write(std::span<const float>(chunk.data(), n * ch));
+        left -= static_cast<std::int64_t>(n);
+    }
+    if (error.empty() && skip > 0 && sf_seek(in, std::min<sf_count_t>(skip, info.frames), SEEK_SET) < 0)
+        error = "cannot read back " + path.string() + ": " + sf_strerror(in);
+    while (error.empty()) {
+        const sf_count_t n = sf_readf_float(in, chunk.data(), static_cast<sf_count_t>(kChunkFrames));
+        if (n <= 0) break;
+        error = out.Write(std::span<const float>(chunk.data(), static_cast<std::size_t>(n) * ch));
+    }
+    sf_close(in);
+    if (error.empty()) error = out.Finish();
+    return error;
 }
 
 }  // namespace
@@ -70,6 +109,35 @@ struct Velkor::Levels {
     }
 };
 
+// The running output capture: its file, written as the mix is drained.
+struct Velkor::Take {
+    engine::WavStreamWriter writer;
+    std::string name;          // saved under a free variant of it when the app quits first
+    bool trimHint = false;     // the leading silence is left out as it comes
+    int channels = 2;
+    std::int64_t leading = 0;  // frames of silence before the first sound (or loss)
+    bool begun = false;        // a sound (or a loss) came
+    std::int64_t lost = 0;
+    std::string error;         // the first failed write
+    std::vector<float> chunk;  // reused for each write
+
+    void Write(std::span<const std::int16_t> values) {
+        if (!error.empty() || values.empty()) return;
+        chunk.resize(values.size());
+        for (std::size_t k = 0; k < values.size(); ++k) chunk[k] = PcmAsFloat(values[k]);
+        error = writer.Write(chunk);
+    }
+    void WriteSilence(std::int64_t frames) {
+        const auto ch = static_cast<std::size_t>(channels);
+        chunk.assign(kChunkFrames * ch, 0.0f);
+        while (error.empty() && frames > 0) {
+            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(frames, kChunkFrames));
+            error = writer.Write(std::span<const float>(chunk.data(), n * ch));
+            frames -= static_cast<std::int64_t>(n);
+        }
+    }
+};
+
 Velkor::Velkor() = default;
 Velkor::~Velkor() = default;
 
@@ -98,8 +166,16 @@ void Velkor::Start() {
 }
 
 void Velkor::OnDestroy() {
+    // A take still running when the app quits is saved as its stop would save it, under a free
+    // variant of its name, so that nothing recorded is lost and no temporary file is left.
+    if (micActive) StopMicRecording("Mic Recording", nullptr, nullptr, Naming::FreeVariant);
+    if (audioListenerActive && take_) {
+        const std::string name = take_->name;
+        StopCapture(name, nullptr, nullptr, take_->trimHint, "", Naming::FreeVariant);
+    }
     if (g_instance == this) g_instance = nullptr;
     if (capture_) capture_->Stop();
+    take_.reset();
     if (levelsHook_)
         if (engine::AudioEngine* engine = Engine()) engine->RemoveMixHook(levelsHook_);
     levelsHook_ = 0;
@@ -109,24 +185,45 @@ void Velkor::Update() {
     if (recOutput) DrainCapture();
 }
 
+double Velkor::LostSeconds() const {
+    const int rate = Engine() ? Engine()->OutputRate() : engine::AudioEngine::kDefaultRate;
+    return static_cast<double>(lostFrames_) / rate;
+}
+
 void Velkor::DrainCapture() {
-    if (!capture_) return;
+    if (!capture_ || !take_) return;
+    Take& take = *take_;
     drained_.clear();
-    capture_->Drain(drained_);
-    const int ch = capture_->Channels();
+    std::int64_t lost = 0;
+    capture_->Drain(drained_, lost);
+    const auto ch = static_cast<std::size_t>(take.channels);
     const float scale = 32767.0f * outputVol;
-    const std::size_t start = dataQ.size();
-    dataQ.resize(start + drained_.size());
+    dataQ.resize(drained_.size());
+    std::size_t firstSound = drained_.size() / ch;
     for (std::size_t k = 0; k < drained_.size(); ++k) {
         const float v = drained_[k] * scale;
-        dataQ[start + k] = recording::ToPcm16(v);
-        if (firstSoundFrame_ < 0 && std::fabs(v) > recording::kSilence)
-            firstSoundFrame_ = static_cast<std::int64_t>((start + k) / static_cast<std::size_t>(ch));
+        dataQ[k] = recording::ToPcm16(v);
+        if (!take.begun && firstSound == drained_.size() / ch && std::fabs(v) > recording::kSilence)
+            firstSound = k / ch;
+    }
+    std::size_t from = 0;
+    if (!take.begun) {
+        take.leading += static_cast<std::int64_t>(firstSound);
+        take.begun = firstSound < drained_.size() / ch;
+        if (take.trimHint) from = firstSound * ch;
+    }
+    take.Write(std::span<const std::int16_t>(dataQ).subspan(from));
+    dataQ.clear();
+    if (lost > 0) {
+        // What was lost is written as silence where it was lost, so what follows keeps its time.
+        // The song may have begun inside the hole: it ends the leading silence.
+        take.begun = true;
+        take.lost += lost;
+        take.WriteSilence(lost);
     }
 }
 
-bool Velkor::Save(const std::string& fileName, const ClipCallback& callback,
-                  const std::function<std::string(const std::filesystem::path&)>& write) {
+bool Velkor::Save(const std::string& fileName, Naming naming, const ClipCallback& callback, const Finish& finish) {
     // The name is one file-name component of "Recordings", whatever the caller passed.
     const std::string name = recording::SafeRecordingName(fileName);
     if (name.empty() || name != fileName) {
@@ -135,13 +232,25 @@ bool Velkor::Save(const std::string& fileName, const ClipCallback& callback,
     }
     std::error_code ec;
     std::filesystem::create_directories(RecordingsFolder(), ec);
-    const std::filesystem::path path = RecordingsFolder() / (name + ".wav");
-    if (std::string error = write(path); !error.empty()) {
-        engine::Log::Error("Cannot write the recording " + path.string() + ": " + error);
+    const fs::path folder = RecordingsFolder();
+    const bool free = naming == Naming::FreeVariant;
+    auto pick = [&]() -> fs::path {
+        return folder / ((free ? recording::FreeRecordingName(folder, name) : name) + ".wav");
+    };
+    fs::path published;
+    if (std::string error = finish(pick, !free, published); !error.empty()) {
+        engine::Log::Error("Cannot write the recording " + (folder / (name + ".wav")).string() + ": " + error);
         return false;
     }
-    if (callback) StartRoutine(LoadClip(name, callback, "wav"));
+    if (callback) StartRoutine(LoadClip(published.stem().string(), callback, "wav"));
     return true;
+}
+
+bool Velkor::MicrophoneAvailable() const {
+    auto* mic = GetRuntime().Service<engine::Microphone>();
+    if (!mic || !Engine()) return false;
+    const std::vector<std::string> devices = mic->Devices();
+    return std::find(devices.begin(), devices.end(), mic->DefaultDevice()) != devices.end();
 }
 
 bool Velkor::StartMicRecording(int maxLengthInSeconds) {
@@ -164,7 +273,8 @@ bool Velkor::StartMicRecording(int maxLengthInSeconds) {
     return true;
 }
 
-bool Velkor::StopMicRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp) {
+bool Velkor::StopMicRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp,
+                              Naming naming) {
     if (!micActive) {
         engine::Log::Info("Microphone recording cannot be stopped if it hasn't started yet.");
         return false;
@@ -174,6 +284,7 @@ bool Velkor::StopMicRecording(const std::string& fileName, ClipCallback callback
         return false;
     }
     micActive = false;
+    lostFrames_ = 0;
     ShowPanel(popUp, true);
     auto* mic = GetRuntime().Service<engine::Microphone>();
     auto* source = microphoneGO->GetComponent<engine::AudioSource>();
@@ -186,17 +297,29 @@ bool Velkor::StopMicRecording(const std::string& fileName, ClipCallback callback
         return false;
     }
     const std::int64_t frames = std::min(position, clip->Frames());
-    std::vector<float> values(static_cast<std::size_t>(frames) * static_cast<std::size_t>(clip->Channels()));
-    clip->GetData(values, 0);
     const float scale = 32767.0f * outputVol;
-    const bool saved = Save(fileName, callback, [&](const std::filesystem::path& path) {
-        return recording::WriteRecordingFile(path, values, scale, clip->Channels(), clip->Rate());
+    // Written from the microphone's clip a chunk at a time: no second copy of the take.
+    const bool saved = Save(fileName, naming, callback, [&](const Pick& pick, bool replace, fs::path& published) {
+        engine::WavStreamWriter writer;
+        const int ch = clip->Channels();
+        if (std::string error = writer.Open(pick(), ch, clip->Rate(), engine::WavFormat::Pcm16); !error.empty())
+            return error;
+        std::vector<float> chunk;
+        for (std::int64_t at = 0; at < frames;) {
+            const std::int64_t n = std::min<std::int64_t>(frames - at, kChunkFrames);
+            chunk.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(ch));
+            clip->GetData(chunk, at);
+            for (float& v : chunk) v = PcmAsFloat(recording::ToPcm16(v * scale));
+            if (std::string error = writer.Write(chunk); !error.empty()) return error;
+            at += n;
+        }
+        return writer.FinishAs(pick, replace, published);
     });
     ShowPanel(popUp, false);
     return saved;
 }
 
-bool Velkor::StartAudioListenerRecording() {
+bool Velkor::StartAudioListenerRecording(const std::string& name, bool trimLeadingSilence) {
     if (audioListenerActive) {
         engine::Log::Info(kBusy);
         return false;
@@ -205,27 +328,49 @@ bool Velkor::StartAudioListenerRecording() {
         engine::Log::Error("There is no audio engine to capture");
         return false;
     }
+    auto take = std::make_unique<Take>();
+    take->name = recording::SafeRecordingName(name);
+    if (take->name.empty()) take->name = "Audio Recording";
+    take->trimHint = trimLeadingSilence;
+    take->channels = capture_->Channels();
+    const int rate = Engine() ? Engine()->OutputRate() : engine::AudioEngine::kDefaultRate;
+    // The file is made now, so a folder that cannot take it fails the start, not the stop.
+    std::error_code ec;
+    std::filesystem::create_directories(RecordingsFolder(), ec);
+    if (std::string error = take->writer.Open(RecordingsFolder() / (take->name + ".wav"), take->channels, rate,
+                                              engine::WavFormat::Pcm16);
+        !error.empty()) {
+        engine::Log::Error("Cannot record: " + error);
+        return false;
+    }
+    take_ = std::move(take);
     audioListenerActive = true;
     recOutput = true;
     dataQ.clear();
-    firstSoundFrame_ = -1;
-    lostBefore_ = capture_->LostFrames();
+    lostFrames_ = 0;
+    // Whatever an earlier capture left in the ring (values, losses) is not this one's.
+    std::int64_t stale = 0;
+    capture_->Drain(drained_, stale);
+    drained_.clear();
     capture_->Start();
     return true;
 }
 
-bool Velkor::StopAudioListenerRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp) {
-    return StopCapture(fileName, std::move(callback), popUp, false, "StopAudioRecording requires fileName length greater than 0");
+bool Velkor::StopAudioListenerRecording(const std::string& fileName, ClipCallback callback, engine::Object* popUp,
+                                        Naming naming) {
+    return StopCapture(fileName, std::move(callback), popUp, false,
+                       "StopAudioRecording requires fileName length greater than 0", naming);
 }
 
 bool Velkor::StopAudioListenerRecordingAndTrimSilenceFromFront(const std::string& fileName, ClipCallback callback,
-                                                               engine::Object* popUp) {
-    return StopCapture(fileName, std::move(callback), popUp, true, "StopAudioRecording requires fileName length greater than 0");
+                                                               engine::Object* popUp, Naming naming) {
+    return StopCapture(fileName, std::move(callback), popUp, true,
+                       "StopAudioRecording requires fileName length greater than 0", naming);
 }
 
 bool Velkor::StopCapture(const std::string& fileName, ClipCallback callback, engine::Object* popUp, bool trimFront,
-                         const char* refusal) {
-    if (!audioListenerActive) {
+                         const char* refusal, Naming naming) {
+    if (!audioListenerActive || !take_) {
         engine::Log::Info("AudioListener recording cannot be stopped if it hasn't started yet.");
         return false;
     }
@@ -240,24 +385,27 @@ bool Velkor::StopCapture(const std::string& fileName, ClipCallback callback, eng
     capture_->Stop();
     DrainCapture();
     recOutput = false;
-    lostFrames_ = capture_->LostFrames() - lostBefore_;
+    dataQ.clear();
+    dataQ.shrink_to_fit();
+    std::unique_ptr<Take> take = std::move(take_);
+    lostFrames_ = take->lost;
     if (lostFrames_ > 0)
         engine::Log::Error("The capture lost " + std::to_string(lostFrames_) +
                            " frames: the frame loop fell behind the audio by more than its buffer");
-
-    const int ch = capture_->Channels();
-    std::size_t from = 0;
-    if (trimFront) {
-        from = firstSoundFrame_ < 0 ? dataQ.size() : static_cast<std::size_t>(firstSoundFrame_) * static_cast<std::size_t>(ch);
-        if (firstSoundFrame_ >= 0) engine::Log::Info("Made it");
+    bool saved = false;
+    if (!take->error.empty()) {
+        engine::Log::Error("Cannot write the recording: " + take->error);
+    } else {
+        saved = Save(fileName, naming, callback, [&](const Pick& pick, bool replace, fs::path& published) {
+            std::string error = take->writer.FinishAs(pick, replace, published);
+            // The take was written for the other cut: it is rewritten once, in place.
+            if (error.empty() && trimFront && !take->trimHint)
+                error = Reframe(published, take->begun ? take->leading : std::numeric_limits<std::int64_t>::max(), 0);
+            else if (error.empty() && !trimFront && take->trimHint && take->leading > 0)
+                error = Reframe(published, 0, take->leading);
+            return error;
+        });
     }
-    const std::span<const std::int16_t> kept(dataQ.data() + from, dataQ.size() - from);
-    const int rate = Engine() ? Engine()->OutputRate() : engine::AudioEngine::kDefaultRate;
-    const bool saved = Save(fileName, callback, [&](const std::filesystem::path& path) {
-        return recording::WriteRecordingFile(path, kept, ch, rate);
-    });
-    dataQ.clear();
-    dataQ.shrink_to_fit();
     ShowPanel(popUp, false);
     return saved;
 }
@@ -273,8 +421,9 @@ bool Velkor::ExportClip(const std::string& fileName, const std::shared_ptr<engin
     if (!clip) return false;
     ShowPanel(popUp, true);
     const std::vector<float> values = clip->Data();
-    const bool saved = Save(fileName, callback, [&](const std::filesystem::path& path) {
-        return recording::WriteRecordingFile(path, values, 32767.0f, clip->Channels(), clip->Rate());
+    const bool saved = Save(fileName, Naming::AsGiven, callback, [&](const Pick& pick, bool, fs::path& published) {
+        published = pick();
+        return recording::WriteRecordingFile(published, values, 32767.0f, clip->Channels(), clip->Rate());
     });
     ShowPanel(popUp, false);
     return saved;
@@ -353,7 +502,9 @@ engine::Routine Velkor::LoadClip(std::string fileName, ClipCallback callback, st
     engine::AudioEngine* engine = Engine();
     if (!engine) co_return;
     const std::string url = "file://" + (RecordingsFolder() / (fileName + "." + fileType)).string();
-    std::shared_ptr<engine::AudioLoadRequest> request = engine->RequestClip(url);
+    // The app's own recordings play whatever their length: the length limit is for user packs.
+    std::shared_ptr<engine::AudioLoadRequest> request =
+        engine->RequestClip(url, engine::SampleStorage::Exact, engine::LengthLimit::None);
     engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;
     if (!request->Error().empty()) {

@@ -1,5 +1,6 @@
 // The song export: the arrangement played once from its first pattern while the recording
-// window captures the final mix, saved into "Recordings" without its leading silence.
+// window captures the final mix, streamed into "Recordings" without its leading silence and
+// named at the end (a lost stretch of sound is reported as the recording window reports it).
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
@@ -45,8 +46,10 @@ engine::Routine Kovra::ExportHelper() {
     co_await engine::WaitSeconds{1};
     PlayPause();
     if (rec) {
-        // The song ends the capture itself, however long it is.
+        // The song ends the capture itself, however long it is. The name is taken now (it was
+        // typed before the export began), so that a quit before the end saves the take under it.
         rec->noTimeLimit = true;
+        rec->exportName = ExportName();
         rec->ListenerStartStop();
     }
     isExporting = true;
@@ -66,7 +69,8 @@ std::string Kovra::ExportName() {
 }
 
 void Kovra::FinishExport() {
-    if (rec) rec->ListenerStopAndName(ExportName());
+    if (rec) rec->ListenerStopAndName(rec->exportName.empty() ? ExportName() : rec->exportName);
+    if (rec) rec->exportName.clear();
     playChoice = prevPlayChoice;
     if (overlay) overlay->SetActive(false);
     exportRunning_ = false;

@@ -71,7 +71,7 @@ void BM_MixBuffer(benchmark::State& state) {
         if (++n % 64 == 0) {
             state.PauseTiming();
             rt.RunFrame(engine::TicksPerFrame(60));
-            if (recorder) recorder->dataQ.clear();
+            if (recorder) recorder->dataQ.clear();  // already empty: the drain writes to the file
             state.ResumeTiming();
         }
     }

@@ -51,8 +51,8 @@ int AudioEngine::AddMixHook(MixHook hook) { return core_->AddHook(std::move(hook
 
 void AudioEngine::RemoveMixHook(int id) { core_->RemoveHook(id); }
 
-std::shared_ptr<AudioLoadRequest> AudioEngine::RequestClip(std::string url, SampleStorage storage) {
-    return core_->RequestClip(std::move(url), storage);
+std::shared_ptr<AudioLoadRequest> AudioEngine::RequestClip(std::string url, SampleStorage storage, LengthLimit limit) {
+    return core_->RequestClip(std::move(url), storage, limit);
 }
 
 void AudioEngine::SetLoadsInStep(bool on) { core_->SetLoadsInStep(on); }

@@ -71,8 +71,10 @@ public:
 
     // Loads an audio file named by a "file://" URL (or a plain path) on the loader thread. The
     // request completes in a later Update (a later frame), with an empty error on success.
-    // `storage` chooses how the clip keeps its samples (see AudioFile.h).
-    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage = SampleStorage::Exact);
+    // `storage` chooses how the clip keeps its samples, `limit` whether the length limit holds
+    // (see AudioFile.h).
+    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage = SampleStorage::Exact,
+                                                  LengthLimit limit = LengthLimit::MaxSampleSeconds);
     // Blocks until the loader thread has read every file requested so far; the requests then
     // complete in the next Updates (no earlier than the second after each request).
     void WaitForLoads();

@@ -145,6 +145,10 @@ bool IsAudioFileName(const std::filesystem::path& path) {
 }
 
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage) {
+    return LoadAudioClip(path, storage, LengthLimit::MaxSampleSeconds);
+}
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage, LengthLimit lengthLimit) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
     SF_INFO info{};
@@ -156,7 +160,8 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage st
     if (info.frames == SF_COUNT_MAX || info.frames * info.channels > kMaxValues) return Fail(path, "the file is too long");
     // Refused before its samples are allocated: memory stays proportional to what is kept.
     const double limit = MaxSampleSeconds();
-    if (static_cast<double>(info.frames) > limit * static_cast<double>(info.samplerate))
+    if (lengthLimit == LengthLimit::MaxSampleSeconds &&
+        static_cast<double>(info.frames) > limit * static_cast<double>(info.samplerate))
         return Fail(path, "it is longer than the limit of " + SecondsText(limit) + " (" +
                               std::to_string(info.frames / info.samplerate) + " seconds)");
 
@@ -325,6 +330,18 @@ std::string WavStreamWriter::Finish() {
     if (!state->ioError.empty()) return "Cannot write " + state->path.string() + ": " + state->ioError;
     if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
     if (std::string error = state->temp.Commit(); !error.empty()) return "Cannot write " + state->path.string() + ": " + error;
+    return {};
+}
+
+std::string WavStreamWriter::FinishAs(const std::function<std::filesystem::path()>& pick, bool replace,
+                                      std::filesystem::path& published) {
+    if (!IsOpen()) return "Cannot write: no WAV file is open";
+    std::unique_ptr<State> state = std::move(state_);
+    const int closed = sf_close(state->file);
+    state->file = nullptr;
+    if (!state->ioError.empty()) return "Cannot write " + state->path.string() + ": " + state->ioError;
+    if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
+    if (std::string error = state->temp.CommitAs(pick, replace, published); !error.empty()) return "Cannot write: " + error;
     return {};
 }
 

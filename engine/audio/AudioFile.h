@@ -4,11 +4,13 @@
 //
 // Loading is synchronous here; AudioEngine::RequestClip runs the same load on the loader thread
 // and completes in a later frame. A missing, truncated or non-audio file gives an error text
-// and no clip, never a crash. A file longer than MaxSampleSeconds is refused before anything is
-// allocated for it. Non-finite values (NaN, infinities) in a float file become 0, with a log
-// line, so one bad value cannot poison the effects that play it.
+// and no clip, never a crash. A file longer than MaxSampleSeconds (unless the load asks for no
+// limit: the app's own recordings) is refused before anything is allocated for it. Non-finite
+// values (NaN, infinities) in a float file become 0, with a log line, so one bad value cannot
+// poison the effects that play it.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +34,11 @@ struct ClipLoadResult {
 enum class SampleStorage { Exact, Pcm16 };
 
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage = SampleStorage::Exact);
+
+// Whether a load holds to MaxSampleSeconds: samples from user packs do; the app's own
+// recordings are loaded whatever their length.
+enum class LengthLimit { MaxSampleSeconds, None };
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage, LengthLimit limit);
 
 // Whether a file's extension (any case) names a format that the installed libsndfile reads:
 // "wav", "aif", "aiff", "flac", "ogg" and the others it lists (mp3 where it has it).
@@ -102,6 +109,10 @@ public:
     std::string Write(std::span<const float> interleaved);
     // Completes the header, flushes and renames the file over the target.
     std::string Finish();
+    // The same under a name chosen now (TempFileBeside::CommitAs): over the path `pick` gives
+    // with `replace`, else under the first free one, never replacing a file.
+    std::string FinishAs(const std::function<std::filesystem::path()>& pick, bool replace,
+                         std::filesystem::path& published);
     // Drops what was written.
     void Discard();
 

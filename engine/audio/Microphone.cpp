@@ -287,9 +287,23 @@ private:
     int hook_ = 0;
 };
 
+// A machine without a microphone.
+class NoCapture final : public CaptureBackend {
+public:
+    std::vector<std::string> Devices() const override { return {}; }
+    std::string DefaultDevice() const override { return {}; }
+    MicrophoneCaps Caps(const std::string&) const override { return {}; }
+    std::string Open(const std::string& device, int, CaptureSink) override {
+        return "There is no microphone named \"" + device + "\"";
+    }
+    void Close() override {}
+};
+
 }  // namespace
 
 std::unique_ptr<CaptureBackend> MakeSdlCapture() { return std::make_unique<SdlCapture>(); }
+
+std::unique_ptr<CaptureBackend> MakeNoCapture() { return std::make_unique<NoCapture>(); }
 
 std::unique_ptr<CaptureBackend> MakeFeedCapture(AudioEngine& engine, std::vector<float> mono, int rate,
                                                 std::string deviceName) {

@@ -11,7 +11,7 @@
 // runs at a time; starting another ends the first.
 //
 // Where audio comes from is a CaptureBackend: SDL's capture device for real use, or a feed for
-// headless runs and tests (a WAV file's samples, or silence) that delivers samples in step with
+// headless runs and tests (a WAV file's samples, or silence), or none at all that delivers samples in step with
 // the audio clock. Main-thread API; backends deliver on their own thread.
 
 #include <cstdint>
@@ -49,6 +49,8 @@ public:
 
 // SDL's capture devices.
 std::unique_ptr<CaptureBackend> MakeSdlCapture();
+// No device at all, as on a machine without a microphone (headless runs without a feed).
+std::unique_ptr<CaptureBackend> MakeNoCapture();
 // A feed that plays `mono` (at `rate`) into the capture as the engine renders, then silence.
 // Its one device is `deviceName`; its caps are the feed's rate (any rate for an empty feed,
 // which is silence).

@@ -18,17 +18,17 @@ struct MixCapture::Ring {
         mask = size - 1;
     }
 
-    // Audio thread.
+    // Audio thread. A buffer that does not fit whole is dropped whole: so every frame lost
+    // since the last read lies after everything the ring holds (the tail cannot move again
+    // before the reader frees room), which is where the reader puts its silence.
     void Write(std::span<const float> values, int channels) {
         if (!enabled.load(std::memory_order_acquire)) return;
         const std::size_t tail = this->tail.load(std::memory_order_relaxed);
         const std::size_t free = data.size() - (tail - head.load(std::memory_order_acquire));
-        std::size_t n = values.size();
+        const std::size_t n = values.size();
         if (n > free) {
-            const std::size_t keep = free - free % static_cast<std::size_t>(channels);
-            lost.fetch_add(static_cast<std::int64_t>((n - keep) / static_cast<std::size_t>(channels)),
-                           std::memory_order_relaxed);
-            n = keep;
+            lost.fetch_add(static_cast<std::int64_t>(n / static_cast<std::size_t>(channels)), std::memory_order_release);
+            return;
         }
         for (std::size_t k = 0; k < n; ++k) data[(tail + k) & mask] = values[k];
         this->tail.store(tail + n, std::memory_order_release);
@@ -47,6 +47,16 @@ struct MixCapture::Ring {
         this->head.store(tail, std::memory_order_release);
         return tail - head;
     }
+
+    // Main thread: frames lost since the last call. Read after the values: a loss counted here
+    // happened while the ring was full, so it follows the values just read.
+    std::int64_t TakeLost() {
+        const std::int64_t now = lost.load(std::memory_order_acquire);
+        const std::int64_t fresh = now - reported;
+        reported = now;
+        return fresh;
+    }
+    std::int64_t reported = 0;  // main thread only
 
     std::vector<float> data;
     std::size_t mask = 0;
@@ -79,6 +89,12 @@ void MixCapture::Stop() {
 }
 
 std::size_t MixCapture::Drain(std::vector<float>& out) { return ring_->Read(out); }
+
+std::size_t MixCapture::Drain(std::vector<float>& out, std::int64_t& lostAfter) {
+    const std::size_t n = ring_->Read(out);
+    lostAfter = ring_->TakeLost();
+    return n;
+}
 
 std::int64_t MixCapture::LostFrames() const { return ring_->lost.load(std::memory_order_relaxed); }
 

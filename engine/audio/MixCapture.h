@@ -7,7 +7,8 @@
 //   ... each frame: capture.Drain(samples);
 //   capture.Stop(); capture.Drain(samples);
 //
-// The ring holds `ringSeconds` of audio; frames that find it full are dropped and counted.
+// The ring holds `ringSeconds` of audio; a buffer that finds it full is dropped whole and its
+// frames counted, so a reader can put silence exactly where they were lost.
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,9 @@ public:
 
     // Appends the interleaved samples captured since the last call; returns the number of values.
     std::size_t Drain(std::vector<float>& out);
+    // The same, and the frames lost since the last drain: they belong right after the values
+    // appended now (the drain of a stalled frame loop says how long the hole is).
+    std::size_t Drain(std::vector<float>& out, std::int64_t& lostAfter);
     // Frames dropped because the ring was full.
     std::int64_t LostFrames() const;
     int Channels() const;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine {
@@ -42,6 +43,23 @@ std::string SyncFolder(const std::filesystem::path& folder) {
     if (::fsync(fd) != 0 && errno != EINVAL) error = "cannot flush the folder " + dir.string() + ": " + Errno();
     if (::close(fd) != 0 && error.empty()) error = "cannot close the folder " + dir.string() + ": " + Errno();
     return error;
+}
+
+// Renames `from` to `to` unless `to` exists, in one step: 0, else an errno value (EEXIST for a
+// taken name). File systems without the no-replace rename get a hard link, which cannot
+// replace either; only where neither exists is the name checked first.
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    const int err = errno;
+    if (err != EINVAL && err != ENOSYS && err != ENOTSUP) return err;
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return EEXIST;
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -101,6 +119,40 @@ std::string TempFileBeside::Write(std::string_view bytes) {
     if (std::string error = io::WriteAll(fd_, bytes.data(), bytes.size()); !error.empty())
         return "cannot write " + temp_.string() + ": " + error;
     return {};
+}
+
+std::string TempFileBeside::CommitAs(const std::function<std::filesystem::path()>& pick, bool replace,
+                                     std::filesystem::path& published) {
+    if (fd_ < 0) return "cannot write " + target_.string() + ": no temporary file is open";
+    std::string error;
+    if (io::Fsync(fd_) != 0) error = "cannot flush " + temp_.string() + ": " + Errno();
+    if (io::Close(fd_) != 0 && error.empty()) error = "cannot close " + temp_.string() + ": " + Errno();
+    fd_ = -1;
+    std::filesystem::path to;
+    // Each clash means another file took the name just now; a bound keeps a folder that fills
+    // as fast as it is asked from holding the writer forever.
+    for (int attempt = 0; error.empty(); ++attempt) {
+        to = pick();
+        if (to.empty()) {
+            error = "cannot write " + target_.string() + ": no name is free";
+            break;
+        }
+        if (replace) {
+            if (io::Rename(temp_.c_str(), to.c_str()) != 0) error = "cannot replace " + to.string() + ": " + Errno();
+            break;
+        }
+        const int err = RenameNoReplace(temp_, to);
+        if (err == 0) break;
+        if (err != EEXIST || attempt >= 10'000) error = "cannot write " + to.string() + ": " + std::strerror(err);
+    }
+    if (!error.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return error;
+    }
+    temp_.clear();
+    published = to;
+    return SyncFolder(to.parent_path());
 }
 
 void TempFileBeside::Discard() {

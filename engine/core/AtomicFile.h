@@ -7,6 +7,7 @@
 // links, so a file or link planted beside the target can never be written through.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,12 @@ public:
     // Flushes and closes the file, renames it over the target and flushes the folder. Every
     // failure is reported; after one the temporary file is gone and the target untouched.
     std::string Commit();
+    // As Commit, but to a name chosen now: with `replace`, over the path `pick` gives; without,
+    // under the first path `pick` gives that does not exist, the pick and the rename being one
+    // step that fails on an existing name (so a file that appeared meanwhile is never replaced;
+    // `pick` is asked again after each clash). `published` receives the path used.
+    std::string CommitAs(const std::function<std::filesystem::path()>& pick, bool replace,
+                         std::filesystem::path& published);
     // Closes and deletes the temporary file.
     void Discard();
 

@@ -92,14 +92,15 @@ TEST(AppAudio, MicFeedPlaysTheFileIntoTheMicrophone) {
     EXPECT_EQ(data, voice);
 }
 
-TEST(AppAudio, WithoutAFeedTheHeadlessMicrophoneHearsSilence) {
+TEST(AppAudio, WithoutAFeedAHeadlessRunHasNoMicrophone) {
+    // As a machine without one: nothing to record from, rather than a silent take.
     App app(Headless(Scratch("silent")));
     auto* mic = app.GetRuntime().Service<engine::Microphone>();
     ASSERT_NE(mic, nullptr);
-    EXPECT_EQ(mic->Caps("").maxRate, 0);
-    auto clip = mic->Start("", false, 1, 44'100);
+    EXPECT_TRUE(mic->Devices().empty());
+    EXPECT_EQ(mic->Start("", false, 1, 44'100), nullptr);
     app.RunFrames(11);
-    EXPECT_EQ(mic->Position(""), 10 * 735);
+    EXPECT_EQ(mic->Position(""), 0);
 }
 
 TEST(AppAudio, AScriptRecordsTheMixFromRecordToStoprecord) {

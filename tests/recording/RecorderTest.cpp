@@ -26,6 +26,8 @@ constexpr float kGain = 32767.0f * 0.65f;
 
 class RecorderApp : public AppFixture {
 public:
+    RecorderApp() = default;
+    explicit RecorderApp(const std::filesystem::path& data) : AppFixture(Packs::None, data) {}
     Record& rec() { return *app().GetScreen().rec; }
     Velkor& recorder() { return *app().GetScreen().recorder; }
     std::filesystem::path Recordings() { return recorder().RecordingsFolder(); }
@@ -155,6 +157,8 @@ TEST(Recorder, ARefusedStartLeavesTheWindowIdle) {
     f.rec().ListenerStopAndName("Nothing");
     EXPECT_FALSE(std::filesystem::exists(f.Recordings() / "Nothing.wav"));
     // A microphone recording may run beside the capture; a second one is refused.
+    engine::Microphone mic(engine::MakeFeedCapture(f.audio(), {}, 0, "Test mic"));
+    f.app().GetRuntime().SetService<engine::Microphone>(&mic);
     EXPECT_TRUE(f.recorder().StartMicRecording(5));
     EXPECT_FALSE(f.recorder().StartMicRecording(5));
     // A stop without a name changes nothing; the capture goes on and is saved later.
@@ -168,6 +172,7 @@ TEST(Recorder, ARefusedStartLeavesTheWindowIdle) {
     EXPECT_FALSE(f.recorder().StopAudioListenerRecording("../Outside", nullptr, nullptr));
     EXPECT_FALSE(f.recorder().audioListenerActive);
     EXPECT_FALSE(std::filesystem::exists(f.Recordings().parent_path() / "Outside.wav"));
+    f.app().GetRuntime().SetService<engine::Microphone>(nullptr);
 }
 
 TEST(Recorder, SilenceIsJudgedByMagnitude) {
@@ -266,4 +271,54 @@ TEST(RecordWindow, TheWindowsButtonsRecordTheMixFromTheScreen) {
     EXPECT_FALSE(f.kv().running);
     EXPECT_EQ(f.rec().recordDropdown->OptionText(1), "Audio Recording");
     EXPECT_EQ(f.gc().activeWindow, "Record");
+}
+
+TEST(RecordWindow, WithoutAMicrophoneRecordMicSaysSoAndSavesNothing) {
+    // A headless run without `--mic` has no microphone, as a machine without one.
+    RecorderApp f;
+    ScriptDriver driver(f.app());
+    ASSERT_EQ(driver.RunText("tap \"Dock Record\"\nwait 1\ntap \"Record Mic\"\nwait 1\n"), 0);
+    EXPECT_FALSE(f.rec().isRecording);
+    EXPECT_EQ(f.rec().info->GetText(), "No microphone found");
+    EXPECT_EQ(f.gc().statusText, "No microphone found");
+    EXPECT_TRUE(f.gc().statusIsError);
+    f.rec().MicStartStop();  // a second tap: still nothing to record from
+    EXPECT_FALSE(f.rec().isRecording);
+    EXPECT_TRUE(std::filesystem::is_empty(f.Recordings()));
+}
+
+TEST(Recorder, QuittingFinishesAnOpenTakeUnderItsNameWithACorrectHeaderAndNoTemporary) {
+    struct Case {
+        const char* what;
+        const char* file;
+    };
+    for (const Case& c : {Case{"capture", "Audio Recording"}, Case{"export", "Kovra120"}, Case{"mic", "Mic Recording"}}) {
+        const std::filesystem::path data = testing_support::FreshDataFolder();
+        std::vector<float> voice(44'100, 0.25f);
+        {
+            auto f = std::make_unique<RecorderApp>(data);
+            engine::Microphone mic(engine::MakeFeedCapture(f->audio(), voice, 44'100, "Test mic"));
+            f->app().GetRuntime().SetService<engine::Microphone>(&mic);
+            f->Put(f->AddSample(BlockClip("blip", 300, 0.5f), 0), 0, 0);
+            const std::string what = c.what;
+            if (what == "capture") {
+                f->kv().PlayPause();
+                f->rec().ListenerStartStop();
+            }
+            if (what == "export") f->kv().Export(false);
+            if (what == "mic") f->rec().MicStartStop();
+            f->Seconds(2);
+            ASSERT_TRUE(f->rec().isRecording) << c.what;
+            // The app quits with the take open (the microphone outlives it, as the app's does).
+            f.reset();
+        }
+        const std::filesystem::path file = data / "Recordings" / (std::string(c.file) + ".wav");
+        const testkit::Recording w = testkit::ReadRecording(file);
+        ASSERT_GT(w.info.frames, 0) << c.what;
+        const std::uintmax_t frameBytes = 2u * static_cast<std::uintmax_t>(w.info.channels);
+        EXPECT_EQ(std::filesystem::file_size(file), 44 + static_cast<std::uintmax_t>(w.info.frames) * frameBytes) << c.what;
+        EXPECT_NE(std::count_if(w.samples.begin(), w.samples.end(), [](short v) { return v != 0; }), 0) << c.what;
+        for (const auto& entry : std::filesystem::directory_iterator(data / "Recordings"))
+            EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+    }
 }

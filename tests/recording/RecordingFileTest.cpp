@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/core/AtomicFile.h"
 #include "recording/RecordingFile.h"
 #include "support/FileTestKit.h"
@@ -183,4 +185,23 @@ TEST(RecordingFile, ATypedNameBecomesOneFileNameComponent) {
     EXPECT_LE(cut.size(), 120u);
     EXPECT_EQ(cut.size() % 2, 0u);
     EXPECT_EQ(cut, longName.substr(0, cut.size()));
+}
+
+TEST(RecordingFile, PublishingUnderAFreeNameNeverReplacesAFileThatAppearedMeanwhile) {
+    const fs::path dir = testkit::FreshFolder("recording", "no-replace");
+    // The name was free when it was picked; another writer took it before the rename.
+    std::ofstream(dir / "Take.wav") << "theirs";
+    std::vector<fs::path> offered{dir / "Take.wav", dir / "Take (1).wav"};
+    std::size_t asked = 0;
+    engine::TempFileBeside temp;
+    ASSERT_EQ(temp.Create(dir / "Take.wav"), "");
+    ASSERT_EQ(::write(temp.Fd(), "ours", 4), 4);
+    fs::path published;
+    ASSERT_EQ(temp.CommitAs([&] { return offered[std::min(asked++, offered.size() - 1)]; }, false, published), "");
+    EXPECT_EQ(published, dir / "Take (1).wav");
+    EXPECT_EQ(asked, 2u);
+    EXPECT_EQ(Bytes(dir / "Take.wav"), "theirs");
+    EXPECT_EQ(Bytes(dir / "Take (1).wav"), "ours");
+    // Only the two files: no temporary is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }

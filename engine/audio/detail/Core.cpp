@@ -296,11 +296,11 @@ void Core::RemoveHook(int id) {
     Retire(std::move(fn), RebuildGraph());
 }
 
-std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url, SampleStorage storage) {
+std::shared_ptr<AudioLoadRequest> Core::RequestClip(std::string url, SampleStorage storage, LengthLimit limit) {
     auto request = std::make_shared<AudioLoadRequest>(url);
     auto pending = std::make_unique<PendingLoad>();
     pending->request = request;
-    pending->job = loader_->Submit(std::move(url), storage);
+    pending->job = loader_->Submit(std::move(url), storage, limit);
     pending->stamp = updates_;
     loads_.push_back(std::move(pending));
     return request;

@@ -192,7 +192,7 @@ public:
     std::uint64_t RebuildGraph();
     int AddHook(AudioEngine::MixHook hook);
     void RemoveHook(int id);
-    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage);
+    std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage, LengthLimit limit);
     void WaitForLoads();
     void SetLoadsInStep(bool on) { loadsInStep_ = on; }
     void Update();

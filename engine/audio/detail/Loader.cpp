@@ -11,10 +11,11 @@ Loader::~Loader() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::shared_ptr<Loader::Job> Loader::Submit(std::string url, SampleStorage storage) {
+std::shared_ptr<Loader::Job> Loader::Submit(std::string url, SampleStorage storage, LengthLimit limit) {
     auto job = std::make_shared<Job>();
     job->url = std::move(url);
     job->storage = storage;
+    job->limit = limit;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(job);
@@ -49,7 +50,7 @@ void Loader::Run() {
         }
         if (!job->cancelled.load(std::memory_order_acquire)) {
             if (auto path = PathFromFileUrl(job->url))
-                job->result = LoadAudioClip(*path, job->storage);
+                job->result = LoadAudioClip(*path, job->storage, job->limit);
             else
                 job->result.error = "Cannot load " + job->url + ": only file:// URLs are supported";
         }

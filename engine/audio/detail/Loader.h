@@ -19,6 +19,7 @@ public:
     struct Job {
         std::string url;
         SampleStorage storage = SampleStorage::Exact;
+        LengthLimit limit = LengthLimit::MaxSampleSeconds;
         std::atomic<bool> cancelled{false};
         std::atomic<bool> finished{false};
         ClipLoadResult result;  // written by the loader thread before `finished`
@@ -29,7 +30,8 @@ public:
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    std::shared_ptr<Job> Submit(std::string url, SampleStorage storage);
+    std::shared_ptr<Job> Submit(std::string url, SampleStorage storage,
+                                LengthLimit limit = LengthLimit::MaxSampleSeconds);
     // Blocks until every job submitted so far has finished.
     void WaitIdle();
     // Blocks until this job has finished.
