@@ -32,6 +32,25 @@ double Slider::Clamp(double v) const {
     return v;
 }
 
+double Slider::WheelStep() const {
+    if (wheelStep_ >= 0) return wheelStep_;
+    return wholeNumbers_ ? 1 : (maxValue_ - minValue_) / 100;
+}
+
+PointerKinds Slider::HandledPointerKinds() const {
+    PointerKinds kinds = SlideControl::HandledPointerKinds();
+    return WheelStep() > 0 ? kinds | PointerKind::Scroll : kinds;
+}
+
+void Slider::OnScroll(const PointerEventData& e) {
+    const double step = WheelStep();
+    if (step <= 0 || !Interactable() || e.scrollDelta.y == 0) return;
+    // A touchpad's fraction of a notch still moves one step.
+    const double dy = e.scrollDelta.y;
+    const double notches = dy > 0 ? std::max(1.0, std::round(dy)) : std::min(-1.0, std::round(dy));
+    SetValueByUser(PreciseValue() + step * notches);
+}
+
 float Slider::NormalizedValue() const {
     if (maxValue_ == minValue_) return 0;
     return Clamp01(static_cast<float>((PreciseValue() - minValue_) / (maxValue_ - minValue_)));
