@@ -234,8 +234,12 @@ int WorkArea::DockPlace(const std::string& window) const {
         if (window == name) return place;
         if (std::any_of(docks_.begin(), docks_.end(), [name](const Dock& d) { return d.window == name; })) ++place;
     }
-    // Not in the table: after every window that exists.
-    return static_cast<int>(docks_.size());
+    // Not in the table: after every window that is, in the order added.
+    for (const Dock& d : docks_) {
+        if (d.window == window) return place;
+        if (std::none_of(std::begin(kDockOrder), std::end(kDockOrder), [&d](const char* name) { return d.window == name; })) ++place;
+    }
+    return place;
 }
 
 engine::Rect WorkArea::DockRect(int place, int count) {
@@ -343,7 +347,7 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
         const engine::Rect dock = DockRect(place, static_cast<int>(docks_.size()));
         engine::PlaceAt(*d.button, dock);
         // The label narrows with its button.
-        if (auto* label = d.button->GetComponentInChildren<engine::Text>()) label->SetFontSize(std::min(20.0f, dock.w * 0.13f));
+        if (auto* label = d.button->GetComponentInChildren<engine::Text>()) label->SetFontSize(dock.w < 170 ? 18.0f : 20.0f);
         if (!d.inSpace) {
             // Closed, small on its button.
             PlaceCentred(*d.hide, dock);

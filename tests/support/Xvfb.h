@@ -1,8 +1,10 @@
 #pragma once
 // An X server without a screen (Xvfb) for the window tests: started by the test on a free
-// display number, stopped when the object goes. Absent() says why there is none (Xvfb is not
+// display number with a screen of the given size ("WIDTHxHEIGHTxDEPTH"), stopped when the
+// object goes. Absent() says why there is none (Xvfb is not
 // installed or did not start), so the test can skip with that message.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,14 +20,14 @@ namespace testsupport {
 
 class Xvfb {
 public:
-    Xvfb() {
+    explicit Xvfb(const std::string& screen = "1920x1080x24") {
         int fds[2];
         if (pipe(fds) != 0) {
             why_ = "cannot make a pipe for Xvfb";
             return;
         }
         // Xvfb writes the display number it found free on the pipe once it accepts clients.
-        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24",
+        std::vector<std::string> args = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
                                          "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
