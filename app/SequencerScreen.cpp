@@ -37,8 +37,8 @@ namespace {
 constexpr float kCellPitch = 63;
 constexpr float kCellSize = 58;
 constexpr float kRowPitch = 74;
-constexpr float kCellsLeft = 214;
-constexpr float kExtendedReach = 70;  // how much further down the grid's view reaches, extended  // left of the cells: the row's selector, its label and its sample
+constexpr float kCellsLeft = 214;  // left of the cells: the row's selector, its label and its sample
+constexpr float kExtendedReach = 70;  // how much further down the grid's view reaches, extended
 
 engine::Button& IconButton(engine::Object& parent, const std::string& name, const engine::Rect& rect,
                            const std::shared_ptr<engine::Picture>& icon) {

@@ -114,7 +114,6 @@ struct WorkArea::Placing {
         Window3D* space;
         engine::Rect setUp;
     };
-    engine::Runtime& rt;
     std::vector<Entry> windows;
     std::vector<const engine::Object*> opened;
 
@@ -222,7 +221,7 @@ WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
       poses_(rt.CreateObject("Window Poses", &canvas)),
       dockBar_(Panel(canvas, "Dock Bar", kDockBar, kPanel)),
       dialogs_(rt.CreateObject("Dialogs", &canvas)),
-      placing_(std::make_shared<Placing>(Placing{rt, {}, {}})) {
+      placing_(std::make_shared<Placing>()) {
     engine::PlaceAt(windows_, {0, 0, 1920, 1080});
     engine::PlaceAt(dialogs_, {0, 0, 1920, 1080});
     engine::PlaceAt(poses_, {0, 0, 1920, 1080});

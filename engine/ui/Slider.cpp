@@ -44,10 +44,12 @@ PointerKinds Slider::HandledPointerKinds() const {
 
 void Slider::OnScroll(const PointerEventData& e) {
     const double step = WheelStep();
-    if (step <= 0 || !Interactable() || e.scrollDelta.y == 0) return;
-    // A touchpad's fraction of a notch still moves one step.
-    const double dy = e.scrollDelta.y;
-    const double notches = dy > 0 ? std::max(1.0, std::round(dy)) : std::min(-1.0, std::round(dy));
+    if (step <= 0 || !Interactable()) return;
+    // A touchpad turns in parts of a notch: they add up to whole steps.
+    wheelTurn_ += e.scrollDelta.y;
+    const double notches = std::trunc(wheelTurn_);
+    if (notches == 0) return;
+    wheelTurn_ -= notches;
     SetValueByUser(PreciseValue() + step * notches);
 }
 

@@ -9,7 +9,7 @@
 // SetValueWithoutNotify notifies nothing. Value, SetValue and OnValueChanged: SlideControl.h.
 //
 // The mouse wheel over the slider moves the value by one step per notch (up: towards the
-// maximum), as the user would: OnPress, the change, OnRelease. The step is 1 for whole numbers
+// maximum; parts of a notch add up), as the user would: OnPress, the change, OnRelease. The step is 1 for whole numbers
 // and a hundredth of the range otherwise, unless SetWheelStep gives another (0: the wheel is left
 // to other handlers on the object).
 
@@ -54,6 +54,7 @@ private:
     double maxValue_ = 1;
     bool wholeNumbers_ = false;
     double wheelStep_ = -1;  // below 0: the step that the range gives
+    double wheelTurn_ = 0;   // parts of a notch not yet stepped
     Weak<Object> fill_;
 };
 

@@ -307,7 +307,8 @@ TEST(SliderWheel, ANotchStepsTheSliderByOneStepOfItsControlAsAUserWould) {
         {"Tempo", -3, -3},
         {"Pitch", 2, 2},             // whole semitones
         {"Pan", 1, 0.02f},           // a hundredth of its range
-        {"Pan", 0.25f, 0.02f},       // a touchpad's part of a notch still moves one step
+        {"Pan", 0.5f, 0},            // a touchpad's half notch waits for the other half
+        {"Pan", 0.5f, 0.02f},
         {"Note Window Scale", -1, -0.007f},
     };
     for (const Case& c : cases) {
