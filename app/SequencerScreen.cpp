@@ -38,6 +38,7 @@ constexpr float kCellPitch = 63;
 constexpr float kCellSize = 58;
 constexpr float kRowPitch = 74;
 constexpr float kCellsLeft = 214;  // left of the cells: the row's selector, its label and its sample
+constexpr float kExtendedReach = 70;  // how much further down the grid's view reaches, extended
 
 engine::Button& IconButton(engine::Object& parent, const std::string& name, const engine::Rect& rect,
                            const std::shared_ptr<engine::Picture>& icon) {
@@ -87,6 +88,7 @@ void BuildTransport(WorkArea& area, Screen& s, Kovra& kv) {
     state.kv = &kv;
     kv.tempoSli = &ValueSlider(bar, "Tempo", {404, 8, 440, 36}, "Tempo", 40, 240, 120, false, 1);
     kv.tempoSli->OnValueChanged().AddListener([&kv](float v) { kv.Tempo(v); });
+    kv.tempoSli->SetWheelStep(1);  // a wheel notch: one bpm
     engine::Button& undo = engine::MakeButton(bar, "Undo", {864, 4, 110, 44}, "Undo");
     engine::Button& redo = engine::MakeButton(bar, "Redo", {984, 4, 110, 44}, "Redo");
     undo.OnClick().AddListener([gc = s.gc] { gc->Undo(); });
@@ -124,9 +126,13 @@ void BuildGrid(engine::Runtime& rt, engine::Object& parent, Kovra& kv) {
         engine::Toggle& sel = engine::MakeToggle(content, "Row Select " + std::to_string(i), {6, y + 14, 40, 40}, "");
         kv.rowSel.push_back(&sel);
         sel.OnUserChange().AddListener([&kv, i](bool) { kv.RowOnOff(i); });
-        kv.rowText.push_back(&Label(content, "Row Label " + std::to_string(i), {50, y + 14, 40, 40}, "", 20));
-        samples.labels.push_back(&Label(content, "Row Sample " + std::to_string(i), {92, y + 14, 118, 40},
-                                        std::to_string(i + 1), 18, kDim));
+        // The shift ("+1/2", "M") and the row's number with its sample take what is left of the
+        // row before its cells; a long sample name takes a second line.
+        kv.rowText.push_back(&Label(content, "Row Label " + std::to_string(i), {48, y + 14, 50, 40}, "", 17));
+        engine::Text& sample = Label(content, "Row Sample " + std::to_string(i), {100, y + 2, kCellsLeft - 102, 60},
+                                     std::to_string(i + 1), 17, kDim);
+        sample.SetWrap(true);
+        samples.labels.push_back(&sample);
         engine::Object& rowObject = rt.CreateObject("Row " + std::to_string(i), &content);
         engine::PlaceAt(rowObject, {kCellsLeft, y + 6, 16 * kCellPitch, kCellSize});
         for (int j = 0; j < 16; ++j) MakeCell(rowObject, i, j, cellX(j), kv);
@@ -143,6 +149,8 @@ void BuildGrid(engine::Runtime& rt, engine::Object& parent, Kovra& kv) {
     kv.timeMarker = &marker.GetObject();
     kv.scrollViewSlider = &engine::MakeScrollbar(gridPanel, "Grid Scrollbar", {1236, 0, 20, 484}, engine::SlideDirection::BottomToTop);
     kv.scrollViewSlider->OnValueChanged().AddListener([&kv](float v) { kv.ExtendSlider(v); });
+    // Six rows fit the view whole: the bar would scroll nothing, so it stays out of sight.
+    kv.scrollViewSlider->GetObject().SetActive(false);
     engine::Button& extend = engine::MakeButton(gridPanel, "Extend", {1180, 488, 50, 34}, "▼");
     kv.extendedButton = &extend.GetObject();
     kv.extendedImage = extend.GetObject().FindChild("Text");
@@ -264,6 +272,7 @@ void BuildSampleChooser(engine::Object& parent, Kovra& kv) {
     next.OnClick().AddListener([&kv] { kv.NextSample(); });
     quick.OnClick().AddListener([&kv] { kv.QuickPick(); });
     sampleButtonComp.OnClick().AddListener([&kv] { kv.PlaySample(); });
+    kv.sampSli->SetWheelStep(0);  // the wheel steps through the samples below, as on the sample button
     for (engine::Object* o : {&kv.sampSli->GetObject(), kv.sampButton})
         o->AddComponent<engine::PointerEvents>().OnScrolled().AddListener(
             [&kv](const engine::PointerEventData& e) { kv.ScrollSamples(e.scrollDelta.y); });
@@ -343,7 +352,9 @@ void BuildCreateTools(engine::Runtime& rt, engine::Object& parent, Screen& s, Ko
 // The busy overlay.
 void BuildOverlay(engine::Object& canvas, Kovra& kv) {
     engine::Object& overlay = Panel(canvas, "Overlay", {0, 0, 1920, 1080}, {0, 0, 0, 0.75f});
-    Label(overlay, "Overlay Text", {200, 440, 1520, 200}, "", 36).SetAlignment(engine::TextAnchor::MiddleCenter);
+    engine::Text& text = Label(overlay, "Overlay Text", {200, 440, 1520, 200}, "", 36);
+    text.SetAlignment(engine::TextAnchor::MiddleCenter);
+    text.SetWrap(true);  // a long message takes lines, inside the canvas
     overlay.SetActive(false);
     kv.overlay = &overlay;
 }
@@ -380,6 +391,16 @@ void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& s) {
                                 "step is any of the sixteen, and the next pattern comes whenever step 16 "
                                 "comes up, so a pattern may play fewer or more than sixteen steps."});
     BuildGrid(rt, grid.content, kv);
+    // Extended, the grid's view reaches further down (by kExtendedReach): the window grows with
+    // it, and the arrow turns to say that a second tap folds it back.
+    if (auto* extend = kv.extendedButton->GetComponent<engine::Button>())
+        extend->OnClick().AddListener([&kv, &w = grid.controller] {
+            if (auto* arrow = kv.extendedImage ? kv.extendedImage->GetComponent<engine::Text>() : nullptr) {
+                arrow->SetText(kv.extended ? "▲" : "▼");
+                kv.extendedImage->transform.localRotation = engine::Quat::Identity();
+            }
+            GrowWindowDown(w, kv.extended ? kExtendedReach : -kExtendedReach);
+        });
     auto note = area.AddWindow({"Note Window", "Note", {1288, 454, 624, 570},
                                 "The settings of new notes, and of the selected notes: a change here "
                                 "changes every selected note.\n"

@@ -59,6 +59,10 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     cancel.OnClick().AddListener([&gc] { gc.CancelSave(); });
     gc.saveWindow = &save;
     area.DialogKeys(save, [&gc] { gc.OkayButton(); }, [&gc] { gc.CancelSave(); }, gc.saveInput);
+    // The title bar says what the window does this time: a save or an export.
+    if (engine::Object* title = save.GetObject().FindDescendant("Save Window Title"))
+        if (auto* text = title->GetComponent<engine::Text>())
+            gc.fileDrop->OnValueChanged().AddListener([&gc, text](int) { text->SetText(gc.ready2Export ? "Export" : "Save project"); });
 
     // --- new-project dialog ---
     auto dialogWindow = area.AddWindow({"New Project Dialog", "New project", {600, 540, 720, 200 + kTitleBarHeight},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 
 #include "app/HelpPanel.h"
 #include "app/ScreenParts.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiInput.h"
 #include "workspace/AppControls.h"
 #include "workspace/SizeAdjust.h"
 #include "workspace/SpaceManager.h"
@@ -27,10 +30,10 @@
 namespace screen {
 namespace {
 
-constexpr float kDockButtonWidth = 180;
+constexpr float kDockButtonWidth = 180;  // the widest a dock button grows, with few windows
 // The dock bar's order, by window name; a window missing here follows, in the order it was added.
 // A new window takes one line here; the bar shows a button only for a window that exists, and
-// has room for ten.
+// its buttons narrow to share the bar's width (twelve still read whole at 150 units each).
 constexpr const char* kDockOrder[] = {
     "Sequencer Window",
     "Note Window",
@@ -45,6 +48,7 @@ constexpr const char* kDockOrder[] = {
 constexpr float kDockGap = 8;
 // The status line's place in the top bar.
 constexpr engine::Rect kStatusLine{1106, 2, 806, 48};
+constexpr float kPlaceGap = 8;  // between a window put in a free place and its neighbours
 // How far in front of the camera a 3D window stands open: there one canvas unit of the window
 // is one unit on the screen, and a title-bar drag moves it about as far as a flat window's.
 constexpr float kSpaceDepth = 0.9f;
@@ -115,11 +119,123 @@ template <class Window>
 void BindFrame(const WindowFrame& f, const WindowSpec& spec, Window& w) {
     w.helpInfo = &f.help;
     f.scale.OnValueChanged().AddListener([&w](float v) { w.Scale(v); });
-    f.bar.FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w] { w.HelpButton(true); });
+    // The help shows in front, over whatever covered the window.
+    f.bar.FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w, docked = spec.docked] {
+        if constexpr (std::is_same_v<Window, WindowController>)
+            if (docked && w.active) w.Move2Front();
+        w.HelpButton(true);
+    });
     f.help.FindChild(spec.name + " Close Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w] { w.HelpButton(false); });
 }
 
 }  // namespace
+
+// The docked windows and the order dock presses opened them in.
+struct WorkArea::Placing {
+    struct Entry {
+        engine::Object* window;
+        WindowController* flat;  // one of the two
+        Window3D* space;
+        engine::Rect setUp;
+    };
+    std::vector<Entry> windows;
+    std::vector<const engine::Object*> opened;
+
+    // Where an open window stands on the canvas (where it is going, while it opens); nothing
+    // for a closed one.
+    std::optional<engine::Rect> OpenRect(const Entry& e) const {
+        if (e.flat) {
+            if (!e.flat->active || !e.flat->show) return std::nullopt;
+            const engine::Vec2 c = e.flat->show->WorldPivot();
+            const engine::Vec3 k = e.flat->show->transform.localScale;
+            const float w = e.window->rect.sizeDelta.x * k.x, h = e.window->rect.sizeDelta.y * k.y;
+            return engine::Rect{c.x - w / 2, c.y - h / 2, w, h};
+        }
+        if (!e.space || !e.space->active) return std::nullopt;
+        if (!e.space->moving && e.space->rectTrans) {
+            const engine::Rect r = e.space->rectTrans->WorldRect();
+            auto a = engine::UiInput::RectPointToScreen(*e.space->rectTrans, r.Min());
+            auto b = engine::UiInput::RectPointToScreen(*e.space->rectTrans, r.Max());
+            if (a && b) return engine::Rect{std::min(a->x, b->x), std::min(a->y, b->y), std::abs(b->x - a->x), std::abs(b->y - a->y)};
+        }
+        return e.setUp;
+    }
+
+    void Place(const Entry& opening) {
+        std::vector<engine::Rect> open;
+        for (const Entry& e : windows)
+            if (e.window != opening.window)
+                if (auto r = OpenRect(e)) open.push_back(*r);
+        std::optional<engine::Rect> last;
+        for (auto it = opened.rbegin(); it != opened.rend() && !last; ++it)
+            for (const Entry& e : windows)
+                if (e.window == *it && e.window != opening.window)
+                    if (auto r = OpenRect(e)) last = r;
+        engine::Object& show = *opening.flat->show;
+        const engine::Vec2 c = show.WorldPivot();
+        const float w = opening.window->rect.sizeDelta.x * show.transform.localScale.x;
+        const float h = opening.window->rect.sizeDelta.y * show.transform.localScale.y;
+        const engine::Rect at = FreePlace({c.x - w / 2, c.y - h / 2, w, h}, open, last ? &*last : nullptr);
+        show.SetWorldPivot(at.Center());
+        std::erase(opened, opening.window);
+        opened.push_back(opening.window);
+    }
+};
+
+namespace {
+
+engine::Rect Clamped(engine::Rect r) {
+    const engine::Rect& room = kWindowRoom;
+    r.x = r.w >= room.w ? room.x : std::clamp(r.x, room.x, room.x + room.w - r.w);
+    r.y = r.h >= room.h ? room.y + room.h - r.h : std::clamp(r.y, room.y, room.y + room.h - r.h);
+    return r;
+}
+
+bool Covers(const engine::Rect& a, const engine::Rect& b) {
+    const float inX = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+    const float inY = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+    return inX > 0.5f && inY > 0.5f;
+}
+
+}  // namespace
+
+engine::Rect WorkArea::FreePlace(const engine::Rect& wanted, const std::vector<engine::Rect>& open,
+                                 const engine::Rect* last) {
+    auto covered = [&open](const engine::Rect& r) {
+        return std::count_if(open.begin(), open.end(), [&r](const engine::Rect& o) { return Covers(r, o); });
+    };
+    const engine::Rect here = Clamped(wanted);
+    if (covered(here) == 0) return here;
+    // Places beside the room's edges and beside each open window, on both axes.
+    const engine::Rect& room = kWindowRoom;
+    std::vector<float> xs = {here.x, room.x + kPlaceGap, room.x + room.w - kPlaceGap - wanted.w};
+    std::vector<float> ys = {here.y, room.y + kPlaceGap, room.y + room.h - kPlaceGap - wanted.h};
+    for (const engine::Rect& o : open) {
+        xs.insert(xs.end(), {o.x, o.x + o.w + kPlaceGap, o.x - kPlaceGap - wanted.w, o.x + o.w - wanted.w});
+        ys.insert(ys.end(), {o.y, o.y + o.h + kPlaceGap, o.y - kPlaceGap - wanted.h, o.y + o.h - wanted.h});
+    }
+    std::optional<engine::Rect> best;
+    float bestDistance = 0;
+    for (float x : xs)
+        for (float y : ys) {
+            const engine::Rect r = Clamped({x, y, wanted.w, wanted.h});
+            if (covered(r) != 0) continue;
+            const float dx = r.x - here.x, dy = r.y - here.y, d = dx * dx + dy * dy;
+            if (!best || d < bestDistance) {
+                best = r;
+                bestDistance = d;
+            }
+        }
+    if (best) return *best;
+    if (!last) return here;
+    // No free place: one title bar lower and to the right of the last window, its title bar in
+    // sight; from the room's top left again when that would run off the canvas.
+    const float top = last->y + last->h - kTitleBarHeight;
+    engine::Rect r = Clamped({last->x + kTitleBarHeight, top - wanted.h, wanted.w, wanted.h});
+    if (r.y + r.h > top + 0.5f || r.x < last->x + kTitleBarHeight - 0.5f)
+        r = Clamped({room.x + kPlaceGap, room.y + room.h - wanted.h, wanted.w, wanted.h});
+    return r;
+}
 
 WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
     : rt_(rt),
@@ -128,7 +244,8 @@ WorkArea::WorkArea(engine::Runtime& rt, engine::Object& canvas, AppControls& gc)
       windows_(rt.CreateObject("Work Area", &canvas)),
       poses_(rt.CreateObject("Window Poses", &canvas)),
       dockBar_(Panel(canvas, "Dock Bar", kDockBar, kPanel)),
-      dialogs_(rt.CreateObject("Dialogs", &canvas)) {
+      dialogs_(rt.CreateObject("Dialogs", &canvas)),
+      placing_(std::make_shared<Placing>()) {
     engine::PlaceAt(windows_, {0, 0, 1920, 1080});
     engine::PlaceAt(dialogs_, {0, 0, 1920, 1080});
     engine::PlaceAt(poses_, {0, 0, 1920, 1080});
@@ -164,13 +281,18 @@ int WorkArea::DockPlace(const std::string& window) const {
         if (window == name) return place;
         if (std::any_of(docks_.begin(), docks_.end(), [name](const Dock& d) { return d.window == name; })) ++place;
     }
-    // Not in the table: after every window that exists.
-    return static_cast<int>(docks_.size());
+    // Not in the table: after every window that is, in the order added.
+    for (const Dock& d : docks_) {
+        if (d.window == window) return place;
+        if (std::none_of(std::begin(kDockOrder), std::end(kDockOrder), [&d](const char* name) { return d.window == name; })) ++place;
+    }
+    return place;
 }
 
-engine::Rect WorkArea::DockRect(int place) {
-    const float x = kDockGap + (kDockButtonWidth + kDockGap) * static_cast<float>(place);
-    return {x, 4, kDockButtonWidth, kDockBar.h - 8};
+engine::Rect WorkArea::DockRect(int place, int count) {
+    const float width = std::min(kDockButtonWidth, (kDockBar.w - kDockGap) / static_cast<float>(std::max(count, 1)) - kDockGap);
+    const float x = kDockGap + (width + kDockGap) * static_cast<float>(place);
+    return {x, 4, width, kDockBar.h - 8};
 }
 
 void WorkArea::AddDockButton(const WindowSpec& spec, std::function<void()> press, engine::Object& window,
@@ -201,6 +323,8 @@ WorkAreaWindow<WindowController> WorkArea::AddWindow(const WindowSpec& spec) {
         [&wc](const engine::PointerEventData& e) { wc.OnDrag(e); });
     titleBarSliders_.push_back(&frame.scale);
     if (spec.docked) {
+        placing_->windows.push_back({&window, &wc, nullptr, spec.rect});
+        wc.placeOnOpen = [placing = placing_, entry = placing_->windows.back()] { placing->Place(entry); };
         AddDockButton(spec, [&wc] { wc.DockButton(); }, window, hide, false);
     } else {
         PlaceCentred(hide, {spec.rect.x, -spec.rect.h - 40, spec.rect.w, spec.rect.h});
@@ -257,6 +381,7 @@ WorkAreaWindow<Window3D> WorkArea::Add3DWindow(const WindowSpec& spec) {
     events.OnDown().AddListener([&w3](const engine::PointerEventData&) { w3.TitleBarDown(); });
     events.OnUp().AddListener([&w3](const engine::PointerEventData&) { w3.TitleBarUp(); });
     events.OnDragged().AddListener([&w3](const engine::PointerEventData& e) { w3.OnDrag(e); });
+    placing_->windows.push_back({&window, nullptr, &w3, spec.rect});
     AddDockButton(spec, [&w3] { w3.DockButton(); }, window, hide, true);
     return {w3, frame.content};
 }
@@ -266,8 +391,10 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
     // window parks on its own button.
     for (const Dock& d : docks_) {
         const int place = DockPlace(d.window);
-        const engine::Rect dock = DockRect(place);
+        const engine::Rect dock = DockRect(place, static_cast<int>(docks_.size()));
         engine::PlaceAt(*d.button, dock);
+        // The label narrows with its button.
+        if (auto* label = d.button->GetComponentInChildren<engine::Text>()) label->SetFontSize(dock.w < 170 ? 18.0f : 20.0f);
         if (!d.inSpace) {
             // Closed, small on its button.
             PlaceCentred(*d.hide, dock);
@@ -295,6 +422,17 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
         for (const Dock& d : undocked_)
             if (d.window == name) open.presses.push_back(d.press);
     }
+}
+
+void GrowWindowDown(WindowController& window, float by) {
+    engine::Object& o = window.GetObject();
+    // The pivot is the middle: the window's bottom goes down by `by` when it grows by `by` and its
+    // middle goes down half that; what it holds, placed from its bottom, goes up by `by` to stay.
+    o.rect.sizeDelta.y += by;
+    for (int i = 0; i < o.ChildCount(); ++i) o.Child(i)->rect.anchoredPosition.y += by;
+    const engine::Vec2 down{0, by * o.transform.localScale.y / 2};
+    o.SetWorldPivot(o.WorldPivot() - down);
+    if (window.show) window.show->SetWorldPivot(window.show->WorldPivot() - engine::Vec2{0, by * window.show->transform.localScale.y / 2});
 }
 
 }  // namespace screen

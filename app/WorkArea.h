@@ -5,11 +5,18 @@
 //
 // A builder adds its window with one call, AddWindow (flat) or Add3DWindow (standing in the 3D
 // scene), and puts its panels into the returned content; the dock bar gets the window's button
-// in the order of its table (WorkArea.cpp), so only windows that exist have a button. After every
+// in the order of its table (WorkArea.cpp), so only windows that exist have a button; the buttons
+// share the bar's width, so that it holds every window. After every
 // builder has run, Finish starts the windows: the title-bar sliders take their start scale from
 // the screen's shape and the windows named there open, the last one in front.
+//
+// A window that a dock press opens stays where it stood when that place covers no open window;
+// else it moves to the nearest place on the canvas that covers none, and when there is no such
+// place, it cascades from the window opened last (one title bar lower and to the right), so that
+// the title bar below stays in sight.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,8 @@ namespace screen {
 inline constexpr engine::Rect kTopBar{0, 1028, 1920, 52};
 inline constexpr engine::Rect kDockBar{0, 0, 1920, 50};
 inline constexpr float kTitleBarHeight = 36;
+// Where windows may stand: the canvas between the dock bar and the top bar.
+inline constexpr engine::Rect kWindowRoom{0, kDockBar.h, 1920, kTopBar.y - kDockBar.h};
 
 struct WindowSpec {
     std::string name;   // the object name, which activeWindow holds while it is in front
@@ -70,6 +79,13 @@ public:
     // Opens the named windows in this order when the screen starts (the last ends in front).
     void Finish(const std::vector<std::string>& openAtStart);
 
+    // Where a window of this size opens among the open windows (canvas rectangles), near where it
+    // would stand: see above. `last` is the window opened last, if any is still open.
+    static engine::Rect FreePlace(const engine::Rect& wanted, const std::vector<engine::Rect>& open,
+                                  const engine::Rect* last);
+    // Where the dock bar shows button `place` of `count`.
+    static engine::Rect DockRect(int place, int count);
+
 private:
     struct Dock {
         std::string window;
@@ -81,7 +97,6 @@ private:
     };
     // A window's place on the dock bar among the windows added so far.
     int DockPlace(const std::string& window) const;
-    static engine::Rect DockRect(int place);
     void AddDockButton(const WindowSpec& spec, std::function<void()> press, engine::Object& window,
                        engine::Object& hide, bool inSpace);
     engine::Object& Space();
@@ -99,6 +114,14 @@ private:
     std::vector<engine::Slider*> titleBarSliders_;
     std::vector<Dock> docks_;
     std::vector<Dock> undocked_;  // windows without a button: opened at start only if named
+    // The docked windows, for the placing of each one that opens; shared with the presses, which
+    // outlive the work area's builder.
+    struct Placing;
+    std::shared_ptr<Placing> placing_;
 };
+
+// The window grows (or shrinks, by < 0) at its bottom edge by `by` canvas units of its own size,
+// its title bar and everything in it staying where they are on the screen.
+void GrowWindowDown(WindowController& window, float by);
 
 }  // namespace screen

@@ -37,6 +37,7 @@ void WindowController::DockButton() {
         return;
     }
     moving = true;
+    if (placeOnOpen) placeOnOpen();
     Move2Front();
     active = true;
     StartAnimation(true);

@@ -3,6 +3,9 @@
 // windows of one work area are siblings; the last one is drawn on top, and the application
 // controller remembers the front window's object name.
 
+#include <functional>
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Pointer.h"
@@ -32,6 +35,9 @@ public:
     std::string hideText;
     engine::Text* text2Edit = nullptr;
     engine::Toggle* tog = nullptr;
+    // Run as a dock press starts to open the closed window, before it slides: the screen moves
+    // the show pose to a free place there. May be left empty.
+    std::function<void()> placeOnOpen;
 
     void DockButton();
     void WorkAreaButton();

@@ -93,6 +93,8 @@ void ScrollRect::Refresh() {
     else if (c.y + c.h < v.y + v.h) fix.y = v.y + v.h - (c.y + c.h);
     if (std::fabs(fix.x) > kEpsilon || std::fabs(fix.y) > kEpsilon) MoveContent(fix);
 
+    ShowBarsThatScroll(c, v);
+
     Vec2 pos = NormalizedPosition();
     c = content->WorldRect();
     if (Scrollbar* b = hbar_.Get()) b->SetSize(c.w > 0 ? std::min(1.0f, v.w / c.w) : 1);
@@ -108,6 +110,24 @@ void ScrollRect::Refresh() {
     haveLast_ = true;
     last_ = pos;
     if (notify) onValueChanged_.Invoke(pos);
+}
+
+void ScrollRect::ShowBarsThatScroll(const Rect& c, const Rect& v) {
+    if (Scrollbar* b = hbar_.Get()) {
+        const bool scrolls = c.w > v.w + kEpsilon;
+        if (b->GetObject().ActiveSelf() != scrolls) b->GetObject().SetActive(scrolls);
+    }
+    Scrollbar* b = vbar_.Get();
+    if (!b) return;
+    const bool scrolls = c.h > v.h + kEpsilon;
+    Object& bar = b->GetObject();
+    if (bar.ActiveSelf() == scrolls) return;
+    bar.SetActive(scrolls);
+    // A viewport beside its bar takes the bar's room while the bar is away.
+    Object* view = Viewport();
+    if (view == &GetObject() || view->Parent() != bar.Parent()) return;
+    const float width = bar.LocalRect().w * (scrolls ? -1.0f : 1.0f);
+    view->rect.SetOffsets(view->rect.OffsetMin(), view->rect.OffsetMax() + Vec2{width, 0});
 }
 
 PointerKinds ScrollRect::HandledPointerKinds() const {

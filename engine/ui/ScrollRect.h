@@ -12,6 +12,9 @@
 // pool of rows that covers the view and re-fill them as the list scrolls (CopyObject makes
 // them from a template row).
 //
+// A scroll bar shows only while its axis has something to scroll; a viewport beside a vertical
+// bar widens into the bar's room while the bar is away.
+//
 // OnValueChanged runs whenever the content's position changes, whoever moved it (a drag, a
 // scroll bar, code, a content that grew or shrank; those are caught once per frame).
 
@@ -71,6 +74,7 @@ private:
     void MoveContent(Vec2 canvasDelta);
     void SetAxis(int axis, float v);
     void SetBar(int axis, Scrollbar* bar);
+    void ShowBarsThatScroll(const Rect& content, const Rect& view);
 
     Weak<Object> content_;
     Weak<Object> viewport_;

@@ -32,6 +32,27 @@ double Slider::Clamp(double v) const {
     return v;
 }
 
+double Slider::WheelStep() const {
+    if (wheelStep_ >= 0) return wheelStep_;
+    return wholeNumbers_ ? 1 : (maxValue_ - minValue_) / 100;
+}
+
+PointerKinds Slider::HandledPointerKinds() const {
+    PointerKinds kinds = SlideControl::HandledPointerKinds();
+    return WheelStep() > 0 ? kinds | PointerKind::Scroll : kinds;
+}
+
+void Slider::OnScroll(const PointerEventData& e) {
+    const double step = WheelStep();
+    if (step <= 0 || !Interactable()) return;
+    // A touchpad turns in parts of a notch: they add up to whole steps.
+    wheelTurn_ += e.scrollDelta.y;
+    const double notches = std::trunc(wheelTurn_);
+    if (notches == 0) return;
+    wheelTurn_ -= notches;
+    SetValueByUser(PreciseValue() + step * notches);
+}
+
 float Slider::NormalizedValue() const {
     if (maxValue_ == minValue_) return 0;
     return Clamp01(static_cast<float>((PreciseValue() - minValue_) / (maxValue_ - minValue_)));

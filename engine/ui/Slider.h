@@ -7,6 +7,11 @@
 // value really changes after clamping (and rounding, for whole numbers); setting the minimum,
 // the maximum or whole numbers re-clamps the value and notifies when that changes it.
 // SetValueWithoutNotify notifies nothing. Value, SetValue and OnValueChanged: SlideControl.h.
+//
+// The mouse wheel over the slider moves the value by one step per notch (up: towards the
+// maximum; parts of a notch add up), as the user would: OnPress, the change, OnRelease. The step is 1 for whole numbers
+// and a hundredth of the range otherwise, unless SetWheelStep gives another (0: the wheel is left
+// to other handlers on the object).
 
 #include "engine/core/Weak.h"
 #include "engine/ui/Event.h"
@@ -28,6 +33,11 @@ public:
     // 0 at the minimum, 1 at the maximum.
     float NormalizedValue() const;
     void SetNormalizedValue(double t);
+    double WheelStep() const;
+    void SetWheelStep(double step) { wheelStep_ = step; }
+
+    PointerKinds HandledPointerKinds() const override;
+    void OnScroll(const PointerEventData& e) override;
 
     // The fill stretches from the start to the value inside its parent's rectangle.
     Object* FillRect() const { return fill_.Get(); }
@@ -43,6 +53,8 @@ private:
     double minValue_ = 0;
     double maxValue_ = 1;
     bool wholeNumbers_ = false;
+    double wheelStep_ = -1;  // below 0: the step that the range gives
+    double wheelTurn_ = 0;   // parts of a notch not yet stepped
     Weak<Object> fill_;
 };
 

@@ -50,6 +50,22 @@ TEST(ScrollView, ContentThatGrowsOrShrinksIsKeptInsideTheView) {
     EXPECT_FLOAT_EQ(v.view->VerticalScrollbar()->Size(), 1);
 }
 
+TEST(ScrollView, TheBarShowsOnlyWhileThereIsSomethingToScrollAndTheViewTakesItsRoom) {
+    View v;
+    Object& bar = v.view->VerticalScrollbar()->GetObject();
+    Object& viewport = *v.view->Viewport();
+    EXPECT_TRUE(bar.ActiveSelf());
+    const float narrow = viewport.WorldRect().w;
+    v.view->Content()->rect.sizeDelta.y = 300;  // fits exactly
+    v.s.Frame();
+    EXPECT_FALSE(bar.ActiveSelf());
+    EXPECT_FLOAT_EQ(viewport.WorldRect().w, narrow + bar.WorldRect().w);
+    v.view->Content()->rect.sizeDelta.y = 301;  // one unit to scroll
+    v.s.Frame();
+    EXPECT_TRUE(bar.ActiveSelf());
+    EXPECT_FLOAT_EQ(viewport.WorldRect().w, narrow);
+}
+
 TEST(ScrollView, TheWheelAndADragOnTheBarScroll) {
     View v;
     v.s.input.Scroll({300, 250}, {0, -2});  // two steps down
