@@ -520,6 +520,7 @@ void Core::RenderBlock(float* out, int frames, bool last) {
     for (const auto& e : order) std::fill_n(e.node->buffer.data(), values, 0.0f);
     std::fill_n(out, values, 0.0f);
 
+    int endedCount = 0;
     for (Voice** link = &activeHead_; *link;) {
         Voice& v = **link;
         PrefetchVoiceAfter(v);
@@ -534,11 +535,17 @@ void Core::RenderBlock(float* out, int frames, bool last) {
         v.active = false;
         v.next = nullptr;
         if (v.oneShotIndex >= 0)
-            oneShotDone_[static_cast<std::size_t>(v.oneShotIndex)].store(v.playSeq, std::memory_order_release);
+            endedOneShots_[static_cast<std::size_t>(endedCount++)] = &v;
         else
             Publish(*v.owner);
     }
     FlushBatch();
+    // A one-shot's last block may still have been waiting in a batch, reading its clip's samples
+    // in place: only now may the main thread let go of the clip.
+    for (int k = 0; k < endedCount; ++k) {
+        const Voice& v = *endedOneShots_[static_cast<std::size_t>(k)];
+        oneShotDone_[static_cast<std::size_t>(v.oneShotIndex)].store(v.playSeq, std::memory_order_release);
+    }
 
     for (const auto& e : order) {
         float* buffer = e.node->buffer.data();

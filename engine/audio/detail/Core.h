@@ -283,6 +283,8 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
+    // The one-shots that ended in the block being rendered, reported done once it is mixed.
+    std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};
     // Voices waiting to be mixed into one buffer (the master or a group's). A block's voices come
     // in no order of group, so each buffer has a batch of its own while the block renders.
     static constexpr int kBatches = 8;
