@@ -73,7 +73,8 @@ void AudioSource::Awake() {
         return;
     }
     slot_ = std::make_unique<audio_detail::SourceSlot>();
-    engine_->GetCore().AddSource(this);
+    slot_->source = this;
+    engine_->GetCore().AddSource(*slot_);
     wasActive_ = IsActiveAndEnabled();
 }
 
@@ -82,7 +83,7 @@ void AudioSource::OnDestroy() { Release(); }
 void AudioSource::Release() {
     if (!engine_) return;
     audio_detail::Core& core = engine_->GetCore();
-    core.RemoveSource(this);
+    core.RemoveSource(*slot_);
     const std::uint64_t seq = core.Send(SlotCommand(Op::ReleaseSlot, slot_.get()));
     core.Retire(std::move(slot_), seq);
     core.Retire(std::shared_ptr<const void>(clip_), seq);
@@ -102,6 +103,16 @@ void AudioSource::SyncSamples() {
 }
 
 bool AudioSource::CanPlay() const { return engine_ && IsActiveAndEnabled(); }
+
+void AudioSource::Wake() {
+    audio_detail::Core& core = engine_->GetCore();
+    if (core.Awake(*slot_)) return;
+    // Asleep, it was not followed: it is enabled now (it can play), and a write may have given its
+    // clip a new sample block, which the voice gets before the play.
+    wasActive_ = true;
+    SyncSamples();
+    core.Wake(*slot_);
+}
 
 void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
@@ -168,6 +179,7 @@ void AudioSource::Play() {
 void AudioSource::PlayScheduled(double clockTime) {
     if (!CanPlay() || !clip_) return;
     if (std::isnan(clockTime)) clockTime = 0;
+    Wake();
     Command c = SlotCommand(Op::Play, slot_.get());
     c.frame = engine_->FrameAt(clockTime);
     const bool sounding = IsPlaying();
@@ -205,12 +217,14 @@ void AudioSource::Pause() {
 void AudioSource::UnPause() {
     if (!CanPlay()) return;
     const bool paused = IsPaused();
+    Wake();
     const Expect playing{PlayState::Playing, PositionFrames()};
     SendTo(engine_, slot_.get(), SlotCommand(Op::UnPause, slot_.get()), paused ? &playing : nullptr);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
     if (!CanPlay() || !clip || std::isnan(volumeScale)) return;
+    Wake();
     engine_->GetCore().PlayOneShot(*slot_, std::move(clip), std::max(0.0f, volumeScale));
 }
 

@@ -93,9 +93,10 @@ public:
     AudioEngine* Engine() const { return engine_; }
     // Called by the engine when it is destroyed before the source.
     void DetachFromEngine();
-    // Called by the engine's Update with the source's enabled state.
+    // Called by the engine's Update, while the source can sound, with its enabled state.
     void SyncEnabled(bool activeAndEnabled);
-    // Hands the voice its clip's current sample block when a write has replaced it.
+    // Hands the voice its clip's current sample block when a write has replaced it (by the
+    // engine's Update while the source can sound, and when it wakes).
     void SyncSamples();
 
 protected:
@@ -105,6 +106,9 @@ protected:
 private:
     void Release();
     bool CanPlay() const;
+    // Lists the source among those the engine's per-frame passes visit, catching up with what it
+    // missed while it could not sound. Called before a play, a resume or a one-shot.
+    void Wake();
     double PositionFrames() const;
 
     AudioEngine* engine_ = nullptr;

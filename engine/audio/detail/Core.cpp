@@ -181,7 +181,7 @@ Core::Core(AudioEngine& engine, int rate)
 }
 
 Core::~Core() {
-    for (AudioSource* s : sources_) s->DetachFromEngine();
+    for (SourceSlot* s : sources_) s->source->DetachFromEngine();
     // Loads still running finish on the loader thread, which the loader joins.
     for (auto& l : loads_) l->job->cancelled.store(true, std::memory_order_release);
 }
@@ -215,9 +215,47 @@ void Core::HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& han
     Retire(std::move(old), Send(c));
 }
 
-void Core::AddSource(AudioSource* source) { sources_.push_back(source); }
+namespace {
 
-void Core::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
+// Takes a slot out of one of the engine's lists by moving the last one into its place.
+void SwapOut(std::vector<SourceSlot*>& list, std::size_t SourceSlot::*index, SourceSlot& slot) {
+    const std::size_t at = slot.*index;
+    if (at == SourceSlot::kNowhere) return;
+    SourceSlot* last = list.back();
+    list[at] = last;
+    last->*index = at;
+    list.pop_back();
+    slot.*index = SourceSlot::kNowhere;
+}
+
+}  // namespace
+
+void Core::AddSource(SourceSlot& slot) {
+    if (slot.sourceIndex != SourceSlot::kNowhere) return;
+    slot.sourceIndex = sources_.size();
+    sources_.push_back(&slot);
+}
+
+void Core::RemoveSource(SourceSlot& slot) {
+    SwapOut(sources_, &SourceSlot::sourceIndex, slot);
+    Sleep(slot);
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
+        if (oneShotOwner_[static_cast<std::size_t>(i)] == &slot) oneShotOwner_[static_cast<std::size_t>(i)] = nullptr;
+    slot.oneShots = 0;
+}
+
+void Core::Wake(SourceSlot& slot) {
+    if (Awake(slot)) return;
+    slot.awakeIndex = awake_.size();
+    awake_.push_back(&slot);
+}
+
+void Core::Sleep(SourceSlot& slot) { SwapOut(awake_, &SourceSlot::awakeIndex, slot); }
+
+void Core::ReleaseOneShot(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (SourceSlot* owner = std::exchange(oneShotOwner_[k], nullptr)) --owner->oneShots;
+}
 
 void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale) {
     // A free voice is one that never played or whose last play the audio thread reported done;
@@ -241,6 +279,10 @@ void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float 
     Retire(std::move(oldSamples), seq);
     oneShotClips_[pick] = std::move(clip);
     oneShotSeq_[pick] = seq;
+    ReleaseOneShot(pick);
+    oneShotOwner_[static_cast<std::size_t>(pick)] = &slot;
+    ++slot.oneShots;
+    Wake(slot);
 }
 
 AudioMixer& Core::CreateMixer(std::string name) {
@@ -319,11 +361,23 @@ void Core::Update() {
         if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i]) {
             oneShotClips_[i].reset();
             oneShotSamples_[static_cast<std::size_t>(i)].reset();
+            ReleaseOneShot(i);
         }
 
-    for (AudioSource* s : sources_) s->SyncEnabled(s->IsActiveAndEnabled());
-    // Clips written since the last Update have new sample blocks: hand them to their voices.
-    for (AudioSource* s : sources_) s->SyncSamples();
+    // Only a source that can sound has anything to stop or a voice to hand new samples to; the
+    // others are brought up to date when they wake (AudioSource::Wake). A long song's many
+    // silent notes cost nothing here.
+    for (std::size_t k = 0; k < awake_.size();) {
+        SourceSlot& slot = *awake_[k];
+        AudioSource& s = *slot.source;
+        s.SyncEnabled(s.IsActiveAndEnabled());
+        // Clips written since the last Update have new sample blocks: hand them to their voices.
+        s.SyncSamples();
+        if (slot.oneShots == 0 && !s.IsPlaying() && !s.IsPaused())
+            Sleep(slot);  // the last one moves into place k
+        else
+            ++k;
+    }
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
         if (oneShotClips_[i]) HandSamples(nullptr, oneShotSamples_[static_cast<std::size_t>(i)], oneShotClips_[i].get(), i);
 

@@ -132,6 +132,13 @@ struct SourceSlot {
     // Published by the audio thread for the main thread.
     std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
     std::atomic<double> position{0.0};
+    // Main thread: the source, and its places in the engine's list of every source and in its
+    // list of those that can sound (kNowhere when not in it).
+    static constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+    AudioSource* source = nullptr;
+    std::size_t sourceIndex = kNowhere;
+    std::size_t awakeIndex = kNowhere;
+    int oneShots = 0;  // one-shot voices last given to this source and not yet reported done
     // Main thread: what the main thread expects until the audio thread has caught up.
     std::uint64_t shadowSeq = 0;
     PlayState shadowState = PlayState::Stopped;
@@ -179,8 +186,14 @@ public:
     void Retire(std::unique_ptr<T> object, std::uint64_t seq) {
         if (object) Retire(std::shared_ptr<const void>(std::move(object)), seq);
     }
-    void AddSource(AudioSource* source);
-    void RemoveSource(AudioSource* source);
+    // Every source is listed once, in constant time either way.
+    void AddSource(SourceSlot& slot);
+    void RemoveSource(SourceSlot& slot);
+    // Lists a source among those that can sound, which Update's per-frame passes visit; Update
+    // drops it once it is stopped and its one-shots are done. A source that plays, resumes or
+    // fires a one-shot wakes first.
+    void Wake(SourceSlot& slot);
+    bool Awake(const SourceSlot& slot) const { return slot.awakeIndex != SourceSlot::kNowhere; }
     void PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale);
     // Hands a voice the current sample block of its clip when the clip has a new one (a write
     // copied it); `oneShot` is a one-shot voice's index, or -1 for the slot's own voice.
@@ -204,6 +217,9 @@ public:
 
 private:
     void FlushOverflow();
+    void Sleep(SourceSlot& slot);
+    // The main thread lets go of one-shot voice i (done, or taken over by a new play).
+    void ReleaseOneShot(int i);
     void Apply(const Command& c);
     void StartVoice(Voice& v, std::int64_t frame);
     void StopVoice(Voice& v);
@@ -252,7 +268,8 @@ private:
         std::shared_ptr<const void> object;
     };
     std::deque<Retired> retired_;
-    std::vector<AudioSource*> sources_;
+    std::vector<SourceSlot*> sources_;
+    std::vector<SourceSlot*> awake_;
     std::vector<std::unique_ptr<AudioMixer>> mixers_;
     std::unique_ptr<Graph> graph_;
     struct Hook {
@@ -263,6 +280,7 @@ private:
     int nextHookId_ = 1;
     std::array<std::shared_ptr<AudioClip>, AudioEngine::kOneShotVoices> oneShotClips_;
     std::array<std::uint64_t, AudioEngine::kOneShotVoices> oneShotSeq_{};
+    std::array<SourceSlot*, AudioEngine::kOneShotVoices> oneShotOwner_{};  // until reported done
     std::array<std::shared_ptr<const ClipSamples>, AudioEngine::kOneShotVoices> oneShotSamples_;
     std::unique_ptr<Loader> loader_;
     struct PendingLoad;
