@@ -125,6 +125,7 @@ void OpenAndQuitLongSong(benchmark::State& state) {
         LongSong song(n);
         state.ResumeTiming();
         song.Open();
+        if (static_cast<int>(song.kv().patList.size()) < n) state.SkipWithError("the project did not open");
         song.app.reset();  // the quit
     }
 }
@@ -138,6 +139,7 @@ void EmptyPatternMemory(benchmark::State& state) {
         const std::size_t before = HeapInUse();
         song.Open();
         heap = static_cast<double>(HeapInUse() - before);
+        if (static_cast<int>(song.kv().patList.size()) < n) state.SkipWithError("the project did not open");
     }
     state.counters["heap_MB"] = heap / (1024.0 * 1024.0);
     state.counters["bytes_per_pattern"] = heap / n;

@@ -181,7 +181,7 @@ Core::Core(AudioEngine& engine, int rate)
 }
 
 Core::~Core() {
-    for (SourceSlot* s : sources_) s->source->DetachFromEngine();
+    for (AudioSource* s : sources_) s->DetachFromEngine();
     // Loads still running finish on the loader thread, which the loader joins.
     for (auto& l : loads_) l->job->cancelled.store(true, std::memory_order_release);
 }
@@ -215,33 +215,26 @@ void Core::HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& han
     Retire(std::move(old), Send(c));
 }
 
-namespace {
-
-// Takes a slot out of one of the engine's lists by moving the last one into its place.
-void SwapOut(std::vector<SourceSlot*>& list, std::size_t SourceSlot::*index, SourceSlot& slot) {
-    const std::size_t at = slot.*index;
-    if (at == SourceSlot::kNowhere) return;
-    SourceSlot* last = list.back();
-    list[at] = last;
-    last->*index = at;
-    list.pop_back();
-    slot.*index = SourceSlot::kNowhere;
+void Core::AddSource(AudioSource& source) {
+    source.engineIndex_ = sources_.size();
+    sources_.push_back(&source);
 }
 
-}  // namespace
-
-void Core::AddSource(SourceSlot& slot) {
-    if (slot.sourceIndex != SourceSlot::kNowhere) return;
-    slot.sourceIndex = sources_.size();
-    sources_.push_back(&slot);
-}
-
-void Core::RemoveSource(SourceSlot& slot) {
-    SwapOut(sources_, &SourceSlot::sourceIndex, slot);
-    Sleep(slot);
+void Core::RemoveSource(AudioSource& source) {
+    // The last one takes its place.
+    const std::size_t at = source.engineIndex_;
+    if (at < sources_.size() && sources_[at] == &source) {
+        sources_[at] = sources_.back();
+        sources_[at]->engineIndex_ = at;
+        sources_.pop_back();
+    }
+    source.engineIndex_ = static_cast<std::size_t>(-1);
+    SourceSlot* slot = source.slot_.get();
+    if (!slot) return;
+    Sleep(*slot);
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
-        if (oneShotOwner_[static_cast<std::size_t>(i)] == &slot) oneShotOwner_[static_cast<std::size_t>(i)] = nullptr;
-    slot.oneShots = 0;
+        if (oneShotOwner_[static_cast<std::size_t>(i)] == slot) oneShotOwner_[static_cast<std::size_t>(i)] = nullptr;
+    slot->oneShots = 0;
 }
 
 void Core::Wake(SourceSlot& slot) {
@@ -250,7 +243,14 @@ void Core::Wake(SourceSlot& slot) {
     awake_.push_back(&slot);
 }
 
-void Core::Sleep(SourceSlot& slot) { SwapOut(awake_, &SourceSlot::awakeIndex, slot); }
+void Core::Sleep(SourceSlot& slot) {
+    const std::size_t at = slot.awakeIndex;
+    if (at == SourceSlot::kNowhere) return;
+    awake_[at] = awake_.back();
+    awake_[at]->awakeIndex = at;
+    awake_.pop_back();
+    slot.awakeIndex = SourceSlot::kNowhere;
+}
 
 void Core::ReleaseOneShot(int i) {
     const auto k = static_cast<std::size_t>(i);

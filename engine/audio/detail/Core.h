@@ -132,11 +132,10 @@ struct SourceSlot {
     // Published by the audio thread for the main thread.
     std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
     std::atomic<double> position{0.0};
-    // Main thread: the source, and its places in the engine's list of every source and in its
-    // list of those that can sound (kNowhere when not in it).
+    // Main thread: the source, and its place in the engine's list of the sources that can sound
+    // (kNowhere when not in it).
     static constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
     AudioSource* source = nullptr;
-    std::size_t sourceIndex = kNowhere;
     std::size_t awakeIndex = kNowhere;
     int oneShots = 0;  // one-shot voices last given to this source and not yet reported done
     // Main thread: what the main thread expects until the audio thread has caught up.
@@ -187,8 +186,8 @@ public:
         if (object) Retire(std::shared_ptr<const void>(std::move(object)), seq);
     }
     // Every source is listed once, in constant time either way.
-    void AddSource(SourceSlot& slot);
-    void RemoveSource(SourceSlot& slot);
+    void AddSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
     // Lists a source among those that can sound, which Update's per-frame passes visit; Update
     // drops it once it is stopped and its one-shots are done. A source that plays, resumes or
     // fires a one-shot wakes first.
@@ -268,7 +267,7 @@ private:
         std::shared_ptr<const void> object;
     };
     std::deque<Retired> retired_;
-    std::vector<SourceSlot*> sources_;
+    std::vector<AudioSource*> sources_;
     std::vector<SourceSlot*> awake_;
     std::vector<std::unique_ptr<AudioMixer>> mixers_;
     std::unique_ptr<Graph> graph_;
