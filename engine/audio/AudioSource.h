@@ -36,6 +36,7 @@ class AudioClip;
 class AudioEngine;
 class AudioMixerGroup;
 namespace audio_detail {
+class Core;
 struct SourceSlot;
 }
 
@@ -93,9 +94,10 @@ public:
     AudioEngine* Engine() const { return engine_; }
     // Called by the engine when it is destroyed before the source.
     void DetachFromEngine();
-    // Called by the engine's Update with the source's enabled state.
+    // Called by the engine's Update, while the source can sound, with its enabled state.
     void SyncEnabled(bool activeAndEnabled);
-    // Hands the voice its clip's current sample block when a write has replaced it.
+    // Hands the voice its clip's current sample block when a write has replaced it (by the
+    // engine's Update while the source can sound, and when it wakes).
     void SyncSamples();
 
 protected:
@@ -105,12 +107,20 @@ protected:
 private:
     void Release();
     bool CanPlay() const;
+    // Lists the source among those the engine's per-frame passes visit, catching up with what it
+    // missed while it could not sound. Called before a play, a resume or a one-shot.
+    void Wake();
+    // The source's state on the audio thread, made when the first command needs it: a source
+    // that never sounds (an empty cell's note) costs the audio thread nothing.
+    audio_detail::SourceSlot& Slot();
     double PositionFrames() const;
 
     AudioEngine* engine_ = nullptr;
-    // The source's state on the audio thread; handed to the engine to free once the audio thread
-    // has let go of it.
+    // The source's state on the audio thread (null until a command needs it); handed to the
+    // engine to free once the audio thread has let go of it.
     std::unique_ptr<audio_detail::SourceSlot> slot_;
+    std::size_t engineIndex_ = static_cast<std::size_t>(-1);  // its place in the engine's list
+    friend class audio_detail::Core;
     std::shared_ptr<AudioClip> clip_;
     float volume_ = 1.0f;
     float pan_ = 0.0f;

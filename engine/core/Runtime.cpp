@@ -281,6 +281,10 @@ void Runtime::CompactLists() {
     std::erase(components_, nullptr);
     std::erase(updaters_, nullptr);
     std::erase(fixedUpdaters_, nullptr);
+    // Most components have no per-frame hook and leave those lists after their first frame: a
+    // list that kept a long song's capacity would hold megabytes for nothing.
+    for (auto* list : {&components_, &updaters_, &fixedUpdaters_})
+        if (list->capacity() > 1024 && list->size() < list->capacity() / 4) list->shrink_to_fit();
     listsHaveGaps_ = false;
 }
 

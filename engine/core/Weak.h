@@ -13,13 +13,21 @@ public:
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
 
-    std::weak_ptr<const void> LifeToken() const { return token_; }
+    // Made on first use: most objects are never watched by a Weak, and a token is a heap block
+    // of its own (a long song has hundreds of thousands of objects and components).
+    std::weak_ptr<const void> LifeToken() const {
+        if (!token_) token_ = std::make_shared<const char>('\0');
+        return token_;
+    }
 
 protected:
-    void EndLife() { token_.reset(); }
+    // Handles read as gone from now on; later ones are born gone (the token points somewhere
+    // but owns nothing, so its weak handles are expired).
+    void EndLife() { token_ = std::shared_ptr<const char>(std::shared_ptr<const char>(), &kEnded); }
 
 private:
-    std::shared_ptr<const char> token_ = std::make_shared<const char>('\0');
+    static constexpr char kEnded = '\0';
+    mutable std::shared_ptr<const char> token_;
 };
 
 template <class T>

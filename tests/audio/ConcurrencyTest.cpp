@@ -196,3 +196,51 @@ TEST(Concurrency, TheRenderNeverWaitsForReadsAndWritesOfPlayingClips) {
     EXPECT_LE(waits.load(), 3) << "the render thread waited " << waits.load() << " times in " << blocks.load()
                                << " blocks";
 }
+
+// A fire-and-forget one-shot: the engine alone holds its clip, which ends exactly where a block
+// ends, and the main thread frees it as soon as the voice is reported done. The voice's last
+// block reads the clip's samples in place when the block is mixed; many voices that write their
+// output for GetOutputData render after it in the same block, so a report of "done" before the
+// mix leaves a long window in which the free happens first (AddressSanitizer then fails the run).
+TEST(Concurrency, AOneShotIsReportedDoneOnlyAfterItsLastBlockIsMixed) {
+    constexpr int kBlock = engine::AudioEngine::kMaxBlockFrames;
+    Stage stage(kBlock);
+    auto& fx = stage.engine.CreateMixer("FX");
+    auto& row = fx.CreateGroup("Row");
+    auto loop = Sine(4 * kBlock, 7, 2);
+    std::vector<float> latest(64);
+    for (int i = 0; i < 96; ++i) {
+        auto& s = stage.Source(loop, "Tapped" + std::to_string(i));
+        s.SetOutputGroup(&row);
+        s.SetLoop(true);
+        s.GetOutputData(latest, 0);  // its output is kept: the voice takes the per-sample path
+        s.Play();
+    }
+    auto& shooter = stage.Source(nullptr, "Shooter");
+    stage.Render(kBlock);
+    stage.engine.Update();
+
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        std::vector<float> out(static_cast<std::size_t>(kBlock) * 2);
+        while (!stop.load(std::memory_order_relaxed)) {
+            stage.device.Render(kBlock, out);
+            std::this_thread::yield();
+        }
+    });
+    int freed = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::weak_ptr<engine::AudioClip> held;
+        {
+            auto clip = Constant(kBlock, 0.25f, 2);
+            held = clip;
+            shooter.PlayOneShot(std::move(clip));
+        }
+        // The one-shot's voice is the newest and renders first in its block.
+        while (!held.expired() && !stop.load(std::memory_order_relaxed)) stage.engine.Update();
+        freed += held.expired() ? 1 : 0;
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(freed, 300);
+}

@@ -238,6 +238,61 @@ TEST(AudioSource, ReenabledSourceStaysStoppedUntilPlayed) {
     EXPECT_EQ(FirstSound(stage.Render(1000)), 0);
 }
 
+// The engine's per-frame pass follows only sources that can sound; whatever still can when the
+// source is disabled stops with it.
+TEST(AudioSource, DisablingStopsEverythingTheSourceStillHasSounding) {
+    enum class Left { Paused, PendingStart, OneShotOnly };
+    for (Left left : {Left::Paused, Left::PendingStart, Left::OneShotOnly}) {
+        Stage stage(256);
+        auto& source = stage.Source(Constant(10'000));
+        switch (left) {
+            case Left::Paused:
+                source.Play();
+                stage.Render(1000);
+                source.Pause();
+                break;
+            case Left::PendingStart: source.PlayScheduled(stage.engine.Time() + 0.05); break;
+            case Left::OneShotOnly: source.PlayOneShot(Constant(10'000, 0.5f)); break;
+        }
+        stage.Render(256);
+        stage.engine.Update();
+        source.SetEnabled(false);
+        stage.engine.Update();
+        source.SetEnabled(true);
+        if (left == Left::Paused) source.UnPause();
+        EXPECT_TRUE(Silent(stage.Render(5000))) << static_cast<int>(left);
+        EXPECT_FALSE(source.IsPlaying()) << static_cast<int>(left);
+        EXPECT_FALSE(source.IsPaused()) << static_cast<int>(left);
+        EXPECT_EQ(source.TimeSamples(), 0) << static_cast<int>(left);
+    }
+}
+
+// A source that ran out is no longer followed frame by frame: what changed meanwhile (a write to
+// its clip, being disabled and enabled again) is caught up with when it plays.
+TEST(AudioSource, AStoppedSourceCatchesUpWithWhatChangedWhenItPlaysAgain) {
+    for (bool oneShot : {false, true}) {
+        Stage stage(100);
+        auto clip = AudioClip::Create("buffer", 1000, 1, kRate);
+        auto& source = stage.Source(clip);
+        if (oneShot) source.PlayOneShot(clip); else source.Play();
+        stage.Render(1500);
+        for (int frame = 0; frame < 3; ++frame) stage.engine.Update();
+        ASSERT_FALSE(source.IsPlaying());
+        ASSERT_TRUE(clip->SetData(std::vector<float>(1000, 0.75f), 0));
+        source.SetEnabled(false);
+        stage.engine.Update();
+        source.SetEnabled(true);
+        stage.engine.Update();
+        // No Update between the write and the play: the play itself hands the new samples over.
+        source.Play();
+        EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.75f)) << oneShot;
+        ASSERT_TRUE(clip->SetData(std::vector<float>(1000, 0.25f), 0));
+        source.Play();
+        stage.engine.Update();
+        EXPECT_EQ(stage.Render(1000), std::vector<float>(2000, 0.25f)) << oneShot;
+    }
+}
+
 class PausedRamp : public PlayingRamp, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PausedRamp, KeepsThePositionAndPlayOrUnPauseResumes) {

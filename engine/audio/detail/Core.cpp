@@ -215,9 +215,47 @@ void Core::HandSamples(SourceSlot* slot, std::shared_ptr<const ClipSamples>& han
     Retire(std::move(old), Send(c));
 }
 
-void Core::AddSource(AudioSource* source) { sources_.push_back(source); }
+void Core::AddSource(AudioSource& source) {
+    source.engineIndex_ = sources_.size();
+    sources_.push_back(&source);
+}
 
-void Core::RemoveSource(AudioSource* source) { std::erase(sources_, source); }
+void Core::RemoveSource(AudioSource& source) {
+    // The last one takes its place.
+    const std::size_t at = source.engineIndex_;
+    if (at < sources_.size() && sources_[at] == &source) {
+        sources_[at] = sources_.back();
+        sources_[at]->engineIndex_ = at;
+        sources_.pop_back();
+    }
+    source.engineIndex_ = static_cast<std::size_t>(-1);
+    SourceSlot* slot = source.slot_.get();
+    if (!slot) return;
+    Sleep(*slot);
+    for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
+        if (oneShotOwner_[static_cast<std::size_t>(i)] == slot) oneShotOwner_[static_cast<std::size_t>(i)] = nullptr;
+    slot->oneShots = 0;
+}
+
+void Core::Wake(SourceSlot& slot) {
+    if (Awake(slot)) return;
+    slot.awakeIndex = awake_.size();
+    awake_.push_back(&slot);
+}
+
+void Core::Sleep(SourceSlot& slot) {
+    const std::size_t at = slot.awakeIndex;
+    if (at == SourceSlot::kNowhere) return;
+    awake_[at] = awake_.back();
+    awake_[at]->awakeIndex = at;
+    awake_.pop_back();
+    slot.awakeIndex = SourceSlot::kNowhere;
+}
+
+void Core::ReleaseOneShot(int i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (SourceSlot* owner = std::exchange(oneShotOwner_[k], nullptr)) --owner->oneShots;
+}
 
 void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale) {
     // A free voice is one that never played or whose last play the audio thread reported done;
@@ -241,6 +279,10 @@ void Core::PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float 
     Retire(std::move(oldSamples), seq);
     oneShotClips_[pick] = std::move(clip);
     oneShotSeq_[pick] = seq;
+    ReleaseOneShot(pick);
+    oneShotOwner_[static_cast<std::size_t>(pick)] = &slot;
+    ++slot.oneShots;
+    Wake(slot);
 }
 
 AudioMixer& Core::CreateMixer(std::string name) {
@@ -319,11 +361,23 @@ void Core::Update() {
         if (oneShotClips_[i] && oneShotDone_[i].load(std::memory_order_acquire) == oneShotSeq_[i]) {
             oneShotClips_[i].reset();
             oneShotSamples_[static_cast<std::size_t>(i)].reset();
+            ReleaseOneShot(i);
         }
 
-    for (AudioSource* s : sources_) s->SyncEnabled(s->IsActiveAndEnabled());
-    // Clips written since the last Update have new sample blocks: hand them to their voices.
-    for (AudioSource* s : sources_) s->SyncSamples();
+    // Only a source that can sound has anything to stop or a voice to hand new samples to; the
+    // others are brought up to date when they wake (AudioSource::Wake). A long song's many
+    // silent notes cost nothing here.
+    for (std::size_t k = 0; k < awake_.size();) {
+        SourceSlot& slot = *awake_[k];
+        AudioSource& s = *slot.source;
+        s.SyncEnabled(s.IsActiveAndEnabled());
+        // Clips written since the last Update have new sample blocks: hand them to their voices.
+        s.SyncSamples();
+        if (slot.oneShots == 0 && !s.IsPlaying() && !s.IsPaused())
+            Sleep(slot);  // the last one moves into place k
+        else
+            ++k;
+    }
     for (int i = 0; i < AudioEngine::kOneShotVoices; ++i)
         if (oneShotClips_[i]) HandSamples(nullptr, oneShotSamples_[static_cast<std::size_t>(i)], oneShotClips_[i].get(), i);
 
@@ -520,6 +574,7 @@ void Core::RenderBlock(float* out, int frames, bool last) {
     for (const auto& e : order) std::fill_n(e.node->buffer.data(), values, 0.0f);
     std::fill_n(out, values, 0.0f);
 
+    int endedCount = 0;
     for (Voice** link = &activeHead_; *link;) {
         Voice& v = **link;
         PrefetchVoiceAfter(v);
@@ -534,11 +589,17 @@ void Core::RenderBlock(float* out, int frames, bool last) {
         v.active = false;
         v.next = nullptr;
         if (v.oneShotIndex >= 0)
-            oneShotDone_[static_cast<std::size_t>(v.oneShotIndex)].store(v.playSeq, std::memory_order_release);
+            endedOneShots_[static_cast<std::size_t>(endedCount++)] = &v;
         else
             Publish(*v.owner);
     }
     FlushBatch();
+    // A one-shot's last block may still have been waiting in a batch, reading its clip's samples
+    // in place: only now may the main thread let go of the clip.
+    for (int k = 0; k < endedCount; ++k) {
+        const Voice& v = *endedOneShots_[static_cast<std::size_t>(k)];
+        oneShotDone_[static_cast<std::size_t>(v.oneShotIndex)].store(v.playSeq, std::memory_order_release);
+    }
 
     for (const auto& e : order) {
         float* buffer = e.node->buffer.data();

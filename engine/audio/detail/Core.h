@@ -132,6 +132,12 @@ struct SourceSlot {
     // Published by the audio thread for the main thread.
     std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
     std::atomic<double> position{0.0};
+    // Main thread: the source, and its place in the engine's list of the sources that can sound
+    // (kNowhere when not in it).
+    static constexpr std::size_t kNowhere = std::numeric_limits<std::size_t>::max();
+    AudioSource* source = nullptr;
+    std::size_t awakeIndex = kNowhere;
+    int oneShots = 0;  // one-shot voices last given to this source and not yet reported done
     // Main thread: what the main thread expects until the audio thread has caught up.
     std::uint64_t shadowSeq = 0;
     PlayState shadowState = PlayState::Stopped;
@@ -179,8 +185,14 @@ public:
     void Retire(std::unique_ptr<T> object, std::uint64_t seq) {
         if (object) Retire(std::shared_ptr<const void>(std::move(object)), seq);
     }
-    void AddSource(AudioSource* source);
-    void RemoveSource(AudioSource* source);
+    // Every source is listed once, in constant time either way.
+    void AddSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
+    // Lists a source among those that can sound, which Update's per-frame passes visit; Update
+    // drops it once it is stopped and its one-shots are done. A source that plays, resumes or
+    // fires a one-shot wakes first.
+    void Wake(SourceSlot& slot);
+    bool Awake(const SourceSlot& slot) const { return slot.awakeIndex != SourceSlot::kNowhere; }
     void PlayOneShot(SourceSlot& slot, std::shared_ptr<AudioClip> clip, float volumeScale);
     // Hands a voice the current sample block of its clip when the clip has a new one (a write
     // copied it); `oneShot` is a one-shot voice's index, or -1 for the slot's own voice.
@@ -204,6 +216,9 @@ public:
 
 private:
     void FlushOverflow();
+    void Sleep(SourceSlot& slot);
+    // The main thread lets go of one-shot voice i (done, or taken over by a new play).
+    void ReleaseOneShot(int i);
     void Apply(const Command& c);
     void StartVoice(Voice& v, std::int64_t frame);
     void StopVoice(Voice& v);
@@ -253,6 +268,7 @@ private:
     };
     std::deque<Retired> retired_;
     std::vector<AudioSource*> sources_;
+    std::vector<SourceSlot*> awake_;
     std::vector<std::unique_ptr<AudioMixer>> mixers_;
     std::unique_ptr<Graph> graph_;
     struct Hook {
@@ -263,6 +279,7 @@ private:
     int nextHookId_ = 1;
     std::array<std::shared_ptr<AudioClip>, AudioEngine::kOneShotVoices> oneShotClips_;
     std::array<std::uint64_t, AudioEngine::kOneShotVoices> oneShotSeq_{};
+    std::array<SourceSlot*, AudioEngine::kOneShotVoices> oneShotOwner_{};  // until reported done
     std::array<std::shared_ptr<const ClipSamples>, AudioEngine::kOneShotVoices> oneShotSamples_;
     std::unique_ptr<Loader> loader_;
     struct PendingLoad;
@@ -283,6 +300,8 @@ private:
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
+    // The one-shots that ended in the block being rendered, reported done once it is mixed.
+    std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};
     // Voices waiting to be mixed into one buffer (the master or a group's). A block's voices come
     // in no order of group, so each buffer has a batch of its own while the block renders.
     static constexpr int kBatches = 8;
