@@ -206,12 +206,13 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
     co_await engine::WaitSeconds{1};
     const std::string shown = std::filesystem::path(path).filename().string();
     auto refuse = [&](const std::string& why) {
-        engine::Log::Error("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed");
+        ShowStatus("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed", true);
         FinishOpen();
     };
-    std::optional<std::string> bytes = engine::ReadWholeFile(path);
+    std::string why;
+    std::optional<std::string> bytes = engine::ReadWholeFile(path, &why);
     if (!bytes) {
-        refuse("the file cannot be read");
+        refuse(why);
         co_return;
     }
     // The whole file is checked before anything changes: the frame, then each block by its owner.
