@@ -408,8 +408,13 @@ void Kovra::Modify() {
         const std::string info = GetRowInfo(i, false);
         // An empty row has nothing to vary.
         if (info == "blank") continue;
+        // Notes kept for samples that are not installed are not varied, and stay.
+        KV_Pattern* P = CurrentPattern();
+        std::vector<pattern_text::Group> kept;
+        if (P && i < static_cast<int>(P->missing.size())) kept = P->missing[static_cast<size_t>(i)];
         ClearRow(i);
         AugmentRow(info, i, false);
+        if (P && i < static_cast<int>(P->missing.size())) P->missing[static_cast<size_t>(i)] = std::move(kept);
     }
     PushPatternEdit(std::move(before), Pattern2String());
     if (gc) gc->Play();
