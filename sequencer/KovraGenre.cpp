@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -47,24 +49,28 @@ bool Chance30() { return Rng().Range(0, 100) <= 29; }
 
 bool IsOn(const engine::Toggle* t) { return t && t->IsOn(); }
 
-// The lines of a text file: they end at a line feed, a carriage return or both; a final line end
-// adds no empty line. Nothing when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLines(const fs::path& file) {
-    auto bytes = engine::ReadWholeFile(file);
+// Calls `each` with every line of a text: lines end at a line feed, a carriage return or both; a
+// final line end adds no empty line.
+template <class Each>
+void ForEachLine(std::string_view text, Each each) {
+    while (!text.empty()) {
+        const size_t end = text.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            each(text);
+            return;
+        }
+        each(text.substr(0, end));
+        const size_t next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        text.remove_prefix(next);
+    }
+}
+
+// The lines of a text file; nothing when the file cannot be read (`why` then says why).
+std::optional<std::vector<std::string>> ReadLines(const fs::path& file, std::string* why = nullptr) {
+    auto bytes = engine::ReadWholeFile(file, why);
     if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
-    std::string current;
-    for (size_t k = 0; k < bytes->size(); ++k) {
-        const char c = (*bytes)[k];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (c == '\r' && k + 1 < bytes->size() && (*bytes)[k + 1] == '\n') ++k;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) lines.push_back(std::move(current));
+    ForEachLine(*bytes, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -157,17 +163,20 @@ void Kovra::SaveGenPattern(const std::string& genre) {
         }
         engine::Log::Info("Saved Row: " + std::to_string(i));
         engine::Log::Info(withoutTempo);
+        // A counter at the integer limit stays there: the sync only asks whether it is above 0.
         engine::Settings& settings = engine::Settings::Shared();
-        settings.SetInt(genre + "-lineCount", settings.GetInt(genre + "-lineCount", 0) + 1);
+        const int count = settings.GetInt(genre + "-lineCount", 0);
+        settings.SetInt(genre + "-lineCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
     }
     if (trainButton) StartRoutine(ColorSignal(trainButton, kBlinkGreen));
 }
 
 void Kovra::AddTempoToGenre(const std::string& genre) {
     const fs::path file = GenreFile(genre);
-    auto lines = file.empty() ? std::nullopt : ReadLines(file);
+    std::string why = "not a genre name";
+    auto lines = file.empty() ? std::nullopt : ReadLines(file, &why);
     if (!lines) {
-        engine::Log::Error("Cannot read the genre file of \"" + genre + "\"");
+        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
         return;
     }
     struct Range {
@@ -193,23 +202,31 @@ void Kovra::AddTempoToGenre(const std::string& genre) {
 std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
     std::vector<GenreCandidate> out;
     const fs::path file = GenreFile(genre);
-    auto lines = file.empty() ? std::nullopt : ReadLines(file);
-    if (!lines) {
-        engine::Log::Error("Cannot read the genre file of \"" + genre + "\"");
+    std::string why = "not a genre name";
+    auto bytes = file.empty() ? std::nullopt : engine::ReadWholeFile(file, &why);
+    if (!bytes) {
+        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
         return out;
     }
-    for (size_t n = 0; n < lines->size(); ++n) {
-        const std::string& text = (*lines)[n];
+    size_t n = 0;
+    ForEachLine(*bytes, [&](std::string_view text) {
+        ++n;
         pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
-        const std::string where = "Genre file \"" + genre + "\", line " + std::to_string(n + 1) + ": ";
+        const std::string where = "Genre file \"" + genre + "\", line " + std::to_string(n) + ": ";
         for (const std::string& why : read.problems) engine::Log::Error(where + why);
-        if (!read.line) continue;
+        if (!read.line) return;
         if (read.line->row.groups.empty()) {
             engine::Log::Error(where + "no sample group; skipped");
-            continue;
+            return;
         }
-        out.push_back({text, std::move(*read.line)});
-    }
+        // The text the draw compares is the line as written when all of it was used, else what
+        // was kept of it written again: a line cut at what a row holds costs what it keeps.
+        std::string kept = read.problems.empty()
+                               ? std::string(text)
+                               : std::string(text.substr(0, text.find('#'))) + "#" +
+                                     pattern_text::WriteGenreRow(read.line->row);
+        out.push_back({std::move(kept), std::move(*read.line)});
+    });
     return out;
 }
 
