@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -50,18 +52,23 @@ bool Chance30() { return Rng().Range(0, 100) <= 29; }
 bool IsOn(const engine::Toggle* t) { return t && t->IsOn(); }
 
 // Calls `each` with every line of a text: lines end at a line feed, a carriage return or both; a
-// final line end adds no empty line.
+// final line end adds no empty line. The next of each end is looked up once (memchr), so a long
+// text costs one pass whichever ends it uses.
 template <class Each>
 void ForEachLine(std::string_view text, Each each) {
-    while (!text.empty()) {
-        const size_t end = text.find_first_of("\r\n");
-        if (end == std::string_view::npos) {
-            each(text);
-            return;
-        }
-        each(text.substr(0, end));
-        const size_t next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
-        text.remove_prefix(next);
+    const char* const data = text.data();
+    const size_t size = text.size();
+    auto next = [&](char c, size_t from) {
+        const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : size;
+    };
+    size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
+    while (start < size) {
+        if (lf < start) lf = next('\n', start);
+        if (cr < start) cr = next('\r', start);
+        const size_t end = std::min(lf, cr);
+        each(text.substr(start, end - start));
+        start = end + (end == cr && cr + 1 == lf ? 2 : 1);
     }
 }
 
@@ -202,31 +209,41 @@ void Kovra::AddTempoToGenre(const std::string& genre) {
 std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
     std::vector<GenreCandidate> out;
     const fs::path file = GenreFile(genre);
+    // A file of many bad lines says what is wrong with the first of them: the log of a read
+    // stays in proportion to what is kept, however long the file.
+    constexpr size_t kMostProblemsLogged = 64;
+    size_t n = 0, problems = 0;
+    auto report = [&](const std::string& line) {
+        if (problems++ < kMostProblemsLogged) engine::Log::Error(line);
+    };
     std::string why = "not a genre name";
-    auto bytes = file.empty() ? std::nullopt : engine::ReadWholeFile(file, &why);
-    if (!bytes) {
-        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
-        return out;
-    }
-    size_t n = 0;
-    ForEachLine(*bytes, [&](std::string_view text) {
+    auto each = [&](std::string_view text, bool cut) {
         ++n;
-        pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
         const std::string where = "Genre file \"" + genre + "\", line " + std::to_string(n) + ": ";
-        for (const std::string& why : read.problems) engine::Log::Error(where + why);
+        if (cut) report(where + "longer than " + std::to_string(pattern_text::kMaxGenreLineBytes / 1024) +
+                        " KB; the rest of it is not read");
+        pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
+        for (const std::string& problem : read.problems) report(where + problem);
         if (!read.line) return;
         if (read.line->row.groups.empty()) {
-            engine::Log::Error(where + "no sample group; skipped");
+            report(where + "no sample group; skipped");
             return;
         }
         // The text the draw compares is the line as written when all of it was used, else what
         // was kept of it written again: a line cut at what a row holds costs what it keeps.
-        std::string kept = read.problems.empty()
+        std::string kept = read.problems.empty() && !cut
                                ? std::string(text)
                                : std::string(text.substr(0, text.find('#'))) + "#" +
                                      pattern_text::WriteGenreRow(read.line->row);
         out.push_back({std::move(kept), std::move(*read.line)});
-    });
+    };
+    if (file.empty() || !engine::ForEachLineOfFile(file, pattern_text::kMaxGenreLineBytes, each, &why)) {
+        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
+        return {};
+    }
+    if (problems > kMostProblemsLogged)
+        engine::Log::Error("Genre file \"" + genre + "\": " + std::to_string(problems - kMostProblemsLogged) +
+                           " more problems not shown");
     return out;
 }
 

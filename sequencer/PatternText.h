@@ -94,6 +94,9 @@ enum class GroupHead { Type, Sample };
 // reader looks no further than that, so a line costs what it keeps, however long it is written.
 inline constexpr size_t kMaxGroupEntries = 16;
 inline constexpr size_t kMaxLineGroups = 16;
+// The app writes a genre line of a full row in about 1 KB; a file's line is read no further than
+// this, so that a line of millions of notes costs no more than one a row could hold.
+inline constexpr size_t kMaxGenreLineBytes = 64 * 1024;
 
 struct GenreLine {
     float tempo = 120;

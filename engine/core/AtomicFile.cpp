@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/core/NumberText.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -106,46 +104,31 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
 
 namespace {
 std::atomic<std::uint64_t> maxReadBytes{kDefaultMaxReadBytes};
-
-// A size as a person reads it: "800 MB", "1.5 MB", "12 KB", "300 bytes".
-std::string Megabytes(std::uint64_t bytes) {
-    auto rounded = [](double v) { return FormatGeneral(v < 10 ? std::round(v * 10) / 10 : std::round(v)); };
-    if (bytes < 1024) return std::to_string(bytes) + " bytes";
-    if (bytes < 1024 * 1024) return rounded(static_cast<double>(bytes) / 1024.0) + " KB";
-    return rounded(static_cast<double>(bytes) / (1024.0 * 1024.0)) + " MB";
-}
 }  // namespace
 
 void SetMaxReadBytes(std::uint64_t bytes) { maxReadBytes.store(bytes > 0 ? bytes : kDefaultMaxReadBytes); }
 std::uint64_t MaxReadBytes() { return maxReadBytes.load(); }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why) {
-    auto fail = [&](std::string reason) -> std::optional<std::string> {
-        if (why) *why = std::move(reason);
-        return std::nullopt;
-    };
-    // Not blocking: opening a named pipe would otherwise wait for a writer. The check below
-    // refuses it before any read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return fail("the file cannot be opened (" + Errno() + ")");
+    std::uint64_t size = 0;
+    const int fd = OpenFileForReading(path, why, &size);
+    if (fd < 0) return std::nullopt;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail("the file cannot be read (" + Errno() + ")");
-    if (!S_ISREG(st.st_mode)) return fail("it is not a regular file");
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
     const std::uint64_t limit = MaxReadBytes();
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    if (size > limit)
-        return fail("the file is " + Megabytes(size) + ", more than the " + Megabytes(limit) + " a file may have");
     std::string bytes;
     bytes.resize(static_cast<size_t>(size));
     size_t done = 0;
     for (;;) {
         // A file that grows while it is read is read up to the limit and one byte past it.
         if (done == bytes.size()) {
-            if (done > limit) return fail("the file grew past the " + Megabytes(limit) + " a file may have");
+            if (done > limit) break;
             bytes.resize(std::min<std::uint64_t>(std::max<size_t>(done * 2, 4096), limit + 1));
         }
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -156,7 +139,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
-    if (done > limit) return fail("the file grew past the " + Megabytes(limit) + " a file may have");
+    if (done > limit) return fail("the file grew past the limit a file may have while it was read");
     bytes.resize(done);
     return bytes;
 }
