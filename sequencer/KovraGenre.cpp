@@ -213,25 +213,27 @@ std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
     // stays in proportion to what is kept, however long the file.
     constexpr size_t kMostProblemsLogged = 64;
     size_t n = 0, problems = 0;
-    auto report = [&](const std::string& line) {
-        if (problems++ < kMostProblemsLogged) engine::Log::Error(line);
+    auto report = [&](const std::string& problem) {
+        if (problems++ < kMostProblemsLogged)
+            engine::Log::Error("Genre file \"" + genre + "\", line " + std::to_string(n) + ": " + problem);
     };
     std::string why = "not a genre name";
     auto each = [&](std::string_view text, bool cut) {
         ++n;
-        const std::string where = "Genre file \"" + genre + "\", line " + std::to_string(n) + ": ";
-        if (cut) report(where + "longer than " + std::to_string(pattern_text::kMaxGenreLineBytes / 1024) +
+        if (cut) report("longer than " + std::to_string(pattern_text::kMaxGenreLineBytes / 1024) +
                         " KB; the rest of it is not read");
         pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
-        for (const std::string& problem : read.problems) report(where + problem);
+        for (const std::string& problem : read.problems) report(problem);
         if (!read.line) return;
         if (read.line->row.groups.empty()) {
-            report(where + "no sample group; skipped");
+            report("no sample group; skipped");
             return;
         }
-        // The text the draw compares is the line as written when all of it was used, else what
-        // was kept of it written again: a line cut at what a row holds costs what it keeps.
-        std::string kept = read.problems.empty() && !cut
+        // The text the draw compares (hundreds of times a tap) is the line as written when all
+        // of it was used and it is no longer than a row's line, else what was kept of it written
+        // again: a line written long costs what it keeps.
+        constexpr size_t kLongestTextAsWritten = 4096;
+        std::string kept = read.problems.empty() && !cut && text.size() <= kLongestTextAsWritten
                                ? std::string(text)
                                : std::string(text.substr(0, text.find('#'))) + "#" +
                                      pattern_text::WriteGenreRow(read.line->row);
