@@ -85,6 +85,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
     const engine::Settings& settings = engine::Settings::Shared();
     const float fallback = static_cast<float>(settings.GetInt("maxSampleSeconds", static_cast<int>(engine::kDefaultMaxSampleSeconds)));
     engine::SetMaxSampleSeconds(settings.GetFloat("maxSampleSeconds", fallback));
+    // The largest file a whole-file read takes, in megabytes (settings.txt itself is read
+    // under the default).
+    const int maxFileMegabytes = settings.GetInt("maxFileMegabytes", 0);
+    engine::SetMaxReadBytes(maxFileMegabytes > 0 ? static_cast<std::uint64_t>(maxFileMegabytes) << 20
+                                                 : engine::kDefaultMaxReadBytes);
     engine::KeepDisplayAwake(true);
     audio_ = std::make_unique<AppAudio>(runtime_, options_);
     Assemble();
@@ -162,9 +167,10 @@ int App::RunHeadless() {
         engine::Log::Error("--headless needs --script FILE");
         return 2;
     }
-    auto text = engine::ReadWholeFile(*options_.script);
+    std::string why;
+    auto text = engine::ReadWholeFile(*options_.script, &why);
     if (!text) {
-        engine::Log::Error("Cannot read the script " + options_.script->string());
+        engine::Log::Error("Cannot read the script " + options_.script->string() + ": " + why);
         return 2;
     }
     // A screen without its font draws no text at all; screenshots of it would pass for good ones.

@@ -1,6 +1,6 @@
 // The script driver's parser: a script is parsed whole or refused whole (with a reason and no
-// commands); every accepted command has the words its verb takes, and the commands written
-// back as script lines parse to the same commands.
+// commands); every accepted command is one of the driver's with the words its verb takes, and
+// the commands written back as script lines parse to the same commands.
 
 #include <string>
 
@@ -32,6 +32,32 @@ bool Same(const ScriptCommand& a, const ScriptCommand& b) {
     return a.verb == b.verb && (!wordsMatter || a.words == b.words) && a.object == b.object && a.rest == b.rest;
 }
 
+// The words each of the driver's commands takes (README "Headless runs and scripts").
+void CheckWords(const ScriptCommand& c) {
+    const size_t n = c.words.size();
+    if (c.verb == "wait") {
+        // wait SECONDS, wait until OBJECT, wait SECONDS until OBJECT
+        const bool until = n >= 2 && (c.words[0] == "until" || c.words[1] == "until");
+        FUZZ_CHECK(n == 1 || until, "wait has seconds, an object to wait for, or both");
+        if (until) FUZZ_CHECK(c.words[0] == "until" ? n >= 2 : n >= 3, "wait until names an object");
+    } else if (c.verb == "frames" || c.verb == "screenshot" || c.verb == "log" || c.verb == "record" ||
+               c.verb == "key" || c.verb == "seed") {
+        FUZZ_CHECK(n == 1, c.verb + " has one word");
+    } else if (c.verb == "stoprecord" || c.verb == "quit") {
+        FUZZ_CHECK(n == 0, c.verb + " has no word");
+    } else if (c.verb == "drag") {
+        FUZZ_CHECK(n == 3, "drag has an object and two numbers");
+    } else if (c.verb == "pinch") {
+        FUZZ_CHECK(n == 2, "pinch has an object and a factor");
+    } else if (c.verb == "set") {
+        FUZZ_CHECK(!c.rest.empty(), "set has a value");
+    } else if (c.verb == "tap" || c.verb == "press" || c.verb == "release" || c.verb == "type") {
+        FUZZ_CHECK(n >= 1, c.verb + " has an object or a text");
+    } else {
+        fuzz::Fail("the verb is one of the driver's", c.verb);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -51,10 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(c.line > lastLine, "commands keep their line order");
         lastLine = c.line;
         FUZZ_CHECK(!c.verb.empty() && c.verb.front() != '#', "a command has a verb");
-        if (c.verb == "set") FUZZ_CHECK(!c.rest.empty(), "set has a value");
-        if (c.verb == "drag") FUZZ_CHECK(c.words.size() == 3, "drag has an object and two numbers");
-        if (c.verb == "wait" || c.verb == "frames" || c.verb == "screenshot" || c.verb == "log" || c.verb == "record")
-            FUZZ_CHECK(c.words.size() == 1, c.verb + " has one word");
+        CheckWords(c);
         written += LineOf(c);
     }
     const ParsedScript again = ParseScript(written);

@@ -25,6 +25,7 @@ void KV_Pattern::Build() {
     int rows = fx->numRows;
     noteArr.assign(static_cast<size_t>(rows), std::vector<KV_Note*>(16, nullptr));
     shift.assign(static_cast<size_t>(rows), 0.0f);
+    missing.assign(static_cast<size_t>(rows), {});
     for (int i = 0; i < rows; ++i) {
         for (int j = 0; j < 16; ++j) {
             KV_Note& n = GetObject().AddComponent<KV_Note>();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "sequencer/PatternText.h"
 
 class Effects;
 class KV_Note;
@@ -14,6 +15,11 @@ class KV_Pattern : public engine::Component {
 public:
     std::vector<std::vector<KV_Note*>> noteArr;
     std::vector<float> shift;
+    // Per row, the sample groups of an opened text whose sample the library does not have (a
+    // pack removed or renamed since): kept as they were read, at most one entry per step, so
+    // that every save, undo and copy writes them back and the song is whole again once the
+    // pack returns. They play nothing; clearing the row drops them.
+    std::vector<std::vector<pattern_text::Group>> missing;
     Effects* fx = nullptr;
     // Which pattern the undo history means: entries made on a pattern name it by this number.
     // A pattern put back by the undo of a delete takes the number of the one deleted, so the

@@ -473,6 +473,9 @@ public:
     // strings carry whole tempos only.
     void OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo = std::nullopt);
     engine::Routine FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo);
+    // What the status line says after an open that kept notes of samples the library lacks:
+    // "2 notes use samples that are not installed: ghost (Snare)"; empty when there are none.
+    std::string MissingSamplesText() const;
 
 protected:
     void Start() override;

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -15,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextFile.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -47,24 +51,33 @@ bool Chance30() { return Rng().Range(0, 100) <= 29; }
 
 bool IsOn(const engine::Toggle* t) { return t && t->IsOn(); }
 
-// The lines of a text file: they end at a line feed, a carriage return or both; a final line end
-// adds no empty line. Nothing when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLines(const fs::path& file) {
-    auto bytes = engine::ReadWholeFile(file);
+// Calls `each` with every line of a text: lines end at a line feed, a carriage return or both; a
+// final line end adds no empty line. The next of each end is looked up once (memchr), so a long
+// text costs one pass whichever ends it uses.
+template <class Each>
+void ForEachLine(std::string_view text, Each each) {
+    const char* const data = text.data();
+    const size_t size = text.size();
+    auto next = [&](char c, size_t from) {
+        const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
+        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : size;
+    };
+    size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
+    while (start < size) {
+        if (lf < start) lf = next('\n', start);
+        if (cr < start) cr = next('\r', start);
+        const size_t end = std::min(lf, cr);
+        each(text.substr(start, end - start));
+        start = end + (end == cr && cr + 1 == lf ? 2 : 1);
+    }
+}
+
+// The lines of a text file; nothing when the file cannot be read (`why` then says why).
+std::optional<std::vector<std::string>> ReadLines(const fs::path& file, std::string* why = nullptr) {
+    auto bytes = engine::ReadWholeFile(file, why);
     if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
-    std::string current;
-    for (size_t k = 0; k < bytes->size(); ++k) {
-        const char c = (*bytes)[k];
-        if (c == '\n' || c == '\r') {
-            lines.push_back(std::move(current));
-            current.clear();
-            if (c == '\r' && k + 1 < bytes->size() && (*bytes)[k + 1] == '\n') ++k;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) lines.push_back(std::move(current));
+    ForEachLine(*bytes, [&](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
@@ -157,17 +170,20 @@ void Kovra::SaveGenPattern(const std::string& genre) {
         }
         engine::Log::Info("Saved Row: " + std::to_string(i));
         engine::Log::Info(withoutTempo);
+        // A counter at the integer limit stays there: the sync only asks whether it is above 0.
         engine::Settings& settings = engine::Settings::Shared();
-        settings.SetInt(genre + "-lineCount", settings.GetInt(genre + "-lineCount", 0) + 1);
+        const int count = settings.GetInt(genre + "-lineCount", 0);
+        settings.SetInt(genre + "-lineCount", count < std::numeric_limits<int>::max() ? count + 1 : count);
     }
     if (trainButton) StartRoutine(ColorSignal(trainButton, kBlinkGreen));
 }
 
 void Kovra::AddTempoToGenre(const std::string& genre) {
     const fs::path file = GenreFile(genre);
-    auto lines = file.empty() ? std::nullopt : ReadLines(file);
+    std::string why = "not a genre name";
+    auto lines = file.empty() ? std::nullopt : ReadLines(file, &why);
     if (!lines) {
-        engine::Log::Error("Cannot read the genre file of \"" + genre + "\"");
+        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
         return;
     }
     struct Range {
@@ -193,23 +209,43 @@ void Kovra::AddTempoToGenre(const std::string& genre) {
 std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
     std::vector<GenreCandidate> out;
     const fs::path file = GenreFile(genre);
-    auto lines = file.empty() ? std::nullopt : ReadLines(file);
-    if (!lines) {
-        engine::Log::Error("Cannot read the genre file of \"" + genre + "\"");
-        return out;
-    }
-    for (size_t n = 0; n < lines->size(); ++n) {
-        const std::string& text = (*lines)[n];
+    // A file of many bad lines says what is wrong with the first of them: the log of a read
+    // stays in proportion to what is kept, however long the file.
+    constexpr size_t kMostProblemsLogged = 64;
+    size_t n = 0, problems = 0;
+    auto report = [&](const std::string& problem) {
+        if (problems++ < kMostProblemsLogged)
+            engine::Log::Error("Genre file \"" + genre + "\", line " + std::to_string(n) + ": " + problem);
+    };
+    std::string why = "not a genre name";
+    auto each = [&](std::string_view text, bool cut) {
+        ++n;
+        if (cut) report("longer than " + std::to_string(pattern_text::kMaxGenreLineBytes / 1024) +
+                        " KB; the rest of it is not read");
         pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(text);
-        const std::string where = "Genre file \"" + genre + "\", line " + std::to_string(n + 1) + ": ";
-        for (const std::string& why : read.problems) engine::Log::Error(where + why);
-        if (!read.line) continue;
+        for (const std::string& problem : read.problems) report(problem);
+        if (!read.line) return;
         if (read.line->row.groups.empty()) {
-            engine::Log::Error(where + "no sample group; skipped");
-            continue;
+            report("no sample group; skipped");
+            return;
         }
-        out.push_back({text, std::move(*read.line)});
+        // The text the draw compares (hundreds of times a tap) is the line as written when all
+        // of it was used and it is no longer than a row's line, else what was kept of it written
+        // again: a line written long costs what it keeps.
+        constexpr size_t kLongestTextAsWritten = 4096;
+        std::string kept = read.problems.empty() && !cut && text.size() <= kLongestTextAsWritten
+                               ? std::string(text)
+                               : std::string(text.substr(0, text.find('#'))) + "#" +
+                                     pattern_text::WriteGenreRow(read.line->row);
+        out.push_back({std::move(kept), std::move(*read.line)});
+    };
+    if (file.empty() || !engine::ForEachLineOfFile(file, pattern_text::kMaxGenreLineBytes, each, &why)) {
+        engine::Log::Error("Cannot read the genre file of \"" + genre + "\": " + why);
+        return {};
     }
+    if (problems > kMostProblemsLogged)
+        engine::Log::Error("Genre file \"" + genre + "\": " + std::to_string(problems - kMostProblemsLogged) +
+                           " more problems not shown");
     return out;
 }
 
@@ -408,8 +444,13 @@ void Kovra::Modify() {
         const std::string info = GetRowInfo(i, false);
         // An empty row has nothing to vary.
         if (info == "blank") continue;
+        // Notes kept for samples that are not installed are not varied, and stay.
+        KV_Pattern* P = CurrentPattern();
+        std::vector<pattern_text::Group> kept;
+        if (P && i < static_cast<int>(P->missing.size())) kept = P->missing[static_cast<size_t>(i)];
         ClearRow(i);
         AugmentRow(info, i, false);
+        if (P && i < static_cast<int>(P->missing.size())) P->missing[static_cast<size_t>(i)] = std::move(kept);
     }
     PushPatternEdit(std::move(before), Pattern2String());
     if (gc) gc->Play();

@@ -71,19 +71,30 @@ void Kovra::SetCell(int i, int j, bool on) {
     if (c && c->tog) c->tog->SetIsOn(on);
 }
 
-static pattern_text::Row RowOf(KV_Pattern& P, int i) {
+// Row i's groups in the order of their first step, as the app writes a row: each step's live
+// note and, with `withMissing`, where a step has no live note, the entries kept there for samples
+// the library lacks (so a text opened without its pack is written back as it was read).
+static pattern_text::Row RowOf(KV_Pattern& P, int i, bool withMissing = false) {
     pattern_text::Row r;
     r.shift = i < static_cast<int>(P.shift.size()) ? P.shift[static_cast<size_t>(i)] : 0;
+    auto groupOf = [&](const std::string& key) -> pattern_text::Group& {
+        auto g = std::find_if(r.groups.begin(), r.groups.end(), [&](const pattern_text::Group& x) { return x.key == key; });
+        if (g != r.groups.end()) return *g;
+        r.groups.push_back({key, {}});
+        return r.groups.back();
+    };
+    const std::vector<pattern_text::Group>* missing =
+        withMissing && i < static_cast<int>(P.missing.size()) ? &P.missing[static_cast<size_t>(i)] : nullptr;
     for (int j = 0; j < 16; ++j) {
         KV_Note* n = P.Note(i, j);
-        if (!n || !n->active) continue;
-        std::string key = SampleKey(*n);
-        auto g = std::find_if(r.groups.begin(), r.groups.end(), [&](const pattern_text::Group& x) { return x.key == key; });
-        if (g == r.groups.end()) {
-            r.groups.push_back({key, {}});
-            g = r.groups.end() - 1;
+        if (n && n->active) {
+            groupOf(SampleKey(*n)).entries.push_back(EntryOf(*n, j));
+            continue;
         }
-        g->entries.push_back(EntryOf(*n, j));
+        if (!missing) continue;
+        for (const pattern_text::Group& kept : *missing)
+            for (const pattern_text::NoteEntry& e : kept.entries)
+                if (e.step == j) groupOf(kept.key).entries.push_back(e);
     }
     return r;
 }
@@ -91,7 +102,7 @@ static pattern_text::Row RowOf(KV_Pattern& P, int i) {
 std::string Kovra::Pattern2String() {
     std::vector<pattern_text::Row> rows(static_cast<size_t>(RowCount()));
     if (KV_Pattern* P = CurrentPattern())
-        for (int i = 0; i < RowCount(); ++i) rows[static_cast<size_t>(i)] = RowOf(*P, i);
+        for (int i = 0; i < RowCount(); ++i) rows[static_cast<size_t>(i)] = RowOf(*P, i, true);
     return pattern_text::WritePattern(rows, tempoSli ? tempoSli->Value() : bpm);
 }
 
@@ -110,16 +121,49 @@ bool Kovra::IsPatternEmpty() {
 std::string Kovra::Pattern2StringRow(int i) {
     KV_Pattern* P = CurrentPattern();
     if (!P || i < 0 || i >= RowCount()) return "0";
-    return pattern_text::WriteRow(RowOf(*P, i));
+    return pattern_text::WriteRow(RowOf(*P, i, true));
 }
 
-// Loads the groups of one parsed row into row i: paints each entry's cell and makes its note.
+// Keeps a group whose sample the library lacks in row i: one entry per step, the text's last one
+// for each step (the one that would play), merged with an earlier group of the same key.
+static void KeepMissing(KV_Pattern& P, int i, const pattern_text::Group& g) {
+    if (i >= static_cast<int>(P.missing.size())) return;
+    std::vector<pattern_text::Group>& kept = P.missing[static_cast<size_t>(i)];
+    auto at = std::find_if(kept.begin(), kept.end(), [&](const pattern_text::Group& k) { return k.key == g.key; });
+    if (at == kept.end()) {
+        kept.push_back({g.key, {}});
+        at = kept.end() - 1;
+    }
+    for (const pattern_text::NoteEntry& e : g.entries) {
+        auto same = std::find_if(at->entries.begin(), at->entries.end(),
+                                 [&](const pattern_text::NoteEntry& k) { return k.step == e.step; });
+        if (same != at->entries.end()) *same = e;
+        else at->entries.push_back(e);
+    }
+    std::sort(at->entries.begin(), at->entries.end(),
+              [](const pattern_text::NoteEntry& a, const pattern_text::NoteEntry& b) { return a.step < b.step; });
+}
+
+// A later group's note on a step replaces the earlier one, kept or live: the kept entry there
+// would never play.
+static void DropMissingAt(KV_Pattern& P, int i, int step) {
+    if (i >= static_cast<int>(P.missing.size())) return;
+    std::vector<pattern_text::Group>& kept = P.missing[static_cast<size_t>(i)];
+    for (pattern_text::Group& k : kept) std::erase_if(k.entries, [&](const pattern_text::NoteEntry& e) { return e.step == step; });
+    std::erase_if(kept, [](const pattern_text::Group& k) { return k.entries.empty(); });
+}
+
+// Loads the groups of one parsed row into row i: paints each entry's cell and makes its note; a
+// group whose sample the library lacks is kept as it was read.
 static void LoadRow(Kovra& kv, KV_Pattern& P, int i, const pattern_text::Row& row) {
     if (i < static_cast<int>(P.shift.size())) P.shift[static_cast<size_t>(i)] = row.shift;
     for (const pattern_text::Group& g : row.groups) {
         SampleRef s = kv.GetSample(g.key);
+        for (const pattern_text::NoteEntry& e : g.entries)
+            if (e.MakesNote()) DropMissingAt(P, i, e.step);
         if (!s || !s->clip) {
-            engine::Log::Error("Pattern text: no sample \"" + g.key + "\" in the library; its notes were skipped");
+            engine::Log::Info("Pattern text: no sample \"" + g.key + "\" in the library; its notes are kept and play nothing");
+            KeepMissing(P, i, g);
             continue;
         }
         for (const pattern_text::NoteEntry& e : g.entries) {
@@ -179,11 +223,14 @@ void Kovra::Clear() {
             SetCell(i, j, false);
         }
         if (P && i < static_cast<int>(P->shift.size())) P->shift[static_cast<size_t>(i)] = 0;
+        if (P && i < static_cast<int>(P->missing.size())) P->missing[static_cast<size_t>(i)].clear();
         LabelRow(i);
     }
 }
 
 void Kovra::ClearRow(int i) {
+    if (KV_Pattern* P = CurrentPattern(); P && i >= 0 && i < static_cast<int>(P->missing.size()))
+        P->missing[static_cast<size_t>(i)].clear();
     for (int j = 0; j < 16; ++j) {
         KV_Note* n = NoteAt(i, j);
         if (!n || !n->active) continue;

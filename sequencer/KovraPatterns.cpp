@@ -198,6 +198,8 @@ void Kovra::PastePattern() {
         }
         if (i < static_cast<int>(to->shift.size()) && i < static_cast<int>(from->shift.size()))
             to->shift[static_cast<size_t>(i)] = from->shift[static_cast<size_t>(i)];
+        if (i < static_cast<int>(to->missing.size()) && i < static_cast<int>(from->missing.size()) && to != from)
+            to->missing[static_cast<size_t>(i)] = from->missing[static_cast<size_t>(i)];
     }
     UpdateShiftText();
     PushPatternEdit(before, Pattern2String());

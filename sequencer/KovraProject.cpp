@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -5,6 +7,7 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/Kovra.h"
 #include "sequencer/PatternText.h"
+#include "workspace/AppControls.h"
 
 namespace {
 
@@ -28,9 +31,10 @@ std::string Kovra::CheckProject(const std::vector<std::string>& arr) const {
     if (arr.empty()) return "the sequencer block holds no pattern";
     for (size_t k = 0; k < arr.size(); ++k) {
         pattern_text::PatternRead read = pattern_text::ReadPattern(arr[k], RowCount());
-        std::string where = "pattern " + std::to_string(k + 1);
+        // The block's lines follow its header on the file's first line.
+        std::string where = "line " + std::to_string(k + 2) + " (pattern " + std::to_string(k + 1) + ")";
         if (!read.pattern)
-            return where + " is no pattern string" + (read.problems.empty() ? "" : ": " + read.problems.front());
+            return where + " does not read" + (read.problems.empty() ? "" : ": " + read.problems.back());
         if (!read.pattern->tempo) return where + " has no tempo";
     }
     return {};
@@ -83,4 +87,33 @@ engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::o
     SwitchPattern();
     UpdateShiftText();
     if (tempo && tempoSli) tempoSli->SetValue(*tempo);
+    if (gc)
+        if (std::string missing = MissingSamplesText(); !missing.empty()) gc->ShowStatus(missing, true);
+}
+
+std::string Kovra::MissingSamplesText() const {
+    int notes = 0;
+    std::vector<std::string> keys;
+    const int last = std::min(ArrangementMax(arrangeSli), static_cast<int>(patList.size()) - 1);
+    for (int k = 0; k <= last; ++k) {
+        const KV_Pattern* P = patList[static_cast<size_t>(k)];
+        if (!P) continue;
+        for (const auto& row : P->missing)
+            for (const pattern_text::Group& g : row) {
+                for (const pattern_text::NoteEntry& e : g.entries) notes += e.MakesNote() ? 1 : 0;
+                if (std::find(keys.begin(), keys.end(), g.key) == keys.end()) keys.push_back(g.key);
+            }
+    }
+    if (keys.empty()) return {};
+    // A long list would not fit the status line; the log has every key.
+    constexpr size_t kShown = 4;
+    std::string names;
+    for (size_t k = 0; k < keys.size() && k < kShown; ++k) {
+        std::string clip, type;
+        pattern_text::SplitKey(keys[k], clip, type);
+        names += (k ? ", " : "") + clip + " (" + type + ")";
+    }
+    if (keys.size() > kShown) names += " and " + std::to_string(keys.size() - kShown) + " more";
+    return std::to_string(notes) + (notes == 1 ? " note uses" : " notes use") +
+           " samples that are not installed: " + names;
 }

@@ -13,6 +13,31 @@ namespace {
 using engine::FormatFixed;
 using engine::FormatGeneral;
 
+// The pieces of a text between separators, one at a time and without copies, so that a reader
+// can stop early and pay only for what it looked at.
+class Pieces {
+public:
+    Pieces(std::string_view text, char separator) : rest_(text), separator_(separator) {}
+    bool Next(std::string_view& piece) {
+        if (done_) return false;
+        const size_t at = rest_.find(separator_);
+        if (at == std::string_view::npos) {
+            piece = rest_;
+            done_ = true;
+        } else {
+            piece = rest_.substr(0, at);
+            rest_.remove_prefix(at + 1);
+        }
+        return true;
+    }
+    bool Done() const { return done_; }
+
+private:
+    std::string_view rest_;
+    char separator_;
+    bool done_ = false;
+};
+
 std::string Quote(std::string_view s) {
     constexpr size_t kMax = 40;
     std::string t(s.substr(0, kMax));
@@ -53,30 +78,34 @@ float HoldTo(double v, float lo, float hi, const char* what, std::vector<std::st
 // Reads one note entry; returns false with a reason for a field that is not a number or a step
 // outside the grid. Values held to their controls' ranges are noted in `problems`.
 bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why, std::vector<std::string>& problems) {
-    auto f = engine::SplitText(text, ':');
-    if (f.size() < 5) {
-        why = "note " + Quote(text) + " has " + std::to_string(f.size()) + " fields";
+    const size_t total = static_cast<size_t>(std::count(text.begin(), text.end(), ':')) + 1;
+    if (total < 5) {
+        why = "note " + Quote(text) + " has " + std::to_string(total) + " fields";
         return false;
     }
-    std::vector<double> v(f.size());
-    for (size_t k = 0; k < f.size(); ++k) {
-        auto n = engine::ParseDecimal(f[k]);
+    // Every field must be a number; only the first 11 carry values.
+    double v[11] = {};
+    size_t count = 0;
+    Pieces fields(text, ':');
+    for (std::string_view field; fields.Next(field); ++count) {
+        auto n = engine::ParseDecimal(field);
         if (!n) {
-            why = "note " + Quote(text) + ": field " + std::to_string(k) + " is not a number";
+            why = "note " + Quote(text) + ": field " + std::to_string(count) + " is not a number";
             return false;
         }
         if (!FitsFloat(*n)) {
-            why = "note " + Quote(text) + ": field " + std::to_string(k) + " is out of range";
+            why = "note " + Quote(text) + ": field " + std::to_string(count) + " is out of range";
             return false;
         }
-        v[k] = *n;
+        if (count < 11) v[count] = *n;
     }
     if (v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > 15) {
-        why = "note " + Quote(text) + ": step " + Quote(f[0]) + " is not 0 to 15";
+        why = "note " + Quote(text) + ": step " + Quote(text.substr(0, text.find(':'))) + " is not 0 to 15";
         return false;
     }
     e = NoteEntry{};
-    e.fields = static_cast<int>(f.size());
+    // Any count other than 5, 8 or 11 only paints a cell; a huge one stays huge as an int.
+    e.fields = static_cast<int>(std::min<size_t>(count, 1000000));
     e.step = static_cast<int>(v[0]);
     e.nudge = HoldTo(v[1], kNudgeMin, kNudgeMax, "nudge", problems);
     e.pan = static_cast<float>(std::clamp(v[2], -1.0, 1.0));
@@ -96,8 +125,11 @@ bool ReadEntry(std::string_view text, NoteEntry& e, std::string& why, std::vecto
     return true;
 }
 
-// How the groups of a text are read: pattern strings drop a whole group for one bad note;
-// genre lines (hand-editable seeds) drop only the note, and know their heads by type.
+// How the groups of a text are read. Pattern strings are written by the app, so a group that
+// does not read (a note field that is no number, a key without "$", a group without notes) means
+// the text is damaged: the whole text is refused rather than opened without those notes. Genre
+// lines (hand-editable seeds) drop only the bad note or group, know their heads by type, and stop
+// at what a row can hold.
 struct GroupRules {
     bool genre = false;
     GroupHead head = GroupHead::Sample;
@@ -107,14 +139,20 @@ bool KnownType(std::string_view type) {
     return std::find(content::kSampleTypes.begin(), content::kSampleTypes.end(), type) != content::kSampleTypes.end();
 }
 
-// Reads the groups of a row text (every part after the shift).
-void ReadGroups(const std::vector<std::string>& parts, size_t first, Row& row, std::vector<std::string>& problems,
-                GroupRules rules) {
-    for (size_t g = first; g < parts.size(); ++g) {
-        std::string_view part = parts[g];
+// Reads the groups of a row text (the pieces after the shift). False: a pattern-string group
+// that does not read, so the whole text is refused.
+bool ReadGroups(Pieces& parts, Row& row, std::vector<std::string>& problems, GroupRules rules) {
+    size_t looked = 0;
+    for (std::string_view part; parts.Next(part);) {
+        if (rules.genre && looked++ == kMaxLineGroups) {
+            problems.push_back("the line has more than " + std::to_string(kMaxLineGroups) +
+                               " sample groups; the rest are skipped");
+            break;
+        }
         size_t comma = part.find(',');
         if (comma == std::string_view::npos) {
-            problems.push_back("sample group " + Quote(part) + " has no notes; skipped");
+            problems.push_back("sample group " + Quote(part) + " has no notes" + (rules.genre ? "; skipped" : ""));
+            if (!rules.genre) return false;
             continue;
         }
         Group group;
@@ -127,13 +165,18 @@ void ReadGroups(const std::vector<std::string>& parts, size_t first, Row& row, s
         } else {
             std::string clip, type;
             if (!SplitKey(group.key, clip, type)) {
-                problems.push_back("sample key " + Quote(group.key) + " has no \"$\"; group skipped");
+                problems.push_back("sample key " + Quote(group.key) + " has no \"$\"" + (rules.genre ? "; group skipped" : ""));
+                if (!rules.genre) return false;
                 continue;
             }
         }
-        std::string_view notes = part.substr(comma + 1);
-        bool ok = true;
-        for (const std::string& entryText : engine::SplitText(notes, '_')) {
+        Pieces entries(part.substr(comma + 1), '_');
+        size_t read = 0;
+        for (std::string_view entryText; entries.Next(entryText);) {
+            if (rules.genre && read++ == kMaxGroupEntries) {
+                problems.push_back("sample group " + Quote(group.key) + " has more than 16 notes; the rest are skipped");
+                break;
+            }
             NoteEntry e;
             std::string why;
             if (!ReadEntry(entryText, e, why, problems)) {
@@ -141,17 +184,12 @@ void ReadGroups(const std::vector<std::string>& parts, size_t first, Row& row, s
                     problems.push_back(why + "; skipped");
                     continue;
                 }
-                problems.push_back(why + "; group " + Quote(group.key) + " skipped");
-                ok = false;
-                break;
+                problems.push_back(why);
+                return false;
             }
             if (rules.genre && !e.MakesNote()) {
                 problems.push_back("note " + Quote(entryText) + " has " + std::to_string(e.fields) + " fields; skipped");
                 continue;
-            }
-            if (rules.genre && group.entries.size() == kMaxGroupEntries) {
-                problems.push_back("sample group " + Quote(group.key) + " has more than 16 notes; the rest are skipped");
-                break;
             }
             group.entries.push_back(e);
         }
@@ -159,8 +197,9 @@ void ReadGroups(const std::vector<std::string>& parts, size_t first, Row& row, s
             problems.push_back("sample group " + Quote(group.key) + " has no readable note; skipped");
             continue;
         }
-        if (ok) row.groups.push_back(std::move(group));
+        row.groups.push_back(std::move(group));
     }
+    return true;
 }
 
 // The shift part of a row text; nothing (with the reason) when it does not read.
@@ -229,12 +268,14 @@ float WholeTempo(float tempo) {
 
 RowRead ReadRow(std::string_view rowText) {
     RowRead out;
-    auto parts = engine::SplitText(rowText, '#');
-    auto shift = ReadShift(parts[0], out.problems);
+    Pieces parts(rowText, '#');
+    std::string_view shiftText;
+    parts.Next(shiftText);
+    auto shift = ReadShift(shiftText, out.problems);
     if (!shift) return out;
     Row row;
     row.shift = *shift;
-    ReadGroups(parts, 1, row, out.problems, {});
+    if (!ReadGroups(parts, row, out.problems, {})) return out;
     out.row = std::move(row);
     return out;
 }
@@ -245,25 +286,27 @@ GenreLineRead ReadGenreLine(std::string_view text, GroupHead head) {
         out.problems.push_back("empty line");
         return out;
     }
-    auto parts = engine::SplitText(text, '#');
-    if (parts.size() < 2) {
+    Pieces parts(text, '#');
+    std::string_view tempoText, shiftText;
+    parts.Next(tempoText);
+    if (!parts.Next(shiftText)) {
         out.problems.push_back("line " + Quote(text) + " has no row shift");
         return out;
     }
-    auto tempo = engine::ParseDecimal(parts[0]);
+    auto tempo = engine::ParseDecimal(tempoText);
     // Held as a float: a tempo so small that it is zero there is no tempo. Nor is one far
     // beyond any sequencer's: past a few million a float cannot hold the seven digits a line
     // is written with, so the line would not read back as it was written.
     if (!tempo || !FitsFloat(*tempo) || !(static_cast<float>(*tempo) > 0) || *tempo > kMaxLineTempo) {
-        out.problems.push_back("tempo " + Quote(parts[0]) + " is not a tempo");
+        out.problems.push_back("tempo " + Quote(tempoText) + " is not a tempo");
         return out;
     }
-    auto shift = ReadShift(parts[1], out.problems);
+    auto shift = ReadShift(shiftText, out.problems);
     if (!shift) return out;
     GenreLine line;
     line.tempo = static_cast<float>(*tempo);
     line.row.shift = *shift;
-    ReadGroups(parts, 2, line.row, out.problems, {true, head});
+    ReadGroups(parts, line.row, out.problems, {true, head});
     out.line = std::move(line);
     return out;
 }
@@ -280,7 +323,7 @@ PatternRead ReadPattern(std::string_view text, int rowCount) {
     for (int i = 0; i < rowCount; ++i) {
         RowRead r = ReadRow(parts[static_cast<size_t>(i)]);
         for (auto& why : r.problems) out.problems.push_back("row " + std::to_string(i) + ": " + why);
-        if (!r.row) return out;  // a row without a readable shift breaks the frame
+        if (!r.row) return out;  // a row that does not read breaks the frame
         p.rows.push_back(std::move(*r.row));
     }
     if (auto t = engine::ParseDecimal(parts.back()); t && FitsFloat(*t)) {

@@ -12,8 +12,9 @@
 // row has the same form, with the head "clip$Type" when it names its samples.
 //
 // Texts come from files the user opens, so reading checks everything before anything is
-// used: a broken frame rejects the whole text, a bad group is dropped with a reason, values
-// are clamped to their ranges.
+// used: a broken frame or a group that does not read rejects the whole pattern or row text
+// (opening it without those notes would lose them at the next save), values are clamped to
+// their ranges.
 
 #include <optional>
 #include <string>
@@ -88,8 +89,14 @@ RowRead ReadRow(std::string_view rowText);
 // sample key "clip$Type" (row info that names its samples).
 enum class GroupHead { Type, Sample };
 
-// A group holds at most one note per step, so a longer one is cut to this many entries.
+// A group holds at most one note per step, so a longer one is cut to this many entries; and a
+// row of 16 steps has at most 16 sample groups, so a genre line is cut to this many groups. The
+// reader looks no further than that, so a line costs what it keeps, however long it is written.
 inline constexpr size_t kMaxGroupEntries = 16;
+inline constexpr size_t kMaxLineGroups = 16;
+// The app writes a genre line of a full row in about 1 KB; a file's line is read no further than
+// this, so that a line of millions of notes costs no more than one a row could hold.
+inline constexpr size_t kMaxGenreLineBytes = 64 * 1024;
 
 struct GenreLine {
     float tempo = 120;
@@ -109,7 +116,8 @@ struct GenreLineRead {
 // Reads one genre line (or row info). Lines are outside input: a line without a readable tempo or
 // shift is rejected; a group with an unknown type (type heads) or without notes is dropped; a
 // note that does not read, has a step outside 0 to 15 or a field count other than 5, 8 or 11 is
-// dropped; a group of more than 16 notes is cut. Each of these is named in `problems`.
+// dropped; a group is cut after its first 16 notes and a line after its first 16 groups (what is
+// cut is not read). Each of these is named in `problems`.
 GenreLineRead ReadGenreLine(std::string_view text, GroupHead head = GroupHead::Type);
 
 // The sample key's two pieces; false when the key has no "$".

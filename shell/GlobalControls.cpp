@@ -327,9 +327,10 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
         ShowStatus("Cannot open the project \"" + shown + "\": " + why + "; nothing was changed", true);
         FinishOpen();
     };
-    std::optional<std::string> bytes = engine::ReadWholeFile(path);
+    std::string why;
+    std::optional<std::string> bytes = engine::ReadWholeFile(path, &why);
     if (!bytes) {
-        refuse("the file cannot be read");
+        refuse(why);
         co_return;
     }
     // The whole file is checked before anything changes: the frame, then each block by its owner.

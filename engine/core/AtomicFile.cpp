@@ -1,17 +1,18 @@
 #include "engine/core/AtomicFile.h"
 
-#include "engine/core/FileIo.h"
-
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/core/FileIo.h"
+#include "engine/core/TextFile.h"
 
 namespace engine {
 
@@ -170,13 +171,46 @@ std::string WriteFileAtomically(const std::filesystem::path& path, std::string_v
     return temp.Commit();
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+namespace {
+std::atomic<std::uint64_t> maxReadBytes{kDefaultMaxReadBytes};
+}  // namespace
+
+void SetMaxReadBytes(std::uint64_t bytes) { maxReadBytes.store(bytes > 0 ? bytes : kDefaultMaxReadBytes); }
+std::uint64_t MaxReadBytes() { return maxReadBytes.load(); }
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why) {
+    std::uint64_t size = 0;
+    const int fd = OpenFileForReading(path, why, &size);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    auto fail = [&](std::string reason) -> std::optional<std::string> {
+        if (why) *why = std::move(reason);
+        return std::nullopt;
+    };
+    const std::uint64_t limit = MaxReadBytes();
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    for (;;) {
+        // A file that grows while it is read is read up to the limit and one byte past it.
+        if (done == bytes.size()) {
+            if (done > limit) break;
+            bytes.resize(std::min<std::uint64_t>(std::max<size_t>(done * 2, 4096), limit + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("the file cannot be read (" + Errno() + ")");
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    if (done > limit) return fail("the file grew past the limit a file may have while it was read");
+    bytes.resize(done);
+    return bytes;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // The temporary file gets a fresh random name and is created exclusively without following
 // links, so a file or link planted beside the target can never be written through.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -17,8 +18,17 @@ namespace engine {
 // Returns an empty string on success, else a message naming what failed.
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+// Whole-file reads (projects, genre files, settings, scripts) take regular files of at most
+// this many bytes: a link to an endless device or a huge or sparse file is refused before a
+// byte is read. 64 MB unless set; the app sets it from the settings key "maxFileMegabytes".
+// Any thread.
+inline constexpr std::uint64_t kDefaultMaxReadBytes = std::uint64_t{64} << 20;
+void SetMaxReadBytes(std::uint64_t bytes);
+std::uint64_t MaxReadBytes();
+
+// The whole file, or nothing when it cannot be read; then `why`, when given, says why in words
+// for the musician (a file over the limit names its size).
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std::string* why = nullptr);
 
 // The temporary files of this module are named "<target's name>.<ten random letters>.tmp".
 // The target's name when `name` (a plain file name) is one of them.

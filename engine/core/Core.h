@@ -13,8 +13,9 @@
 //   Settings     persistent integer/float/text keys, written through atomically
 //   Math         Vec2, Vec3, Quat, Color, HsvToRgb, MoveTowards, RotateTowards
 //   NumberText   locale-free number text: fixed decimals, 7 significant digits, strict parsing
-//   AtomicFile   replace a file without ever leaving a half-written one
+//   AtomicFile   replace a file without ever leaving a half-written one; whole-file reads
 //   FileIo       the write, fsync, close and rename calls of user data, with planned failures for tests
+//   TextFile     outside text files read within a size limit, regular files only, line by line
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Component.h"
@@ -29,5 +30,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/ScreenList.h"
 #include "engine/core/Settings.h"
+#include "engine/core/TextFile.h"
 #include "engine/core/Time.h"
 #include "engine/core/Weak.h"

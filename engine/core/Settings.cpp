@@ -67,8 +67,14 @@ void Settings::Open(std::filesystem::path file) {
 }
 
 void Settings::Load() {
-    auto text = ReadWholeFile(file_);
-    if (!text) return;
+    std::string why;
+    auto text = ReadWholeFile(file_, &why);
+    if (!text) {
+        // No file yet is the first run; any other failure is worth a line.
+        std::error_code ec;
+        if (std::filesystem::exists(file_, ec)) Log::Error("Settings: cannot read " + file_.string() + ": " + why);
+        return;
+    }
     std::map<std::string, Value> loaded;
     std::istringstream in(*text);
     std::string line;

@@ -54,6 +54,12 @@ TEST(GenreLine, MalformedLinesAreSkippedOrTrimmedWithAReason) {
     const std::string five = "4:0.000:0.0:0.5:1.000", eight = "6:0.000:0.0:0.5:1.000:2:0.5:4";
     std::string seventeen;
     for (int k = 0; k < 17; ++k) seventeen += (k ? "_" : "") + std::to_string(k % 16) + ":0.000:0.0:1.0:1.000";
+    // A row has 16 steps: a group is read no further than its 16th note, a line no further than
+    // its 16th group, whatever follows.
+    std::string seventeenGroups = "120#0", brokenFirst = "120#0#Kick,";
+    for (int k = 0; k < 17; ++k) seventeenGroups += "#Clap," + std::to_string(k % 16) + ":0.000:0.0:1.0:1.000";
+    for (int k = 0; k < 20; ++k) brokenFirst += (k < 16 ? "x_" : kNote0 + "_");
+    brokenFirst += kNote8;
     struct Case {
         const char* what;
         std::string line;
@@ -85,6 +91,8 @@ TEST(GenreLine, MalformedLinesAreSkippedOrTrimmedWithAReason) {
         {"infinite level", "120#0#Kick,0:0.000:0.0:inf:1.000", true, 0, 0, "not a number"},
         {"level beyond a float", "120#0#Kick,0:0.000:0.0:1e99:1.000", true, 0, 0, "not a number"},
         {"17 notes", "120#0#Hat," + seventeen, true, 1, 16, "more than 16"},
+        {"17 groups", seventeenGroups, true, 16, 16, "more than 16 sample groups"},
+        {"16 broken notes first", brokenFirst, true, 0, 0, "has 1 fields"},
         {"empty note", "120#0#Kick," + kNote0 + "__" + kNote8, true, 1, 2, "fields"},
     };
     for (const Case& c : cases) {

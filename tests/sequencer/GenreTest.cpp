@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "app/ScriptDriver.h"
@@ -116,6 +117,19 @@ TEST(Training, APatternsRowsAreAppendedOnceAndCounted) {
     EXPECT_EQ(f.Count("Trap"), 2);
 }
 
+TEST(Training, ACounterAtTheIntegerLimitStaysThere) {
+    GenreFixture f;
+    f.WriteGenre("Trap", {});
+    const int most = std::numeric_limits<int>::max();
+    engine::Settings::Shared().SetInt("Trap-lineCount", most);
+    f.Put(0, 0, f.samples[0]);
+    f.Put(1, 4, f.samples[1]);
+    f.kv().SaveGenPattern("Trap");
+    EXPECT_EQ(f.Count("Trap"), most);
+    const std::string text = ReadText(f.File("Trap"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "both rows are trained";
+}
+
 TEST(Training, UserSamplesLeaveTempoAndShiftAndTwoKicksTwoGroups) {
     GenreFixture f;
     SampleRef mine = f.AddSample(BlockClip("mine", 40, 0.5f), 11);
@@ -203,6 +217,35 @@ TEST(Generation, FillsEveryRowWithDissimilarLinesInOneUndoStep) {
     EXPECT_EQ(f.kv().tempoSli->Value(), 100 + k) << last;
     f.gc().Undo();
     EXPECT_EQ(f.kv().Pattern2String(), before);
+}
+
+TEST(Generation, ALineWrittenLongerThanARowGeneratesWhatARowHolds) {
+    GenreFixture f;
+    // Five ordinary lines, one of a Kick group of 100,000 notes and one of 100,000 Hat groups.
+    std::vector<std::string> lines;
+    for (int k = 0; k < 5; ++k) lines.push_back(Line(100, "0", "Snare", {k}));
+    std::string manyNotes = "120#0#Kick,";
+    for (int k = 0; k < 100000; ++k) manyNotes += (k ? "_" : "") + std::to_string(k % 16) + kNote;
+    std::string manyGroups = "120#0";
+    for (int k = 0; k < 100000; ++k) manyGroups += "#Hat," + std::to_string(k % 16) + kNote;
+    lines.push_back(manyNotes);
+    lines.push_back(manyGroups);
+    f.WriteGenre("Trap", lines);
+    f.Choose("Trap");
+    engine::LogCapture log;
+    for (int round = 0; round < 6; ++round) {
+        f.kv().clearPreviousPatTog->SetIsOn(true);
+        f.kv().Generate("Trap");
+        for (int i = 0; i < 6; ++i) {
+            const std::string info = f.kv().GetRowInfo(i, true);
+            EXPECT_LT(info.size(), 2000u) << "row " << i;
+            EXPECT_LE(f.TypesOfRow(i).size(), 16u);
+        }
+    }
+    // Each long line says once per read what it left out, and nothing for each note or group.
+    EXPECT_TRUE(log.ContainsPart("line 6: sample group \"Kick\" has more than 16 notes; the rest are skipped"));
+    EXPECT_TRUE(log.ContainsPart("line 7: the line has more than 16 sample groups; the rest are skipped"));
+    EXPECT_LT(log.Texts().size(), 200u);
 }
 
 TEST(Generation, AScriptWithASeedGeneratesTheSameRowsEachTime) {

@@ -107,7 +107,7 @@ TEST(PatternGrid, TheEmptyTextClearsAndKeepsTheTempo) {
     EXPECT_EQ(f.kv().Pattern2String(), "0]0]0]0]0]0]90");
 }
 
-TEST(PatternGrid, MalformedTextsChangeNothingOrLoseOnlyTheBadGroup) {
+TEST(PatternGrid, ATextLoadsWholeOrChangesNothing) {
     struct Case {
         std::string text;
         int notesAfter;         // the grid starts with the example row's three notes
@@ -119,8 +119,9 @@ TEST(PatternGrid, MalformedTextsChangeNothingOrLoseOnlyTheBadGroup) {
              {"garbage", 3, "rows, expected 6"},
              {"x]0]0]0]0]0]120", 3, "is not a number"},
              {"0" + hat + "#gone$Kick,1:0:0:1:1]0]0]0]0]0]120", 1, "no sample \"gone$Kick\""},
-             {"0" + hat + "#k2$Kick,99:0:0:1:1]0]0]0]0]0]120", 1, "is not 0 to 15"},
-             {"0" + hat + "#k2$Kick,1:0:0:nan:1]0]0]0]0]0]120", 1, "field 3 is not a number"},
+             {"0" + hat + "#k2$Kick,99:0:0:1:1]0]0]0]0]0]120", 3, "is not 0 to 15"},
+             {"0" + hat + "#k2$Kick,1:0:0:nan:1]0]0]0]0]0]120", 3, "field 3 is not a number"},
+             {"0" + hat + "#k2$Kick,1:0:0:1:1_zz:0:0:1:1]0]0]0]0]0]120", 3, "field 0 is not a number"},
              {"0" + hat + "]0]0]0]0]0]1e9", 1, "tempo \"1e9\" is not a number"},
          }) {
         GridFixture f;

@@ -97,7 +97,7 @@ TEST(PatternText, OlderEntriesTakeTheirDefaults) {
     EXPECT_FALSE(six.row->groups.at(0).entries.at(0).MakesNote());
 }
 
-TEST(PatternText, MalformedTextsAreRejectedOrLoseOnlyTheBadGroup) {
+TEST(PatternText, MalformedTextsAreRejectedWhole) {
     const std::string good = "0#k$Kick,0:0.000:0.000:1.000:1.000:1:1.0:25:0:0:0.000";
     struct Case {
         std::string text;
@@ -105,6 +105,8 @@ TEST(PatternText, MalformedTextsAreRejectedOrLoseOnlyTheBadGroup) {
         size_t groupsInRow0;
         std::string problem;  // a part of the expected reason
     };
+    // A group that does not read refuses the whole text: opened without its notes, the next
+    // save would delete them (the valid notes beside the bad one among them).
     for (const Case& c : std::vector<Case>{
              {"", false, 0, "has 0 rows"},
              {"0]0]0]120", false, 0, "has 3 rows"},
@@ -112,18 +114,18 @@ TEST(PatternText, MalformedTextsAreRejectedOrLoseOnlyTheBadGroup) {
              {"x]0]0]0]0]0]120", false, 0, "row shift \"x\" is not a number"},
              {"nan]0]0]0]0]0]120", false, 0, "not a number"},
              {good + "]0]0]0]0]0]fast", true, 1, "tempo \"fast\" is not a number"},
-             {"0#k$Kick,16:0:0:1:1:1:1:25:0:0:0]0]0]0]0]0]120", true, 0, "is not 0 to 15"},
-             {"0#k$Kick,-1:0:0:1:1]0]0]0]0]0]120", true, 0, "is not 0 to 15"},
-             {"0#k$Kick,2.5:0:0:1:1]0]0]0]0]0]120", true, 0, "is not 0 to 15"},
-             {"0#k$Kick,1:0:0:1e9:1]0]0]0]0]0]120", true, 0, "field 3 is not a number"},
-             {"0#k$Kick,1:0:0:inf:1]0]0]0]0]0]120", true, 0, "field 3 is not a number"},
-             {"0#k$Kick,1:0:0]0]0]0]0]0]120", true, 0, "has 3 fields"},
-             {"0#kKick,1:0:0:1:1]0]0]0]0]0]120", true, 0, "has no \"$\""},
-             {"0#k$Kick]0]0]0]0]0]120", true, 0, "has no notes"},
-             {"0#k$Kick,1:0:0:1:1:1:1:25:0:0:0_]0]0]0]0]0]120", true, 0, "has 1 fields"},
-             {"0#bad$Kick,x#" + good.substr(2) + "]0]0]0]0]0]120", true, 1, "group \"bad$Kick\" skipped"},
+             {"0#k$Kick,16:0:0:1:1:1:1:25:0:0:0]0]0]0]0]0]120", false, 0, "is not 0 to 15"},
+             {"0#k$Kick,-1:0:0:1:1]0]0]0]0]0]120", false, 0, "is not 0 to 15"},
+             {"0#k$Kick,2.5:0:0:1:1]0]0]0]0]0]120", false, 0, "is not 0 to 15"},
+             {"0#k$Kick,1:0:0:1e9:1]0]0]0]0]0]120", false, 0, "field 3 is not a number"},
+             {"0#k$Kick,1:0:0:inf:1]0]0]0]0]0]120", false, 0, "field 3 is not a number"},
+             {"0#k$Kick,1:0:0]0]0]0]0]0]120", false, 0, "has 3 fields"},
+             {"0#kKick,1:0:0:1:1]0]0]0]0]0]120", false, 0, "has no \"$\""},
+             {"0#k$Kick]0]0]0]0]0]120", false, 0, "has no notes"},
+             {"0#k$Kick,1:0:0:1:1:1:1:25:0:0:0_]0]0]0]0]0]120", false, 0, "has 1 fields"},
+             {"0#bad$Kick,x#" + good.substr(2) + "]0]0]0]0]0]120", false, 0, "note \"x\" has 1 fields"},
              // Numbers beyond a float's range are refused, never converted.
-             {"0#k$Kick,1:0:0:1:" + std::string(60, '9') + "]0]0]0]0]0]120", true, 0, "field 4 is out of range"},
+             {"0#k$Kick,1:0:0:1:" + std::string(60, '9') + "]0]0]0]0]0]120", false, 0, "field 4 is out of range"},
              {std::string(60, '9') + "]0]0]0]0]0]120", false, 0, "row shift"},
              {good + "]0]0]0]0]0]" + std::string(60, '9'), true, 1, "tempo"},
              // Values no control could make are held to the controls' ranges, and the log says so.
