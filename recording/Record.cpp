@@ -60,7 +60,7 @@ void Record::Began(bool mic, const std::string& text) {
     startTicks_ = GetRuntime().TimeTicks();
 }
 
-void Record::Ended(bool saved) {
+void Record::Ended(bool saved, bool exported) {
     Show(recordButton, true);
     Show(micButton, true);
     Show(playButton, true);
@@ -77,6 +77,9 @@ void Record::Ended(bool saved) {
         return;
     }
     SetInfo(saved ? "Done." : kCannotSave);
+    if (!gc) return;
+    if (!saved) gc->ShowStatus(kCannotSave, true);
+    else if (r) gc->ShowStatus((exported ? "Exported " : "Saved ") + r->LastSavedName() + (exported ? " to Recordings" : " in Recordings"));
 }
 
 Velkor::ClipCallback Record::Loaded() {
@@ -124,7 +127,8 @@ void Record::ListenerStartStop() {
 void Record::ListenerStopAndName(const std::string& fileName) {
     Velkor* r = Recorder();
     if (!isRecording || micRecording_ || !r) return;
-    Ended(r->StopAudioListenerRecordingAndTrimSilenceFromFront(fileName, Loaded(), popUp, Velkor::Naming::FreeVariant));
+    Ended(r->StopAudioListenerRecordingAndTrimSilenceFromFront(fileName, Loaded(), popUp, Velkor::Naming::FreeVariant),
+          true);
 }
 
 void Record::PlayStopRecording() {

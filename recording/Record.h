@@ -93,7 +93,8 @@ private:
     void SetInfo(const std::string& text);
     void Began(bool mic, const std::string& text);
     // A recording ended: saved, or not (the recorder logged why).
-    void Ended(bool saved);
+    // `exported`: the take was the song export, whose outcome the status line names as such.
+    void Ended(bool saved, bool exported = false);
     // The recorder's callback into ClipLoaded.
     std::function<void(std::shared_ptr<engine::AudioClip>, const std::string&)> Loaded();
     engine::Ticks startTicks_ = 0;

@@ -242,6 +242,7 @@ bool Velkor::Save(const std::string& fileName, Naming naming, const ClipCallback
         engine::Log::Error("Cannot write the recording " + (folder / (name + ".wav")).string() + ": " + error);
         return false;
     }
+    lastSavedName_ = published.filename().string();
     if (callback) StartRoutine(LoadClip(published.stem().string(), callback, "wav"));
     return true;
 }

@@ -126,6 +126,8 @@ public:
     // Frames the last saved take lost because the main thread fell behind by more than the
     // capture's ring (written as silence in their place), and the same in seconds.
     std::int64_t LostFrames() const { return lostFrames_; }
+    // The file name the last saved recording was published under ("Mic Recording (1).wav").
+    const std::string& LastSavedName() const { return lastSavedName_; }
     double LostSeconds() const;
 
     struct Levels;
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<Take> take_;     // the running output capture
     std::vector<float> drained_;     // reused for each drain
     std::int64_t lostFrames_ = 0;
+    std::string lastSavedName_;
     std::shared_ptr<Levels> levels_;
     std::vector<float> levelsCopy_;
     int levelsHook_ = 0;

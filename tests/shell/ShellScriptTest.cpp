@@ -90,4 +90,5 @@ wait 12
     EXPECT_EQ(info.samplerate, 44'100);
     EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
     EXPECT_GT(info.frames, 44'100 * 4);  // the whole pattern: 16 steps of 0.25 s and its tail
+    EXPECT_EQ(f.gc().statusText, "Exported beat.wav to Recordings");
 }
