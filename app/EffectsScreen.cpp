@@ -207,6 +207,9 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     fx.effectsChoice->OnValueChanged().AddListener([&fx](int v) { fx.SetPage(v); });
 
     BuildEffectTools(rt, *s.canvas, panel, fx, filters);
+    // The "Reset all" question takes Return as its yes and Escape as its cancel.
+    if (engine::Object* sure = s.canvas->FindDescendant("Reset All Confirm"))
+        area.DialogKeys(*sure, [&fx] { fx.ResetAllEffects(); }, [&fx] { fx.VerifyResetAll(false); });
 }
 
 }  // namespace screen

@@ -126,6 +126,9 @@ void BuildGenre(WorkArea& area, Screen& s) {
     s.files->syncText = &sync;
 
     BuildTrainingDialog(*s.canvas, kv, *kv.messages);
+    Message& messages = *kv.messages;
+    area.DialogKeys(*messages.trainingBarrier, [&messages] { messages.TrainBarrierAction(); },
+                    [&messages] { messages.TrainBarrierClose(); });
 }
 
 }  // namespace screen

@@ -272,7 +272,12 @@ void WorkArea::StatusWaitsFor(engine::Object& cover) { status_->cover = &cover; 
 void WorkArea::DialogKeys(WindowController& dialog, std::function<void()> confirm, std::function<void()> cancel,
                           engine::InputField* field) {
     if (!dialogKeys_) dialogKeys_ = &dialogs_.AddComponent<::DialogKeys>();
-    dialogKeys_->Add({&dialog, std::move(confirm), std::move(cancel), field});
+    dialogKeys_->Add({&dialog, nullptr, std::move(confirm), std::move(cancel), field});
+}
+
+void WorkArea::DialogKeys(engine::Object& panel, std::function<void()> confirm, std::function<void()> cancel) {
+    if (!dialogKeys_) dialogKeys_ = &dialogs_.AddComponent<::DialogKeys>();
+    dialogKeys_->Add({nullptr, &panel, std::move(confirm), std::move(cancel), nullptr});
 }
 
 int WorkArea::DockPlace(const std::string& window) const {

@@ -76,6 +76,8 @@ public:
     // run for the one opened last; `field`, when given, takes the caret when the dialog opens.
     void DialogKeys(WindowController& dialog, std::function<void()> confirm, std::function<void()> cancel,
                     engine::InputField* field = nullptr);
+    // The same for a question panel over the screen, which asks while it is active.
+    void DialogKeys(engine::Object& panel, std::function<void()> confirm, std::function<void()> cancel);
     // Opens the named windows in this order when the screen starts (the last ends in front).
     void Finish(const std::vector<std::string>& openAtStart);
 

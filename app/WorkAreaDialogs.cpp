@@ -8,21 +8,23 @@
 #include "engine/ui/UiInput.h"
 #include "workspace/WindowController.h"
 
+bool DialogKeys::Dialog::IsOpen() const { return window ? window->active : panel && panel->ActiveInHierarchy(); }
+
 void DialogKeys::Update() {
     engine::UiInput* input = GetRuntime().Service<engine::UiInput>();
     if (!input) return;
-    auto find = [this](WindowController* w) {
-        return std::find_if(dialogs_.begin(), dialogs_.end(), [w](const Dialog& d) { return d.window == w; });
+    auto find = [this](const void* key) {
+        return std::find_if(dialogs_.begin(), dialogs_.end(), [key](const Dialog& d) { return d.Key() == key; });
     };
     // The keys go to the dialog that was in front before this frame: one that a key opens does
     // not take the same key.
     if (!open_.empty()) {
         auto front = find(open_.back());
-        if (front != dialogs_.end() && front->window->active) {
+        if (front != dialogs_.end() && front->IsOpen()) {
             if (input->KeyPressedThisFrame(engine::KeyCode::Return) && front->confirm) {
                 front->confirm();
                 // Refused (the dialog stays), the caret goes back for another try.
-                if (front->window->active && front->field && !input->CurrentSelection())
+                if (front->IsOpen() && front->field && !input->CurrentSelection())
                     input->SetSelection(&front->field->GetObject());
             } else if (input->KeyPressedThisFrame(engine::KeyCode::Escape) && front->cancel) {
                 front->cancel();
@@ -31,7 +33,7 @@ void DialogKeys::Update() {
     }
     for (auto it = open_.begin(); it != open_.end();) {
         auto d = find(*it);
-        if (d != dialogs_.end() && d->window->active) {
+        if (d != dialogs_.end() && d->IsOpen()) {
             ++it;
             continue;
         }
@@ -40,8 +42,8 @@ void DialogKeys::Update() {
         it = open_.erase(it);
     }
     for (Dialog& d : dialogs_) {
-        if (!d.window->active || std::find(open_.begin(), open_.end(), d.window) != open_.end()) continue;
-        open_.push_back(d.window);
+        if (!d.IsOpen() || std::find(open_.begin(), open_.end(), d.Key()) != open_.end()) continue;
+        open_.push_back(d.Key());
         if (d.field) {
             input->SetSelection(&d.field->GetObject());
             d.field->SelectAll();  // a name typed over the one shown

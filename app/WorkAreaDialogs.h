@@ -1,5 +1,6 @@
 #pragma once
-// The keys of the dialogs (the windows without a dock button): the one opened last takes them.
+// The keys of the dialogs (the windows without a dock button, and the question panels shown over
+// the screen): the one opened last takes them.
 // Return confirms it and Escape cancels it, also while its name field is being edited; a dialog
 // with a name field puts the caret there when it opens, so that typing goes in at once, and lets
 // it go when it closes.
@@ -11,6 +12,7 @@
 
 namespace engine {
 class InputField;
+class Object;
 }
 
 class WindowController;
@@ -18,10 +20,13 @@ class WindowController;
 class DialogKeys : public engine::Component {
 public:
     struct Dialog {
-        WindowController* window;
+        WindowController* window;  // a dialog window, or
+        engine::Object* panel;     // a question panel shown while it is active
         std::function<void()> confirm;
         std::function<void()> cancel;
         engine::InputField* field;  // may be null
+        bool IsOpen() const;
+        const void* Key() const { return window ? static_cast<const void*>(window) : panel; }
     };
     void Add(Dialog dialog) { dialogs_.push_back(std::move(dialog)); }
 
@@ -30,5 +35,5 @@ protected:
 
 private:
     std::vector<Dialog> dialogs_;
-    std::vector<WindowController*> open_;  // in the order they opened, the last in front
+    std::vector<const void*> open_;  // the dialogs' keys in the order they opened, the last in front
 };

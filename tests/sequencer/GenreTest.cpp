@@ -191,6 +191,28 @@ TEST(Training, TheDialogAsksForEveryGenreButOtherNone) {
     EXPECT_EQ(f.Count("Other-None"), 1);
 }
 
+// The question takes the keys as a dialog does: Escape says no, Return trains.
+TEST(Training, EscapeDeclinesTheQuestionAndReturnTrains) {
+    GenreFixture f;
+    f.Put(0, 0, f.samples[0]);
+    ASSERT_EQ(f.app().Tap(*f.app().Resolve("Dock Genre")), "");
+    f.Seconds(1);
+    ASSERT_EQ(f.app().Set(*f.app().Resolve("Genre Choice"), "Hardcore"), "");
+    f.WriteGenre("Hardcore", {Line(170, "0", "Hat", {0})});
+    const std::string seeded = ReadText(f.File("Hardcore"));
+    engine::Object* train = f.app().Resolve("Train");
+    ASSERT_EQ(f.app().Tap(*train), "");
+    f.Seconds(0.1);
+    ASSERT_EQ(f.app().Key("escape"), "");
+    EXPECT_FALSE(f.kv().messages->trainingBarrier->ActiveSelf());
+    EXPECT_EQ(ReadText(f.File("Hardcore")), seeded);
+    ASSERT_EQ(f.app().Tap(*train), "");
+    f.Seconds(0.1);
+    ASSERT_EQ(f.app().Key("return"), "");
+    EXPECT_FALSE(f.kv().messages->trainingBarrier->ActiveSelf());
+    EXPECT_EQ(ReadText(f.File("Hardcore")), seeded + "120#0#Kick,0" + kNote + "\n");
+}
+
 // --- generation ----------------------------------------------------------------------------------
 
 TEST(Generation, FillsEveryRowWithDissimilarLinesInOneUndoStep) {

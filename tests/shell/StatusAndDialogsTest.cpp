@@ -166,6 +166,23 @@ TEST(Dialogs, EveryWayOutOfANewProjectButDontSaveKeepsTheProject) {
     }
 }
 
+// The effects' "Reset all" question: Escape keeps the channels, Return resets them.
+TEST(Dialogs, TheResetAllQuestionTakesEscapeAndReturn) {
+    ShellFixture f;
+    ScriptDriver driver(f.app());
+    f.fx().distSlider->SetValue(0.4f);
+    engine::Object* sure = f.app().Resolve("Reset All Confirm");
+    ASSERT_NE(sure, nullptr);
+    ASSERT_EQ(driver.RunText("wait 1\ntap Reset All Effects\nwait 0.2\n"), 0);
+    ASSERT_TRUE(sure->ActiveSelf());
+    ASSERT_EQ(driver.RunText("key escape\nwait 0.2\n"), 0);
+    EXPECT_FALSE(sure->ActiveSelf());
+    EXPECT_FLOAT_EQ(f.fx().distSlider->Value(), 0.4f);
+    ASSERT_EQ(driver.RunText("tap Reset All Effects\nwait 0.2\nkey return\nwait 0.2\n"), 0);
+    EXPECT_FALSE(sure->ActiveSelf());
+    EXPECT_FLOAT_EQ(f.fx().distSlider->Value(), 0.0f);
+}
+
 // The title names the project and marks unsaved work; a close with unsaved work asks first:
 // Cancel keeps the app running, Don't save ends the run there.
 TEST(UnsavedWork, TheTitleMarksItAndACloseAsksAboutIt) {
