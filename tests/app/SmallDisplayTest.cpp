@@ -43,7 +43,7 @@ TEST(SmallDisplay, EveryLabelOfTheStartWindowsReadsWholeAt900x700) {
     std::vector<engine::Text*> texts;
     float scale = 0;
     {
-        IgnoreLibraryLeaks ignore;
+        [[maybe_unused]] IgnoreLibraryLeaks ignore;
         setenv("DISPLAY", x.Display().c_str(), 1);
         ASSERT_EQ(SDL_VideoInit("x11"), 0) << SDL_GetError();
         SDL_Rect usable{};
