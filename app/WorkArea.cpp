@@ -121,8 +121,11 @@ void BindFrame(const WindowFrame& f, const WindowSpec& spec, Window& w) {
     f.scale.OnValueChanged().AddListener([&w](float v) { w.Scale(v); });
     // The help shows in front, over whatever covered the window.
     f.bar.FindChild(spec.name + " Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w, docked = spec.docked] {
-        if constexpr (std::is_same_v<Window, WindowController>)
+        if constexpr (std::is_same_v<Window, WindowController>) {
             if (docked && w.active) w.Move2Front();
+        } else {
+            (void)docked;  // a 3D window comes forward by its own help
+        }
         w.HelpButton(true);
     });
     f.help.FindChild(spec.name + " Close Help")->GetComponent<engine::Button>()->OnClick().AddListener([&w] { w.HelpButton(false); });
