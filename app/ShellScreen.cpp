@@ -68,7 +68,8 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     auto dialogWindow = area.AddWindow({"New Project Dialog", "New project", {600, 540, 720, 200 + kTitleBarHeight},
                                         "A new project empties every pattern and sets the effects back. Save "
                                         "first saves this project (asking for a name if it has none) and then "
-                                        "starts the new one; Don't save starts it at once.",
+                                        "starts the new one; Don't save starts it at once; Cancel (or Escape) keeps "
+                                        "this project as it is. Return answers Save first.",
                                         false});
     WindowController& dialog = dialogWindow.controller;
     engine::Object& dialogObject = dialogWindow.content;
@@ -84,7 +85,8 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
 
     // --- the question of a window closed with unsaved changes ---
     auto closeWindow = area.AddWindow({"Close Dialog", "Unsaved changes", {600, 540, 720, 200 + kTitleBarHeight},
-                                       "Save the project before the app closes, close it without saving, or keep working.",
+                                       "Save the project before the app closes, close it without saving, or keep "
+                                       "working with Cancel (or Escape). Return answers Save.",
                                        false});
     WindowController& closing = closeWindow.controller;
     engine::Object& closeObject = closeWindow.content;
