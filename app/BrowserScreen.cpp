@@ -8,6 +8,7 @@
 #include "app/WorkArea.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/core/Object.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
@@ -19,6 +20,9 @@
 #include "library/FileBrowser_Appearance.h"
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_Core.h"
+#include "library/FileBrowser_Favorites.h"
+#include "library/FileBrowser_History.h"
+#include "library/FileBrowser_SpecialFolderButton.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
 #include "library/SelectManager.h"
@@ -104,8 +108,21 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     };
 
     // --- address bar ---
-    SmallButton(root, "File Browser Up", {24, 764, 70, 44}, "Up", [&core] { core.OpenParent(); });
-    ui._tAdressBar = &Label(root, "File Browser Path", {104, 764, 880, 44}, "", 20, kDim);
+    FileBrowser_History& history = root.AddComponent<FileBrowser_History>();
+    history.core = &core;
+    history.ui = &ui;
+    SmallButton(root, "File Browser Back", {24, 764, 70, 44}, "<", [&history] { history.GoToPrevious(); });
+    SmallButton(root, "File Browser Forward", {100, 764, 70, 44}, ">", [&history] { history.GoToNext(); });
+    SmallButton(root, "File Browser Up", {176, 764, 70, 44}, "Up", [&core] { core.OpenParent(); });
+    ui._tAdressBar = &Label(root, "File Browser Path", {256, 764, 770, 44}, "", 20, kDim);
+    FileBrowser_Favorites& favorites = root.AddComponent<FileBrowser_Favorites>();
+    engine::Button& star = SmallButton(root, "File Favorite", {1036, 764, 54, 44}, "*", [&favorites] { favorites.AddOrRemove(); });
+    favorites._tFavoriteImage = star.GetObject().GetComponent<engine::Image>();
+    favorites.core = &core;
+    favorites.ui = &ui;
+    favorites.status = &gc;
+    favorites.dataFolder = dataFolder;
+    favorites.contentFolder = engine::ResourcesFolder();
     SmallButton(root, "File Browser Close", {1100, 764, 76, 44}, "Close", [&window] { window.DockButton(); });
 
     // --- filters, sort, row height ---
@@ -115,8 +132,46 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     FileBrowser_Appearance& look = root.AddComponent<FileBrowser_Appearance>();
     engine::Dropdown& sort = engine::MakeDropdown(root, "File Sort", {256, 704, 220, 48}, {"By name", "By date", "By type"});
     sort.OnValueChanged().AddListener([&look](int v) { look.SetSortMode(v); });
-    engine::Slider& height = engine::MakeSlider(root, "File Row Height", {488, 716, 200, 24}, 24, 64, 30, true);
+    Label(root, "File Row Height Label", {488, 704, 120, 48}, "Row height", 20, kDim);
+    engine::Slider& height = engine::MakeSlider(root, "File Row Height", {612, 716, 200, 24}, 24, 64, 30, true);
     height.OnValueChanged().AddListener([&look](float v) { look.SetHeight(v); });
+
+    // --- special folders and favourites, left of the list ---
+    SpecialFolderManager& places = root.AddComponent<SpecialFolderManager>();
+    struct Place {
+        const char* name;
+        const char* label;
+        std::function<void(FileBrowser_SpecialFolderButton&)> set;
+        bool mobile;
+    };
+    using SF = FileBrowser_SpecialFolderButton;
+    const std::vector<Place> placeList = {
+        {"File Place Data", "Data folder", [](SF& b) { b._bToApplicationPersistentDataPath = true; }, false},
+        {"File Place Recordings", "Recordings", [](SF& b) { b._bToApplicationPersistentDataPath = true; b.subFolder = "Recordings"; }, false},
+        {"File Place Home", "Home", [](SF& b) { b._eFolder = SF::Folder::Home; }, false},
+        {"File Place Music", "Music", [](SF& b) { b._eFolder = SF::Folder::Music; }, false},
+        {"File Place SD Card", "/sdcard", {}, true},
+        {"File Place Storage", "/storage/emulated/0", {}, true},
+    };
+    float placeY = 648;
+    for (const Place& p : placeList) {
+        engine::Button& b = SmallButton(root, p.name, {24, placeY, 240, 40}, p.label, {});
+        SF& sf = b.GetObject().AddComponent<SF>();
+        sf.core = &core;
+        sf.dataFolder = dataFolder;
+        sf.contentFolder = engine::ResourcesFolder();
+        if (p.set) p.set(sf);
+        const bool first = std::string(p.label) == "/sdcard";
+        b.OnClick().AddListener([&sf, mobile = p.mobile, first] {
+            if (!mobile) sf.Open();
+            else if (first) sf.MobileOpen();
+            else sf.MobileOpen1();
+        });
+        (p.mobile ? places.MobileButtons : places.PcButtons).push_back(&b.GetObject());
+        if (!p.mobile) placeY -= 46;
+    }
+    Label(root, "File Favorites Title", {24, placeY - 4, 240, 36}, "Favourites", 20, kDim);
+    favorites._tButtonTemplate = &Panel(root, "File Favorites", {24, 96, 240, placeY - 110}, kWindow);
 
     // --- the row list ---
     engine::ScrollRect& list = engine::MakeScrollView(root, "File List", {280, 96, 896, 596}, 0);
@@ -136,6 +191,7 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     icon.GetObject().rect.anchoredPosition = {5, 0};
     engine::Text& label = *row.GetComponentInChildren<engine::Text>();
     label.SetAlignment(engine::TextAnchor::MiddleLeft);
+    label.SetFontSize(18);
     label.SetWrap(false);
     label.GetObject().rect.anchorMin = {0, 0};
     label.GetObject().rect.anchorMax = {1, 1};

@@ -17,6 +17,10 @@
 #include "library/FileBrowser_Appearance.h"
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_Core.h"
+#include "library/FileBrowser_Favorites.h"
+#include "library/FileBrowser_History.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
 #include "library/VirtualView.h"
@@ -405,4 +409,64 @@ TEST(FileActions, ReturnConfirmsAndEscapeCancelsTheCreateDialog) {
     f.Frames(1);
     EXPECT_FALSE(f.actions()._tCreateConfirmScreen->ActiveSelf());
     EXPECT_FALSE(fs::exists(f.tree / "Untitled (0)"));
+}
+
+TEST(FileBrowserHistory, BackTwiceThenANewFolderDropsTheForwardEntries) {
+    BrowserFixture f;
+    for (const char* n : {"A", "B", "C", "D"}) fs::create_directory(f.tree / n);
+    FileBrowser_History& h = *f.ui().GetObject().GetComponent<FileBrowser_History>();
+    h._tHistory.clear();
+    h._iCurrentPointer = 0;
+    for (const char* n : {"A", "B", "C"}) f.core().OpenFolder((f.tree / n).string());
+    h.GoToPrevious();
+    h.GoToPrevious();
+    EXPECT_EQ(f.ui()._tCurrentFolder, (f.tree / "A").string());
+    h.GoToPrevious();  // at the first entry: nothing
+    EXPECT_EQ(h._tHistory.size(), 3u);
+    f.core().OpenFolder((f.tree / "D").string());
+    EXPECT_EQ(h._tHistory, (std::vector<std::string>{(f.tree / "A").string(), (f.tree / "D").string()}));
+    EXPECT_EQ(h._iCurrentPointer, 1);
+    h.GoToNext();  // at the last entry: nothing
+    EXPECT_EQ(h._iCurrentPointer, 1);
+    f.ui().Refresh();  // the folder shown already is not recorded again
+    EXPECT_EQ(h._tHistory.size(), 2u);
+    f.core().OpenFolder("Root");
+    h.GoToPrevious();
+    h.GoToNext();  // the drive list is recorded as "Root" and comes back
+    EXPECT_EQ(f.ui()._tCurrentFolder, "Root");
+    // A step onto a folder that has gone moves the pointer, opens nothing, and the next
+    // opening is recorded.
+    fs::remove(f.tree / "D");
+    h.GoToPrevious();
+    EXPECT_EQ(f.ui()._tCurrentFolder, "Root");
+    f.core().OpenFolder((f.tree / "B").string());
+    EXPECT_EQ(h._tHistory.back(), (f.tree / "B").string());
+}
+
+TEST(FileBrowserFavorites, TheFileIsReadTrimmedAndRewrittenOnEachStarTap) {
+    const fs::path data = testing_support::FreshDataFolder();
+    engine::WriteFileAtomically(data / "Favorites.txt", "  /sdcard \r\n\n/sdcard\nRoot");
+    AppFixture f(AppFixture::Packs::None, data);
+    FileBrowser_UI& ui = *f.app().GetScreen().browserUI;
+    FileBrowser_Favorites& fav = *ui.GetObject().GetComponent<FileBrowser_Favorites>();
+    EXPECT_EQ(fav._sFavorites, (std::vector<std::string>{"/sdcard", "/sdcard", "Root"}));
+    EXPECT_EQ(fav._tCurrentView.size(), 3u);
+    // As if "/sdcard" were shown: one tap removes one of the two; the star stays lit.
+    ui.SetFolder("/sdcard");
+    fav.AddOrRemove();
+    EXPECT_EQ(engine::ReadWholeFile(data / "Favorites.txt").value_or(""), "/sdcard\nRoot\n");
+    EXPECT_EQ(fav._tFavoriteImage->GetColor(), fav._tFavoriteColor);
+    fav.AddOrRemove();
+    EXPECT_EQ(fav._tFavoriteImage->GetColor(), fav._tDefaultColor);
+    f.app().GetScreen().browser->OpenFolder((data / "Projects").string());
+    fav.AddOrRemove();
+    EXPECT_EQ(engine::ReadWholeFile(data / "Favorites.txt").value_or(""), "Root\n" + (data / "Projects").string() + "\n");
+    // Across a restart on the same data folder.
+    AppFixture again(AppFixture::Packs::None, data);
+    FileBrowser_Favorites& fav2 = *again.app().GetScreen().browserUI->GetObject().GetComponent<FileBrowser_Favorites>();
+    EXPECT_EQ(fav2._sFavorites, (std::vector<std::string>{"Root", (data / "Projects").string()}));
+    // Its button opens the folder.
+    ASSERT_EQ(fav2._tCurrentView.size(), 2u);
+    fav2._tCurrentView[1]->GetComponent<engine::Button>()->Press();
+    EXPECT_EQ(again.app().GetScreen().browserUI->_tCurrentFolder, (data / "Projects").string());
 }
