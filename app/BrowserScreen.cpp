@@ -22,6 +22,7 @@
 #include "library/FileBrowser_Core.h"
 #include "library/FileBrowser_Favorites.h"
 #include "library/FileBrowser_History.h"
+#include "library/FileBrowser_Search.h"
 #include "library/FileBrowser_SpecialFolderButton.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
@@ -135,6 +136,16 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     Label(root, "File Row Height Label", {488, 704, 120, 48}, "Row height", 20, kDim);
     engine::Slider& height = engine::MakeSlider(root, "File Row Height", {612, 716, 200, 24}, 24, 64, 30, true);
     height.OnValueChanged().AddListener([&look](float v) { look.SetHeight(v); });
+
+    // --- search ---
+    FileBrowser_Search& search = root.AddComponent<FileBrowser_Search>();
+    search.ui = &ui;
+    search.core = &core;
+    engine::InputField& searchField = engine::MakeInputField(root, "File Search", {830, 704, 220, 48}, "Search");
+    searchField.OnEndEdit().AddListener([&search](const std::string& text) { search.Search(text); });
+    search._tSearching = &engine::MakeImage(root, "File Search Icon", {1058, 712, 32, 32}, kLabel);
+    search._tSearching->SetPicture(LoadIcon("Search"));
+    SmallButton(root, "File Search Cancel", {1100, 704, 76, 48}, "Stop", [&search] { search.Cancel(); });
 
     // --- special folders and favourites, left of the list ---
     SpecialFolderManager& places = root.AddComponent<SpecialFolderManager>();

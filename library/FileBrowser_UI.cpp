@@ -178,6 +178,12 @@ void FileBrowser_UI::AddData(std::vector<ButtonData> data) {
     Rebuild();
 }
 
+void FileBrowser_UI::AppendData(std::vector<ButtonData> data) {
+    if (data.empty()) return;
+    for (ButtonData& d : data) _tContent.push_back(std::move(d));
+    if (_tVirtualView) _tVirtualView->Grow(static_cast<int>(_tContent.size()), [this](engine::Object& row, int i) { AddCallback(row, i); });
+}
+
 void FileBrowser_UI::AddData(ButtonData data) { AddData(std::vector<ButtonData>{std::move(data)}); }
 
 void FileBrowser_UI::AddCallback(engine::Object& row, int index) {

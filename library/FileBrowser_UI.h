@@ -96,6 +96,8 @@ public:
     void SetData(std::vector<ButtonData> data);
     void AddData(std::vector<ButtonData> data);
     void AddData(ButtonData data);
+    // Appends without rebuilding or scrolling the list: the selection and the view stay.
+    void AppendData(std::vector<ButtonData> data);
     void AddCallback(engine::Object& row, int index);
     void ClearView();
     void SetFolder(const std::string& path);

@@ -84,6 +84,15 @@ void VirtualView::CreateView(int total, Callback callback) {
     SetContentHeight();
 }
 
+void VirtualView::Grow(int total, Callback callback) {
+    _tCallback = std::move(callback);
+    _iTotalLength = std::max(total, _iTotalLength);
+    const int n = PoolSize();
+    int next = _tView.empty() ? 0 : IndexOf(*_tView.back()) + 1;
+    while (_tTemplate && static_cast<int>(_tView.size()) < n && next < _iTotalLength) _tView.push_back(&MakeRow(next++));
+    SetContentHeight();
+}
+
 void VirtualView::UpdateLook() {
     const int n = PoolSize();
     if (n < static_cast<int>(_tView.size())) {

@@ -34,6 +34,8 @@ public:
 
     // Removes every row and builds the rows for the top of a list of `total` entries.
     void CreateView(int total, Callback callback);
+    // The list grew to `total`: rows are added while the pool has room; nothing scrolls.
+    void Grow(int total, Callback callback);
     // Removes every row, counts the fixed items and scrolls to the top.
     void ClearView();
     // Renews the layout after `_fHeight` changed: pool size, positions, heights.
