@@ -19,6 +19,7 @@
 #include "library/FileBrowser_Core.h"
 #include "library/FileBrowser_Favorites.h"
 #include "library/FileBrowser_History.h"
+#include "library/FileBrowser_Search.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "library/FileBrowser_FolderManagement.h"
@@ -469,4 +470,45 @@ TEST(FileBrowserFavorites, TheFileIsReadTrimmedAndRewrittenOnEachStarTap) {
     ASSERT_EQ(fav2._tCurrentView.size(), 2u);
     fav2._tCurrentView[1]->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(again.app().GetScreen().browserUI->_tCurrentFolder, (data / "Projects").string());
+}
+
+TEST(FileBrowserSearch, HitsArriveWhileFramesRunAndANewFolderLeavesNoStrayHits) {
+    BrowserFixture f;
+    for (int d = 0; d < 30; ++d) {
+        fs::create_directories(f.tree / ("d" + std::to_string(d)));
+        for (int k = 0; k < 200; ++k) Touch(f.tree / ("d" + std::to_string(d)) / ("Kick " + std::to_string(k) + ".wav"), "");
+    }
+    Touch(f.tree / "snare.wav", "");
+    FileBrowser_Search& search = *f.ui().GetObject().GetComponent<FileBrowser_Search>();
+    f.core().OpenFolder(f.tree.string());
+    search.StartSearch("KICK 1?");
+    int frames = 0;
+    while (search.Running() && frames < 6000) {
+        f.Frames(1);
+        ++frames;
+    }
+    EXPECT_FALSE(search.Running());
+    EXPECT_EQ(f.ui()._tContent.size(), 30u * 111u);  // "Kick 1.wav", "Kick 10" to "Kick 199" in every folder
+    EXPECT_EQ(f.ui()._tCurrentFolder, f.tree.string());
+
+    // A new folder mid-run drops the search: only the folder's own rows remain.
+    search.StartSearch("");
+    f.Frames(1);
+    f.core().OpenFolder((f.tree / "d3").string());
+    EXPECT_FALSE(search.Running());
+    f.Frames(30);
+    EXPECT_EQ(f.ui()._tContent.size(), 200u);
+    // And a new search mid-run starts from an empty list.
+    search.StartSearch("");
+    f.Frames(1);
+    search.StartSearch("snare");
+    while (search.Running()) f.Frames(1);
+    EXPECT_TRUE(f.ui()._tContent.empty());  // d3 holds no snare
+    f.core().OpenFolder(f.tree.string());
+    search.StartSearch("snare");
+    while (search.Running()) f.Frames(1);
+    ASSERT_EQ(f.ui()._tContent.size(), 1u);
+    EXPECT_EQ(f.ui()._tContent[0]._sLabel, "snare.wav");
+    search.Cancel();  // the folder is listed again
+    EXPECT_EQ(f.ui()._tContent.size(), 31u);
 }
