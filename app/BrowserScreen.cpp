@@ -24,6 +24,7 @@
 #include "library/FileBrowser_History.h"
 #include "library/FileBrowser_Search.h"
 #include "library/FileBrowser_SpecialFolderButton.h"
+#include "library/FileBrowser_Thumbnails.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
 #include "library/SelectManager.h"
@@ -251,6 +252,9 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     ui.onRowTapped.AddListener([&highlight](FileBrowser_Button& b) { highlight.SetSelected(b); });
     ui.onRowFilled.AddListener([&highlight](FileBrowser_Button& b, int i) { highlight.Colour(b, i); });
     core._tOnFolderStartOpen.AddListener([&highlight] { highlight.Clear(); });
+    FileBrowser_Thumbnails& thumbnails = root.AddComponent<FileBrowser_Thumbnails>();
+    thumbnails.core = &core;
+    ui.onRowFilled.AddListener([&thumbnails](FileBrowser_Button& b, int i) { thumbnails.GenerateThumbnails(b, i); });
 
     // --- dialogs, over everything else in the window ---
     Dialog del = MakeDialog(root, "File Delete Dialog", "", false, "Delete", [&actions] { actions.DeleteSelected(); },
