@@ -11,6 +11,9 @@
 #include "library/Thread_Thumbnails.h"
 #include "library/VirtualView.h"
 
+FileBrowser_Thumbnails::FileBrowser_Thumbnails() = default;
+FileBrowser_Thumbnails::~FileBrowser_Thumbnails() = default;
+
 void FileBrowser_Thumbnails::Start() {
     if (core) core->onStopJobs.AddListener([this] {
         CancelGeneration();

@@ -22,6 +22,9 @@ class Thread_Thumbnails;
 
 class FileBrowser_Thumbnails : public engine::Component {
 public:
+    FileBrowser_Thumbnails();
+    ~FileBrowser_Thumbnails() override;
+
     int _tThumbnailsSize = 128;
     std::vector<std::string> _tThumbnailsFilter = {"png", "jpg", "jpeg"};
     FileBrowser_Core* core = nullptr;
