@@ -7,6 +7,9 @@
 #include <fstream>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Controls.h"
@@ -511,4 +514,36 @@ TEST(FileBrowserSearch, HitsArriveWhileFramesRunAndANewFolderLeavesNoStrayHits) 
     EXPECT_EQ(f.ui()._tContent[0]._sLabel, "snare.wav");
     search.Cancel();  // the folder is listed again
     EXPECT_EQ(f.ui()._tContent.size(), 31u);
+}
+
+TEST(FileBrowserThumbnails, EveryPictureRowInViewGetsItsOwnThumbnail) {
+    BrowserFixture f;
+    for (int k = 0; k < 30; ++k) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64 + k, 48, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, static_cast<Uint8>(k * 8), 0, 0, 255));
+        IMG_SavePNG(s, (f.tree / ("p" + std::to_string(100 + k) + ".png")).string().c_str());
+        SDL_FreeSurface(s);
+    }
+    Touch(f.tree / "broken.png", "not a picture");
+    f.core().OpenFolder(f.tree.string());
+    f.Frames(120);
+    int shown = 0;
+    for (engine::Object* r : f.view()._tView) {
+        auto& b = *r->GetComponent<FileBrowser_Button>();
+        if (fs::path(b._sPath).filename() == "broken.png") {
+            EXPECT_FALSE(b.ShowsThumbnail());
+            continue;
+        }
+        ASSERT_TRUE(b.ShowsThumbnail()) << b._sPath;
+        const int k = std::stoi(fs::path(b._sPath).stem().string().substr(1)) - 100;
+        EXPECT_EQ(b._tSubImage->GetPicture()->GetTexture()->Width(), 64 + k);  // its own picture
+        ++shown;
+    }
+    EXPECT_EQ(shown, static_cast<int>(f.view()._tView.size()) - 1);
+    // A folder opened mid-way cancels the rest and the new rows show their icons.
+    fs::create_directory(f.tree / "empty");
+    f.core().OpenFolder(f.tree.string());
+    f.core().OpenFolder((f.tree / "empty").string());
+    f.Frames(10);
+    EXPECT_TRUE(f.ui()._tContent.empty());
 }
