@@ -18,10 +18,11 @@ namespace {
 // Names in the order a reader expects, the same on every machine: letters compare without
 // regard to case, and only names equal in that sense fall back to their bytes.
 int CompareText(const std::string& a, const std::string& b) {
+    // ASCII letters fold; other bytes (UTF-8 included) keep their order.
+    auto fold = [](char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
     const size_t n = std::min(a.size(), b.size());
     for (size_t k = 0; k < n; ++k) {
-        const int x = std::tolower(static_cast<unsigned char>(a[k]));
-        const int y = std::tolower(static_cast<unsigned char>(b[k]));
+        const unsigned char x = fold(a[k]), y = fold(b[k]);
         if (x != y) return x < y ? -1 : 1;
     }
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;

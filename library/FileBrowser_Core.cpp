@@ -22,6 +22,12 @@ std::string Lower(std::string s) {
     return s;
 }
 
+// The last element of a full path, without making a path of it.
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The end of a file name from its last dot, dot included; empty without a dot.
 std::string ExtensionOf(const std::string& name) {
     const auto dot = name.rfind('.');
@@ -94,10 +100,11 @@ void FileBrowser_Core::CreateView(const std::string& path) {
     }
     const FileBrowser_UI::ToDisplay display = ui ? ui->_eToDisplay : FileBrowser_UI::ToDisplay::Both;
     std::vector<FileBrowser_UI::ButtonData> entries;
+    entries.reserve(listing.entries.size());
     if (display != FileBrowser_UI::ToDisplay::File) {
         _tOnDirectoryDataRetrieve.Invoke(true);
         for (const std::string& p : _tCurrentData)
-            entries.push_back({FileBrowser_UI::ButtonType::Folder, p, std::filesystem::path(p).filename().string()});
+            entries.push_back({FileBrowser_UI::ButtonType::Folder, p, NameOf(p)});
     }
     if (display != FileBrowser_UI::ToDisplay::Folder) {
         _tCurrentData = std::move(files);
@@ -107,7 +114,7 @@ void FileBrowser_Core::CreateView(const std::string& path) {
         if (filter)
             for (const std::string& x : filter->_sExtensions) wanted.push_back(Lower(x));
         for (const std::string& p : _tCurrentData) {
-            std::string name = std::filesystem::path(p).filename().string();
+            std::string name = NameOf(p);
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), Lower(ExtensionOf(name))) == wanted.end()) continue;
             entries.push_back({FileBrowser_UI::ButtonType::File, p, std::move(name)});
         }
