@@ -39,7 +39,7 @@ namespace {
 engine::Button& SmallButton(engine::Object& parent, const std::string& name, const engine::Rect& r, const std::string& label,
                             std::function<void()> onClick) {
     engine::Button& b = engine::MakeButton(parent, name, r, label);
-    if (auto* t = b.GetObject().GetComponentInChildren<engine::Text>()) t->SetFontSize(std::min(22.0f, r.h * 0.5f));
+    if (auto* t = b.GetObject().GetComponentInChildren<engine::Text>()) t->SetFontSize(std::min(r.w < 110 ? 17.0f : 22.0f, r.h * 0.5f));
     b.OnClick().AddListener(std::move(onClick));
     return b;
 }
@@ -113,8 +113,8 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     FileBrowser_History& history = root.AddComponent<FileBrowser_History>();
     history.core = &core;
     history.ui = &ui;
-    SmallButton(root, "File Browser Back", {24, 764, 70, 44}, "<", [&history] { history.GoToPrevious(); });
-    SmallButton(root, "File Browser Forward", {100, 764, 70, 44}, ">", [&history] { history.GoToNext(); });
+    SmallButton(root, "File Browser Back", {24, 764, 70, 44}, "Back", [&history] { history.GoToPrevious(); });
+    SmallButton(root, "File Browser Forward", {100, 764, 70, 44}, "Fwd", [&history] { history.GoToNext(); });
     SmallButton(root, "File Browser Up", {176, 764, 70, 44}, "Up", [&core] { core.OpenParent(); });
     ui._tAdressBar = &Label(root, "File Browser Path", {256, 764, 770, 44}, "", 20, kDim);
     FileBrowser_Favorites& favorites = root.AddComponent<FileBrowser_Favorites>();
@@ -238,12 +238,12 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
                                                    {FM::kMoveToRecordings, FM::kMoveToLoops, FM::kOpenProject,
                                                     FM::kImportToKovra, FM::kDeleteFile, FM::kShare});
     engine::Button& okay = SmallButton(root, "File Okay", {376, 24, 160, 56}, "Okay", [&actions] { actions.Okay(); });
-    SmallButton(root, "File Cut", {560, 24, 96, 56}, "Cut", [&actions] { actions.Cut(); });
-    SmallButton(root, "File Copy", {662, 24, 96, 56}, "Copy", [&actions] { actions.Copy(); });
-    SmallButton(root, "File Paste", {764, 24, 96, 56}, "Paste", [&actions] { actions.Paste(); });
-    SmallButton(root, "File New Folder", {866, 24, 96, 56}, "New", [&actions] { actions.ConfirmCreate(); });
+    SmallButton(root, "File Cut", {560, 24, 96, 56}, "Cut file", [&actions] { actions.Cut(); });
+    SmallButton(root, "File Copy", {662, 24, 96, 56}, "Copy file", [&actions] { actions.Copy(); });
+    SmallButton(root, "File Paste", {764, 24, 96, 56}, "Paste here", [&actions] { actions.Paste(); });
+    SmallButton(root, "File New Folder", {866, 24, 96, 56}, "New folder", [&actions] { actions.ConfirmCreate(); });
     SmallButton(root, "File Rename", {968, 24, 96, 56}, "Rename", [&actions] { actions.ConfirmRename(); });
-    SmallButton(root, "File Delete", {1070, 24, 106, 56}, "Delete", [&actions] { actions.ConfirmDelete(); });
+    SmallButton(root, "File Delete", {1070, 24, 106, 56}, "Delete...", [&actions] { actions.ConfirmDelete(); });
 
     SelectManager& highlight = content.AddComponent<SelectManager>();
     highlight.okayButton = &okay.GetObject();

@@ -57,7 +57,9 @@ const FileBrowser_UI::Filter* FileBrowser_UI::CurrentFilter() const {
 
 void FileBrowser_UI::Start() {
     if (_sStartPath.empty() && FileBrowser_Core::Instance) _sStartPath = FileBrowser_Core::Instance->dataFolder.string();
+    starting_ = true;
     ShowWindow(_sStartPath, _eToDisplay, _eFetchMode, _sDefaultExtension);
+    starting_ = false;
 }
 
 double FileBrowser_UI::Now() const { return GetRuntime().Time(); }
@@ -75,7 +77,7 @@ void FileBrowser_UI::ShowWindow(const std::string& startPath, ToDisplay display,
     _eFetchMode = mode;
     if (FileBrowser_Core::Instance) FileBrowser_Core::Instance->OpenFolder(startPath);
     // At start-up the folder is listed but the window waits until it is asked for.
-    if (!Started() && !showAtStart) return;
+    if (starting_ && !showAtStart) return;
     if (showRoot) showRoot();
     else if (_tRoot) _tRoot->SetActive(true);
     _bIsOpen = true;

@@ -120,4 +120,5 @@ protected:
 private:
     void Rebuild();
     std::string pendingSave_;
+    bool starting_ = false;
 };
