@@ -38,7 +38,10 @@ std::string ExtensionOf(const std::string& path) {
 }  // namespace
 
 void FileBrowser_Appearance::Start() {
-    if (core) listener_ = core->_tOnDirectoryDataRetrieve.AddListener([this](bool dirs) { Sort(dirs); });
+    if (core) {
+        listener_ = core->_tOnDirectoryDataRetrieve.AddListener([this](bool dirs) { Sort(dirs); });
+        core->keepCreationTimes = _eSortMode == SortMode::Date;
+    }
     SetHeight(30);
 }
 
@@ -79,6 +82,7 @@ void FileBrowser_Appearance::Sort(bool isDirectory) {
 void FileBrowser_Appearance::SetSortMode(int i) {
     if (i < 0 || i > 2) return;
     _eSortMode = static_cast<SortMode>(i);
+    if (core) core->keepCreationTimes = _eSortMode == SortMode::Date;
     if (ui) ui->Refresh();
 }
 

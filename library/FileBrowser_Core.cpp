@@ -91,13 +91,17 @@ void FileBrowser_Core::CreateView(const std::string& path) {
     created_.clear();
     std::vector<std::string> files;
     _tCurrentData.clear();
-    for (const engine::FolderEntry& e : listing.entries) {
+    for (engine::FolderEntry& e : listing.entries) {
         if (e.kind == engine::EntryKind::Other) continue;
-        std::string full = e.path.string();
-        created_.emplace(full, e.created);
+        std::string full = e.path.native();
+        e.path.clear();  // the listing goes as it is read, so a large folder is not held twice
+        e.name.clear();
+        e.name.shrink_to_fit();
+        if (keepCreationTimes) created_.emplace(full, e.created);
         if (e.kind == engine::EntryKind::Folder) _tCurrentData.push_back(std::move(full));
         else files.push_back(std::move(full));
     }
+    std::vector<engine::FolderEntry>().swap(listing.entries);
     const FileBrowser_UI::ToDisplay display = ui ? ui->_eToDisplay : FileBrowser_UI::ToDisplay::Both;
     std::vector<FileBrowser_UI::ButtonData> entries;
     entries.reserve(listing.entries.size());

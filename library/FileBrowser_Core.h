@@ -28,6 +28,8 @@ public:
     engine::Event<> onStopJobs;
     std::vector<std::string> _tCurrentData;
 
+    // Whether listings keep each entry's creation time (the date order needs them).
+    bool keepCreationTimes = true;
     FileBrowser_UI* ui = nullptr;
     std::filesystem::path dataFolder;  // one of the drives
     AppControls* status = nullptr;     // where an unreadable folder is reported
