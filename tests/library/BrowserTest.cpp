@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "library/FileBrowser_Appearance.h"
 #include "library/FileBrowser_Button.h"
+#include "library/FileBrowser_ColorManager.h"
 #include "library/FileBrowser_Core.h"
 #include "library/FileBrowser_Favorites.h"
 #include "library/FileBrowser_History.h"
@@ -546,4 +547,28 @@ TEST(FileBrowserThumbnails, EveryPictureRowInViewGetsItsOwnThumbnail) {
     f.core().OpenFolder((f.tree / "empty").string());
     f.Frames(10);
     EXPECT_TRUE(f.ui()._tContent.empty());
+}
+
+TEST(FileBrowserColors, LabelledGraphicsTakeTheirColourTimesTheGlobalOneAndRevertInverts) {
+    BrowserFixture f;
+    engine::Object& canvas = *f.app().GetScreen().canvas;
+    engine::Image& panel = engine::MakeImage(canvas, "Test Panel", {0, 0, 10, 10});
+    engine::Image& other = engine::MakeImage(canvas, "Test Other", {0, 0, 10, 10}, {0.1f, 0.2f, 0.3f, 1});
+    engine::Text& text = engine::MakeText(canvas, "Test Text", {0, 0, 10, 10}, "x");
+    FileBrowser_Color& group = canvas.AddComponent<FileBrowser_Color>();
+    group._tImagesColors = {{"back", {&panel}}, {"unused", {&other}}};
+    group._tTextsColors = {{"ink", {&text}}};
+    FileBrowser_ColorManager& colors = canvas.AddComponent<FileBrowser_ColorManager>();
+    colors._tColors = {&group};
+    colors._tAssociations = {{"back", {1, 0.5f, 0.25f, 1}}, {"ink", {0.2f, 0.4f, 0.6f, 1}}};
+    colors._tGlobalColor = {0.5f, 1, 1, 0.5f};
+    colors._bSet = true;
+    f.Frames(2);
+    EXPECT_FALSE(colors._bSet);
+    EXPECT_EQ(panel.GetColor(), (engine::Color{0.5f, 0.5f, 0.25f, 0.5f}));
+    EXPECT_EQ(text.GetColor(), (engine::Color{0.1f, 0.4f, 0.6f, 0.5f}));
+    EXPECT_EQ(other.GetColor(), (engine::Color{0.1f, 0.2f, 0.3f, 1}));  // no association for its label
+    colors.Revert();
+    EXPECT_EQ(panel.GetColor(), (engine::Color{0.5f, 0.5f, 0.25f, 0.5f}));  // nothing repainted yet
+    EXPECT_EQ(colors._tAssociations[0]._tColor, (engine::Color{0, 0.5f, 0.75f, 1}));
 }
