@@ -13,7 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "library/FileBrowser_UI.h"
 #include "library/Files.h"
+#include "recording/Record.h"
 #include "sequencer/Kovra.h"
 #include "shell/GlobalControls.h"
 
@@ -76,6 +78,8 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildSequencer(rt, area, s);
     screen::BuildShell(area, s, dataFolder);
     screen::BuildRecord(rt, area, s, dataFolder);
+    // A new recording shows in the file browser at once.
+    if (s.rec && s.browserUI) s.rec->filesChanged = [ui = s.browserUI] { ui->Refresh(); };
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
     // Every window opens behind the loading screen; the sequencer last, so that it is in front

@@ -15,6 +15,7 @@ class Runtime;
 
 class Effects;
 class FileBrowser_Core;
+class FileBrowser_UI;
 class Files;
 class GlobalControls;
 class Kovra;
@@ -29,6 +30,7 @@ struct Screen {
     Effects* fx = nullptr;
     Files* files = nullptr;
     FileBrowser_Core* browser = nullptr;
+    FileBrowser_UI* browserUI = nullptr;
     Record* rec = nullptr;
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;

@@ -46,6 +46,8 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
 // The controller's file menu (in the top bar), save window, new-project dialog and file browser
 // window.
 void BuildShell(WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
+// The file browser window with its action bar, dialogs, favourites and search (within BuildShell).
+void BuildFileBrowser(WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 // The recorder and its window; after the sequencer, which it is wired into.
 void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 // After the effects: the autotune's mixer, source and controller, and its key and scale controls.

@@ -6,16 +6,14 @@
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "app/WorkArea.h"
+#include "engine/platform/FileOps.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "library/FileBrowser_Core.h"
-#include "library/FileBrowser_FolderManagement.h"
 #include "sequencer/Kovra.h"
 #include "shell/GlobalControls.h"
 #include "workspace/WindowController.h"
@@ -102,32 +100,7 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
                     [&gc] { gc.CloseAnswer(GlobalControls::CloseChoice::Cancel); });
 
     // --- the file browser's window ---
-    auto browser = area.AddWindow({"File Browser", "Files", {510, 220, 900, 640 + kTitleBarHeight},
-                                   "The list shows the folder named above it; folders are in [brackets], "
-                                   "and a tap on one opens it. Tap a project to select it, then Open: it "
-                                   "replaces the project you are working on. Close hides the window."});
-    WindowController& browserWindow = browser.controller;
-    engine::Object& browserObject = browser.content;
-    Label(browserObject, "File Browser Title", {24, 584, 500, 44}, "Open project", 28);
-    engine::Button& close = engine::MakeButton(browserObject, "File Browser Close", {776, 584, 100, 44}, "Close");
-    close.OnClick().AddListener([&browserWindow] { browserWindow.DockButton(); });
-    engine::Text& path = Label(browserObject, "File Browser Path", {24, 540, 852, 36}, "", 20, kDim);
-    engine::ScrollRect& list = engine::MakeScrollView(browserObject, "File List", {24, 96, 852, 436}, 0);
-    FileBrowser_Core& core = browserObject.AddComponent<FileBrowser_Core>();
-    core.content = list.Content();
-    core.pathText = &path;
-    core.dataFolder = dataFolder;
-    FileBrowser_FolderManagement& actions = browserObject.AddComponent<FileBrowser_FolderManagement>();
-    actions.globCon = &gc;
-    actions.core = &core;
-    // The actions that exist so far; moving, importing and deleting join them with the full browser.
-    actions.actionDropdown = &engine::MakeDropdown(browserObject, "File Action", {24, 24, 420, 56}, {"Open project"});
-    engine::Button& okay = engine::MakeButton(browserObject, "File Okay", {476, 24, 400, 56}, "Open");
-    okay.OnClick().AddListener([&actions] { actions.Okay(); });
-    gc.f = &core;
-    gc.importWindow = &browserWindow;
-    gc.importDrop = actions.actionDropdown;
-    s.browser = &core;
+    BuildFileBrowser(area, s, dataFolder);
 
 }
 

@@ -1,13 +1,13 @@
 #include "library/FileBrowser_Core.h"
 
 #include <algorithm>
+#include <cctype>
 
-#include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Controls.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
+#include "engine/platform/FileOps.h"
+#include "library/FileBrowser_UI.h"
+#include "workspace/AppControls.h"
+
+FileBrowser_Core* FileBrowser_Core::Instance = nullptr;
 
 namespace {
 
@@ -17,74 +17,112 @@ std::string Trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-constexpr engine::Color kRowColor{0.93f, 0.94f, 0.96f, 1};
-constexpr engine::Color kSelectedColor{1, 0.85f, 0.4f, 1};
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The last element of a full path, without making a path of it.
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The end of a file name from its last dot, dot included; empty without a dot.
+std::string ExtensionOf(const std::string& name) {
+    const auto dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
 
 }  // namespace
 
 void FileBrowser_Core::OpenFolder(const std::string& path) {
     const std::string trimmed = Trimmed(path);
-    std::vector<engine::FolderEntry> listed;
     if (trimmed.empty() || trimmed == "Root") {
-        for (const engine::Drive& d : engine::DriveList(engine::DefaultDrivePlaces(dataFolder))) {
-            engine::FolderEntry e;
-            e.name = d.path.string();
-            e.path = d.path;
-            e.kind = engine::EntryKind::Folder;
-            listed.push_back(std::move(e));
-        }
-        currentFolder.clear();
-    } else {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(trimmed, ec)) return;
-        engine::FolderListing listing = engine::ListFolder(trimmed);
-        if (!listing.result) return;
-        // Folders first, then files; each part in the listing's name order.
-        for (auto& e : listing.entries)
-            if (e.kind == engine::EntryKind::Folder) listed.push_back(e);
-        for (auto& e : listing.entries)
-            if (e.kind == engine::EntryKind::File) listed.push_back(e);
-        currentFolder = trimmed;
-    }
-    entries = std::move(listed);
-    lastSelected.clear();
-    if (pathText) pathText->SetText(currentFolder.empty() ? "Drives" : currentFolder.string());
-    ShowRows();
-}
-
-void FileBrowser_Core::SelectEntry(int k) {
-    if (k < 0 || k >= static_cast<int>(entries.size())) return;
-    const engine::FolderEntry& e = entries[static_cast<size_t>(k)];
-    if (e.kind == engine::EntryKind::Folder) {
-        OpenFolder(e.path.string());
+        DisplayDrives();
         return;
     }
-    lastSelected = e.path.string();
-    if (!content) return;
-    for (int r = 0; r < content->ChildCount(); ++r)
-        if (auto* img = content->Child(r)->GetComponent<engine::Image>()) img->SetColor(r == k ? kSelectedColor : kRowColor);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(trimmed, ec)) return;
+    onStopJobs.Invoke();
+    if (ui) {
+        ui->ClearView();
+        ui->SetFolder(trimmed);
+    }
+    CreateView(trimmed);
 }
 
-void FileBrowser_Core::ShowRows() {
-    if (!content) return;
-    // The old rows go at the end of the frame; they leave the list at once so the new rows take
-    // their places and names.
-    while (content->ChildCount() > 0) {
-        engine::Object* old = content->Child(content->ChildCount() - 1);
-        old->SetParent(nullptr);
-        GetRuntime().Destroy(old);
+void FileBrowser_Core::OpenParent() {
+    if (!ui || ui->_tCurrentFolder == "Root") return;
+    const std::filesystem::path current(ui->_tCurrentFolder);
+    const std::filesystem::path parent = current.parent_path();
+    if (current.has_relative_path() && !parent.empty() && parent != current)
+        OpenFolder(parent.string());
+    else
+        DisplayDrives();
+}
+
+void FileBrowser_Core::DisplayDrives() {
+    onStopJobs.Invoke();
+    if (!ui) return;
+    ui->ClearView();
+    ui->SetFolder("Root");
+    _tOnFolderStartOpen.Invoke();
+    std::vector<FileBrowser_UI::ButtonData> entries;
+    for (const engine::Drive& d : engine::DriveList(engine::DefaultDrivePlaces(dataFolder)))
+        entries.push_back({FileBrowser_UI::ButtonType::Drive, d.path.string(), d.path.string()});
+    ui->SetData(std::move(entries));
+    _tOnFolderOpened.Invoke();
+}
+
+std::chrono::system_clock::time_point FileBrowser_Core::CreationTime(const std::string& path) const {
+    auto it = created_.find(path);
+    return it == created_.end() ? std::chrono::system_clock::time_point{} : it->second;
+}
+
+void FileBrowser_Core::CreateView(const std::string& path) {
+    _tOnFolderStartOpen.Invoke();
+    engine::FolderListing listing = engine::ListFolder(path);
+    if (!listing.result) {
+        // The address bar shows the folder and the rows stay empty; the musician is told why.
+        if (status) status->ShowStatus("Cannot open " + path + ": " + listing.result.error, true);
+        return;
     }
-    const float width = content->LocalRect().w;
-    content->rect.sizeDelta.y = kRowHeight * static_cast<float>(entries.size());
-    for (size_t k = 0; k < entries.size(); ++k) {
-        const engine::FolderEntry& e = entries[k];
-        const bool folder = e.kind == engine::EntryKind::Folder;
-        const float y = kRowHeight * static_cast<float>(entries.size() - 1 - k);
-        // A row is named after its entry; a drive's name is a path, so its row is "Drive k".
-        const std::string name = e.name.find('/') == std::string::npos ? e.name : "Drive " + std::to_string(k);
-        engine::Button& row =
-            engine::MakeButton(*content, name, {0, y, width, kRowHeight - 2}, (folder ? "[" + e.name + "]" : e.name));
-        if (auto* img = row.GetObject().GetComponent<engine::Image>()) img->SetColor(kRowColor);
-        row.OnClick().AddListener([this, index = static_cast<int>(k)] { SelectEntry(index); });
+    created_.clear();
+    std::vector<std::string> files;
+    _tCurrentData.clear();
+    for (engine::FolderEntry& e : listing.entries) {
+        if (e.kind == engine::EntryKind::Other) continue;
+        std::string full = e.path.native();
+        e.path.clear();  // the listing goes as it is read, so a large folder is not held twice
+        e.name.clear();
+        e.name.shrink_to_fit();
+        if (keepCreationTimes) created_.emplace(full, e.created);
+        if (e.kind == engine::EntryKind::Folder) _tCurrentData.push_back(std::move(full));
+        else files.push_back(std::move(full));
     }
+    std::vector<engine::FolderEntry>().swap(listing.entries);
+    const FileBrowser_UI::ToDisplay display = ui ? ui->_eToDisplay : FileBrowser_UI::ToDisplay::Both;
+    std::vector<FileBrowser_UI::ButtonData> entries;
+    entries.reserve(listing.entries.size());
+    if (display != FileBrowser_UI::ToDisplay::File) {
+        _tOnDirectoryDataRetrieve.Invoke(true);
+        for (const std::string& p : _tCurrentData)
+            entries.push_back({FileBrowser_UI::ButtonType::Folder, p, NameOf(p)});
+    }
+    if (display != FileBrowser_UI::ToDisplay::Folder) {
+        _tCurrentData = std::move(files);
+        _tOnDirectoryDataRetrieve.Invoke(false);
+        const FileBrowser_UI::Filter* filter = ui ? ui->CurrentFilter() : nullptr;
+        std::vector<std::string> wanted;
+        if (filter)
+            for (const std::string& x : filter->_sExtensions) wanted.push_back(Lower(x));
+        for (const std::string& p : _tCurrentData) {
+            std::string name = NameOf(p);
+            if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), Lower(ExtensionOf(name))) == wanted.end()) continue;
+            entries.push_back({FileBrowser_UI::ButtonType::File, p, std::move(name)});
+        }
+    }
+    if (ui) ui->SetData(std::move(entries));
+    _tOnFolderOpened.Invoke();
 }

@@ -1,47 +1,59 @@
 #pragma once
-// The file browser's listing: the files of one folder, folders first, as rows of a list window;
-// a tap on a folder's row opens it, a tap on a file's row selects the file. "Root" lists the
-// drives. The list's rows are named after the entries, so a script can tap "song.tqm".
+// The file browser's controller: opens a folder, the parent folder or the drive list, reads the
+// folder's entries and raises the folder events that the sorter, the history and the favourites
+// listen to. The window it fills is `FileBrowser_UI`.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/platform/FileOps.h"
+#include "engine/ui/Event.h"
 
-namespace engine {
-class Object;
-class Text;
-}  // namespace engine
+class AppControls;
+class FileBrowser_UI;
 
 class FileBrowser_Core : public engine::Component {
 public:
-    // The object that holds the rows (the list window's scroll content), from the screen.
-    engine::Object* content = nullptr;
-    // Shows the current folder's path, where the screen has such a text.
-    engine::Text* pathText = nullptr;
-    // The data folder, one of the drives.
-    std::filesystem::path dataFolder;
+    static FileBrowser_Core* Instance;
 
-    std::filesystem::path currentFolder;
-    std::vector<engine::FolderEntry> entries;  // what the rows show, folders first
-    // The full path of the last file selected, empty when none is.
-    std::string lastSelected;
+    engine::Event<> _tOnFolderStartOpen;
+    engine::Event<> _tOnFolderOpened;
+    // Raised right after the folder paths (true) or the file paths (false) were read; a
+    // listener may reorder `_tCurrentData`, and the rows follow.
+    engine::Event<bool> _tOnDirectoryDataRetrieve;
+    // Raised before a folder or the drives are listed: the background jobs stop.
+    engine::Event<> onStopJobs;
+    std::vector<std::string> _tCurrentData;
 
-    // Trims blanks at both ends; "Root" or an empty path lists the drives; an existing folder
-    // is listed; any other path is ignored.
+    // Whether listings keep each entry's creation time (the date order needs them).
+    bool keepCreationTimes = true;
+    FileBrowser_UI* ui = nullptr;
+    std::filesystem::path dataFolder;  // one of the drives
+    AppControls* status = nullptr;     // where an unreadable folder is reported
+
+    // Trims blanks; "Root" or an empty path lists the drives; an existing folder is listed;
+    // any other path is ignored without a message.
     void OpenFolder(const std::string& path);
-    // A tap on row k: a folder opens, a file becomes the selection.
-    void SelectEntry(int k);
+    // The parent of the current folder, or the drives at a root of the file system; nothing
+    // while the drives are shown.
+    void OpenParent();
+    void DisplayDrives();
+    // Reads the folder's entries and fills the rows; the current folder is already `path`.
+    void CreateView(const std::string& path);
 
-    static constexpr float kRowHeight = 44;
+    // The creation time of an entry of the last listing (its modification time where the file
+    // system keeps no birth time); the sorter's date order reads it.
+    std::chrono::system_clock::time_point CreationTime(const std::string& path) const;
 
-    // The browser lists the data folder from the start, before any Open asks for a folder.
-    void Start() override {
-        if (currentFolder.empty() && !dataFolder.empty()) OpenFolder(dataFolder.string());
+protected:
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
     }
 
 private:
-    void ShowRows();
+    std::unordered_map<std::string, std::chrono::system_clock::time_point> created_;
 };

@@ -252,6 +252,18 @@ engine::Routine Files::DelayedRefresh() {
     if (kv) kv->RefreshPack();
 }
 
+engine::Routine Files::WriteDaFile(std::shared_ptr<engine::NetworkRequest> download, fs::path fileName) {
+    if (!download) co_return;
+    while (!download->Done()) co_await engine::NextFrame{};
+    const engine::NetworkResult result = download->Result();
+    if (!result.reachable) {
+        engine::Log::Error("The download for " + fileName.filename().string() + " failed; the file stays as it was");
+        co_return;
+    }
+    if (std::string err = engine::WriteFileAtomically(fileName, result.body); !err.empty())
+        engine::Log::Error("Cannot write " + fileName.string() + ": " + err);
+}
+
 std::vector<std::string> Files::Genres() const {
     std::vector<std::string> genres;
     for (const fs::path& text : Listing(resourcesFolder / "Genres", false))

@@ -72,6 +72,10 @@ public:
     engine::Routine UpdateGenerationFilesHelper(bool goNow);
     engine::Routine NoInternet(bool goNow);
     engine::Routine SyncPass();
+    // Waits for a started download and, once it has finished, writes its bytes to `fileName`,
+    // replacing the file atomically; a download that failed writes nothing and keeps the old
+    // file. Kept for downloads of whole files; nothing starts one yet.
+    engine::Routine WriteDaFile(std::shared_ptr<engine::NetworkRequest> download, std::filesystem::path fileName);
     // The genres of the built-in genre texts, in the order the resources list them.
     std::vector<std::string> Genres() const;
 

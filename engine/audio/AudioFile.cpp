@@ -122,7 +122,7 @@ sf_count_t ReadFrames(SNDFILE* file, const SF_INFO& info, std::vector<T>& out, b
 
 }  // namespace
 
-bool IsAudioFileName(const std::filesystem::path& path) {
+const std::vector<std::string>& AudioFileExtensions() {
     static const std::vector<std::string> extensions = [] {
         std::vector<std::string> out = {"aif", "ogg"};
         int count = 0;
@@ -137,6 +137,11 @@ bool IsAudioFileName(const std::filesystem::path& path) {
         }
         return out;
     }();
+    return extensions;
+}
+
+bool IsAudioFileName(const std::filesystem::path& path) {
+    const std::vector<std::string>& extensions = AudioFileExtensions();
     std::string ext = path.extension().string();
     if (ext.size() < 2) return false;
     ext.erase(0, 1);

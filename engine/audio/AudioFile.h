@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,8 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage st
 // Whether a file's extension (any case) names a format that the installed libsndfile reads:
 // "wav", "aif", "aiff", "flac", "ogg" and the others it lists (mp3 where it has it).
 bool IsAudioFileName(const std::filesystem::path& path);
+// The same extensions, lower case and without their dot.
+const std::vector<std::string>& AudioFileExtensions();
 
 // The longest sample a load accepts, in seconds (10 minutes unless set; the app sets it from
 // the settings key "maxSampleSeconds"). Any thread.

@@ -139,3 +139,18 @@ TEST(GenreSync, ResetPrefsZeroesEveryCounterAtEachPassAndUpdatedBlocksUnforcedRe
     EXPECT_EQ(f.files().reachabilityCheck, previous);
     EXPECT_FALSE(f.Shown());
 }
+
+TEST(Download, AFinishedDownloadReplacesTheFileAndAFailedOneKeepsIt) {
+    AppFixture f;
+    LoopbackServer server{HttpAnswer("200 OK", "new bytes")};
+    const fs::path file = f.files().dataFolder / "download.bin";
+    ASSERT_EQ(engine::WriteFileAtomically(file, "old bytes"), "");
+    f.files().StartRoutine(f.files().WriteDaFile(std::make_shared<engine::NetworkRequest>(), file));
+    f.Frames(2);
+    EXPECT_EQ(engine::ReadWholeFile(file).value_or(""), "old bytes");  // unreachable: nothing written
+    auto download = std::make_shared<engine::NetworkRequest>(engine::NetworkRequest::Download(server.Url("/file")));
+    f.files().StartRoutine(f.files().WriteDaFile(download, file));
+    for (int k = 0; k < 600 && !download->Done(); ++k) f.Frames(1);
+    f.Frames(2);
+    EXPECT_EQ(engine::ReadWholeFile(file).value_or(""), "new bytes");
+}

@@ -10,6 +10,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "library/FileBrowser_FolderManagement.h"
+#include "library/FileBrowser_UI.h"
 #include "sequencer/KV_Note.h"
 #include "shell/GlobalControls.h"
 #include "shell/ShellFixture.h"
@@ -222,7 +223,7 @@ TEST(OpenProject, TheListWindowShowsTheProjectsFolderAndOpensOnlyProjects) {
     EXPECT_TRUE(window.active);
     EXPECT_EQ(f.gc().activeWindow, "File Browser");
     std::vector<std::string> rows;
-    for (const auto& e : f.app().GetScreen().browser->entries) rows.push_back(e.name);
+    for (const auto& e : f.app().GetScreen().browserUI->_tContent) rows.push_back(e._sLabel);
     EXPECT_EQ(rows, (std::vector<std::string>{"Old", "notes.wav", "song.tqm"}));  // folders first
     EXPECT_EQ(f.gc().importDrop->OptionText(f.gc().importDrop->Value()), "Open project");
 
@@ -237,8 +238,9 @@ TEST(OpenProject, TheListWindowShowsTheProjectsFolderAndOpensOnlyProjects) {
     EXPECT_TRUE(log.Contains("Not a Project"));
     EXPECT_FALSE(f.gc().overlay->ActiveSelf());
 
-    f.Tap("File List/Old");  // a folder opens
-    EXPECT_EQ(f.app().GetScreen().browser->currentFolder, f.Projects() / "Old");
+    f.Tap("File List/Old");  // a second tap within the double-tap delay opens a folder
+    f.Tap("File List/Old");
+    EXPECT_EQ(f.app().GetScreen().browserUI->_tCurrentFolder, (f.Projects() / "Old").string());
     f.Menu("Open Project");
     f.Tap("File List/song.tqm");
     f.Tap("File Okay");
@@ -253,19 +255,21 @@ TEST(OpenProject, TheListWindowShowsTheProjectsFolderAndOpensOnlyProjects) {
 TEST(OpenProject, TheListGoesToTheDrivesAndIgnoresPathsThatAreNoFolder) {
     MenuFixture f;
     FileBrowser_Core& browser = *f.app().GetScreen().browser;
+    FileBrowser_UI& ui = *f.app().GetScreen().browserUI;
     f.Menu("Open Project");
     browser.OpenFolder("  " + f.Projects().string() + "  ");  // blanks trimmed
-    EXPECT_EQ(browser.currentFolder, f.Projects());
+    EXPECT_EQ(ui._tCurrentFolder, f.Projects().string());
     browser.OpenFolder((f.Projects() / "missing").string());
     browser.OpenFolder((f.Projects() / "missing.tqm").string());
-    EXPECT_EQ(browser.currentFolder, f.Projects());  // ignored
+    EXPECT_EQ(ui._tCurrentFolder, f.Projects().string());  // ignored
     browser.OpenFolder("Root");
-    EXPECT_TRUE(browser.currentFolder.empty());
+    EXPECT_EQ(ui._tCurrentFolder, "Root");
     std::vector<std::filesystem::path> drives;
-    for (const auto& e : browser.entries) drives.push_back(e.path);
+    for (const auto& e : ui._tContent) drives.push_back(e._sPath);
     EXPECT_NE(std::find(drives.begin(), drives.end(), f.app().DataFolder()), drives.end());
     EXPECT_NE(std::find(drives.begin(), drives.end(), std::filesystem::path("/")), drives.end());
     f.Frames(1);
-    f.Tap("File List/Drive 0");  // a drive is a folder: it opens
-    EXPECT_FALSE(browser.currentFolder.empty());
+    f.Tap("File List/0");  // a drive opens on the second tap
+    f.Tap("File List/0");
+    EXPECT_NE(ui._tCurrentFolder, "Root");
 }

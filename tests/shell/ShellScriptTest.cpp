@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "app/ScriptDriver.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFile.h"
+#include "library/Files.h"
 #include "sequencer/KV_Note.h"
 #include "shell/GlobalControls.h"
 #include "shell/ShellFixture.h"
@@ -91,4 +94,31 @@ wait 12
     EXPECT_EQ(info.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16);
     EXPECT_GT(info.frames, 44'100 * 4);  // the whole pattern: 16 steps of 0.25 s and its tail
     EXPECT_EQ(f.gc().statusText, "Exported beat.wav to Recordings");
+}
+
+// The file browser's import: a WAV file chosen in the list joins the user pack and its sound
+// can be played.
+TEST(ShellScript, AWavImportedIntoTheUserPackBecomesASample) {
+    ShellFixture f;
+    std::vector<float> samples(4410, 0.5f);
+    ASSERT_EQ(engine::WriteWavFile(f.Projects() / "zap.wav", samples, 1, 44'100, engine::WavFormat::Pcm16), "");
+    ScriptDriver driver(f.app());
+    ASSERT_EQ(driver.RunText(R"(
+set "File Menu" Open Project
+wait 0.5
+tap File List/zap.wav
+set "File Action" Import to Kovra
+tap File Okay
+wait 3
+)"),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(f.app().DataFolder() / "Sample Packs" / "User Pack" / "zap.wav"));
+    EXPECT_TRUE(std::filesystem::exists(f.Projects() / "zap.wav"));  // a copy: the file stays
+    std::shared_ptr<engine::AudioClip> zap;
+    for (const auto& pack : f.files().packs)
+        if (pack->name == "User Pack")
+            for (const auto& s : pack->samps)
+                if (s->clip && s->clip->Name() == "zap") zap = s->clip;
+    ASSERT_NE(zap, nullptr);
+    EXPECT_EQ(zap->Frames(), 4410);
 }
