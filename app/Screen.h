@@ -18,6 +18,7 @@ class FileBrowser_Core;
 class Files;
 class GlobalControls;
 class Kovra;
+class OnBoardingListener;
 class Record;
 class Velkor;
 class Template;
@@ -32,6 +33,7 @@ struct Screen {
     Record* rec = nullptr;
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
+    OnBoardingListener* tour = nullptr;  // the first-run tour
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);
