@@ -61,7 +61,7 @@ const std::vector<Section>& HelpSections() {
          {"The Genre window fills rows from beats of a genre. Generate draws new rows, Modify varies the selected rows, "
           "Humanize moves their timing, level and pitch a little so they sound played by hand.",
           "Train adds the rows of your beat to the genre, so that later beats drawn from it sound more like yours."}},
-        {"Effects",
+        {"Effects for each row",
          {"Each row has its own channel of effects: filters, distortion, flanger, chorus, echo, reverb, volume and pitch. "
           "Choose the row and the page at the top of the Effects window.",
           "Reset puts a channel back to neutral; Surprise makes a few random changes when you want a new colour."}},
@@ -147,7 +147,7 @@ engine::Object& BuildDocs(engine::Object& parent, const engine::Rect& r, HelpDoc
         "Dialogs: Return confirms, Escape cancels.",
         22, kLabel);
     body.SetAlignment(engine::TextAnchor::UpperLeft);
-    SmallButton(panel, "Help Docs Close", {r.w - 170, r.h - 56, 150, 44}, "Close").OnClick().AddListener([&docs] {
+    SmallButton(panel, "Help Docs Close", {r.w - 230, r.h - 56, 210, 44}, "Back to the guide").OnClick().AddListener([&docs] {
         docs.CloseHelpDocs();
     });
     return panel;
