@@ -23,6 +23,7 @@
 #include "engine/ui/Ui.h"
 #include "workspace/WindowController.h"
 #include "shell/GlobalControls.h"
+#include "shell/OnBoardingListener.h"
 
 namespace {
 constexpr int kHeadlessFps = 60;
@@ -100,6 +101,7 @@ App::~App() { engine::Log::RemoveSink(logSink_); }
 void App::Assemble() {
     WireUi();
     screen_ = AssembleScreen(runtime_, audio_->Engine(), dataFolder_);
+    if (screen_.tour) screen_.tour->firstRunCounts = TourMayShow(options_);
     if (!audio_->SoundError().empty()) screen_.gc->ShowStatus(audio_->SoundError(), true);
     // A close that the user confirmed (after saving or not) ends the run.
     screen_.gc->onQuit = [this] { quitRequested_ = true; };

@@ -1,13 +1,15 @@
 #include "app/Options.h"
 
 std::string UsageText() {
-    return "usage: quorlan-sorvane [--data DIR] [--headless --script FILE] [--mic FILE.wav] [--verbose]\n"
+    return "usage: quorlan-sorvane [--data DIR] [--headless --script FILE] [--mic FILE.wav] [--verbose] [--tour | --no-tour]\n"
            "  --data DIR       keep the app's data in DIR (default: $QUORLAN_DATA_DIR, else\n"
            "                   $XDG_DATA_HOME/quorlan-sorvane)\n"
            "  --headless       run without a window or sound card, on the virtual clock\n"
            "  --script FILE    drive the headless screen with the commands in FILE\n"
            "  --mic FILE.wav   in headless runs, the microphone plays this file\n"
            "  --verbose        show every log line in the terminal, not only the errors\n"
+           "  --no-tour        do not show the first-run tour (nor mark it as seen)\n"
+           "  --tour           show the first-run tour on a first run, headless too\n"
            "  --help           show this text\n";
 }
 
@@ -26,6 +28,10 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
             o.headless = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--tour") {
+            o.tour = true;
+        } else if (a == "--no-tour") {
+            o.tour = false;
         } else if (a == "--help" || a == "-h") {
             o.showHelp = true;
         } else if (a == "--data") {
@@ -51,3 +57,5 @@ std::optional<AppOptions> ParseOptions(const std::vector<std::string>& args, std
     }
     return o;
 }
+
+bool TourMayShow(const AppOptions& options) { return options.tour.value_or(!options.headless); }

@@ -82,6 +82,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     if (s.rec && s.browserUI) s.rec->filesChanged = [ui = s.browserUI] { ui->Refresh(); };
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
+    screen::BuildHelp(rt, area, *s.canvas, s);
     // Every window opens behind the loading screen; the sequencer last, so that it is in front
     // when the start-up hands over to playback.
     area.Finish({"Effects Window", "Tools Window", "Note Window", "Sequencer Window"});

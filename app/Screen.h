@@ -19,6 +19,7 @@ class FileBrowser_UI;
 class Files;
 class GlobalControls;
 class Kovra;
+class OnBoardingListener;
 class Record;
 class Velkor;
 class Template;
@@ -34,6 +35,7 @@ struct Screen {
     Record* rec = nullptr;
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
+    OnBoardingListener* tour = nullptr;  // the first-run tour
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

@@ -26,6 +26,8 @@
 #include "sequencer/KV_Note.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
+#include "shell/SliderText.h"
+#include "shell/TogTextFlip.h"
 #include "sequencer/PatternText.h"
 #include "sequencer/Tuning.h"
 #include "shell/GlobalControls.h"
@@ -170,6 +172,14 @@ void BuildNoteControls(engine::Object& parent, Kovra& kv) {
     kv.rollSli = &ValueSlider(notes, "Roll", {16, y(4), w, h}, "Roll", 1, 8, 1, true, 0);
     kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", pattern_text::kLengthMin,
                                  pattern_text::kLengthMax, 25, true, 0);
+    // Length reads in steps on its value label: half steps halved, "off" where the note rings out.
+    if (auto* shown = notes.FindChild("Length Value")) {
+        SliderText& lengthText = kv.lengthSli->GetObject().AddComponent<SliderText>();
+        lengthText.handleText = shown->GetComponent<engine::Text>();
+        lengthText.length = true;
+        lengthText.UpdateText(kv.lengthSli->Value());
+        kv.lengthSli->OnValueChanged().AddListener([&lengthText](float v) { lengthText.UpdateText(v); });
+    }
     if (engine::Object* handle = kv.pitchSli->HandleRect()) {
         engine::Text& t = engine::MakeText(*handle, "Pitch Handle Text", {-20, 0, 68, 27}, "0", 12, engine::Color::Black());
         t.GetObject().rect.Stretch();
@@ -236,6 +246,14 @@ void BuildSampleChooser(engine::Object& parent, Kovra& kv) {
     engine::Object& chooser = Panel(parent, "Sample Chooser", {6, 206, 1000, 150});
     Label(chooser, "Title", {16, 106, 200, 36}, "Sample", 28);
     kv.byPack = &engine::MakeToggle(chooser, "By Pack", {16, 60, 170, 36}, "By pack", true);
+    // The toggle's label says how the list is sorted now.
+    if (engine::Object* label = kv.byPack->GetObject().FindChild("Label")) {
+        TogTextFlip& flip = kv.byPack->GetObject().AddComponent<TogTextFlip>();
+        flip.label = label->GetComponent<engine::Text>();
+        flip.textOn = "By pack";
+        flip.textOff = "By type";
+        kv.byPack->OnValueChanged().AddListener([&flip](bool on) { flip.ModeTog(on); });
+    }
     kv.kovraDrop = &engine::MakeDropdown(chooser, "Sample List", {200, 100, 330, 40}, {});
     kv.sampSli = &engine::MakeSlider(chooser, "Sample Slider", {200, 56, 330, 36}, 0, 0, 0, true);
     engine::Button& previous = engine::MakeButton(chooser, "Previous Sample", {200, 8, 80, 40}, "<");
@@ -291,6 +309,18 @@ void BuildRowTools(engine::Object& parent, Kovra& kv) {
     muteButton.OnClick().AddListener([&kv] { kv.Mute(); });
     soloButton.OnClick().AddListener([&kv] { kv.Solo(); });
     kv.shiftSli->OnValueChanged().AddListener([&kv](float v) { kv.SliderShift(v); });
+    // The shift as the fraction of a step it is, on the slider's handle.
+    if (engine::Object* handle = kv.shiftSli->HandleRect()) {
+        engine::Text& t = engine::MakeText(*handle, "Row Shift Handle Text", {-20, 0, 68, 27}, "0", 12, engine::Color::Black());
+        t.GetObject().rect.Stretch();
+        t.SetAlignment(engine::TextAnchor::MiddleCenter);
+        t.SetWrap(false);
+        SliderText& shiftText = kv.shiftSli->GetObject().AddComponent<SliderText>();
+        shiftText.handleText = &t;
+        shiftText.s = kv.shiftSli;
+        shiftText.shift = true;
+        kv.shiftSli->OnValueChanged().AddListener([&shiftText](float v) { shiftText.UpdateText(v); });
+    }
 }
 
 // The selection tools, one button each.

@@ -256,7 +256,7 @@ TEST(Process, ASignalClosesTheWindowAsTheWindowsCloseButtonDoes) {
     if (!x.Absent().empty()) GTEST_SKIP() << x.Absent();
     for (int signal : {SIGINT, SIGTERM}) {
         const fs::path dir = Fresh("window-signal-" + std::to_string(signal));
-        AppRun run{{"--data", (dir / "data").string()}, dir / "output.txt", -1, ""};
+        AppRun run{{"--no-tour", "--data", (dir / "data").string()}, dir / "output.txt", -1, ""};
         run.display = x.Display();
         const pid_t pid = Start(run);
         // Well into its start-up sequence.

@@ -335,7 +335,8 @@ struct NoTransport : AppControls {
     void Open(const std::string&) override {}
 };
 
-// Twelve windows: the eight of today's table, added out of order, and four that it does not list.
+// Twelve windows: those of today's table, added out of order, and those it does not list (these
+// follow in the order they were added).
 struct TwelveWindowDock {
     engine::Runtime rt;
     NoTransport* gc = nullptr;
@@ -377,7 +378,7 @@ struct TwelveWindowDock {
         }
         EXPECT_EQ(order, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
                                                    "Dock Genre", "Dock Effects", "Dock Record", "Dock Files",
-                                                   "Dock Timeline", "Dock Autotune", "Dock Help", "Dock Live"}));
+                                                   "Dock Timeline", "Dock Help", "Dock Autotune", "Dock Live"}));
     }
 };
 
