@@ -76,6 +76,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildSequencer(rt, area, s);
     screen::BuildShell(area, s, dataFolder);
     screen::BuildRecord(rt, area, s, dataFolder);
+    screen::BuildAutotuneWindow(rt, area, s);
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
     // Every window opens behind the loading screen; the sequencer last, so that it is in front

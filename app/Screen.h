@@ -21,6 +21,7 @@ class Kovra;
 class Record;
 class Velkor;
 class Template;
+class AutotuneRecord;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -32,6 +33,7 @@ struct Screen {
     Record* rec = nullptr;
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
+    AutotuneRecord* autotuneScreen = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

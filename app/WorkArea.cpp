@@ -42,6 +42,7 @@ constexpr const char* kDockOrder[] = {
     "Genre Window",
     "Effects Window",
     "Record",
+    "Autotune Window",
     "File Browser",
     "Timeline Window",
 };
