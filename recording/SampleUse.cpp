@@ -156,9 +156,8 @@ void sampleUse::OnDestroy() {
 void sampleUse::Update() {
     if (listening && RecordingHoldsMicrophone()) StopMicrophone();  // a take took the microphone
     if (!listening) {
-        if (!noteText || noteText->GetText() != kBusyText) {
-            if (noteText) noteText->SetText("Note: -");
-        }
+        // The refusal stays up while the take holds the microphone.
+        if (noteText && !(RecordingHoldsMicrophone() && noteText->GetText() == kBusyText)) noteText->SetText("Note: -");
         return;
     }
     auto* mic = GetRuntime().Service<engine::Microphone>();
