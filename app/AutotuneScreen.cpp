@@ -123,16 +123,19 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
     engine::Button& play = engine::MakeButton(content, "Autotune Play", {left + 160, 390, 150, 64}, "Play");
     at.playRecordingButton = &play.GetObject();
     play.OnClick().AddListener([&at] { at.PlayStopRecording(); });
-    engine::Button& share = engine::MakeButton(content, "Autotune Share", {left + 320, 390, 150, 64}, "Share");
+    engine::Button& share = engine::MakeButton(content, "Autotune Share", {left + 320, 390, 150, 64}, "Share take");
     at.shareButton = &share.GetObject();
     share.OnClick().AddListener([&at] { at.ShareButton(); });
     share.GetObject().SetActive(false);  // shown once there is a take
-    engine::Button& trim = engine::MakeButton(content, "Autotune Trim", {left + 480, 390, 150, 64}, "Trim");
+    engine::Button& trim = engine::MakeButton(content, "Autotune Trim", {left + 480, 390, 150, 64}, "Trim take");
     at.trimButton = &trim.GetObject();
     trim.OnClick().AddListener([&at] { at.TrimClip(); });
     trim.GetObject().SetActive(false);
+    for (engine::Button* b : {&share, &trim})
+        if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(22);
     engine::Button& silence = engine::MakeButton(content, "Remove Silence", {left + 640, 390, 200, 64}, "Remove silence");
     silence.OnClick().AddListener([&at] { at.RemoveSilenceFromEnds(); });
+    if (auto* label = silence.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
 
     // The waveform view with the play head above it and the crop sliders below.
     engine::Image& view = engine::MakeImage(content, "Autotune Waveform", {left, 190, wide, 150}, {0.5f, 0.5f, 0.5f, 1});

@@ -42,9 +42,9 @@ constexpr const char* kDockOrder[] = {
     "Genre Window",
     "Effects Window",
     "Record",
-    "Autotune Window",
     "File Browser",
     "Timeline Window",
+    "Autotune Window",
 };
 constexpr float kDockGap = 8;
 // The status line's place in the top bar.

@@ -49,7 +49,9 @@ void AutotuneRecord::Show(engine::Object* o, bool shown) {
 }
 
 std::shared_ptr<engine::AudioClip> AutotuneRecord::Take() const {
-    return currentAsrc ? currentAsrc->Clip() : nullptr;
+    // Only the take this screen put on the source: the corrector's source may play other clips.
+    const std::shared_ptr<engine::AudioClip> clip = currentAsrc ? currentAsrc->Clip() : nullptr;
+    return clip && clip == take_.lock() ? clip : nullptr;
 }
 
 void AutotuneRecord::Start() {
@@ -160,6 +162,7 @@ void AutotuneRecord::ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const s
     if (!clip || clip->Frames() == 0 || !currentAsrc) return;
     clip->SetName(clipName.empty() ? "untitled" : clipName);
     currentAsrc->SetClip(clip);
+    take_ = clip;
     isplaying = false;  // a new clip on the source is stopped
     if (wfDraw) wfDraw->StartWaveFormGeneration(clip);
     if (firstRecording) {
@@ -243,6 +246,7 @@ void AutotuneRecord::ExportFailed(const std::string& text) {
     exportRunning_ = false;
     if (currentAsrc) {
         if (saveClip) currentAsrc->SetClip(saveClip);
+        take_ = saveClip;
         currentAsrc->SetLoop(true);
     }
     if (popUp) popUp->SetActive(false);
@@ -261,7 +265,10 @@ void AutotuneRecord::Share() {
     } else {
         SetInfo("No recording to share");
     }
-    if (currentAsrc && saveClip) currentAsrc->SetClip(saveClip);
+    if (currentAsrc && saveClip) {
+        currentAsrc->SetClip(saveClip);
+        take_ = saveClip;
+    }
     if (popUp) popUp->SetActive(false);
     exportRunning_ = false;
 }
@@ -297,6 +304,7 @@ void AutotuneRecord::RemoveSilenceFromEnds() {
         Velkor::RemoveSilenceFromEndOfAudioClip(Velkor::RemoveSilenceFromFrontOfAudioClip(clip));
     cut->SetName(name);
     currentAsrc->SetClip(cut);
+    take_ = cut;
     isplaying = false;
     const bool saved = r->ExportClip(name, cut,
                                      [this](std::shared_ptr<engine::AudioClip> c, const std::string& n) {

@@ -118,6 +118,7 @@ private:
     // Reloads the export and hands it to ClipLoaded, or fails the export.
     engine::Routine ReloadExport();
 
+    std::weak_ptr<engine::AudioClip> take_;  // the take this screen put on the source
     bool exportRunning_ = false;
     bool micRecording_ = false;  // which kind runs: the take's microphone, else the export's capture
     engine::Ticks startTicks_ = 0;

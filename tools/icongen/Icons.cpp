@@ -207,12 +207,15 @@ double StaffRow(int place) { return 128.0 - (34.0 + 32.0 * place) * 128.0 / 1024
 
 Icon Staff() {
     // The bass staff (G2 to A3) and the treble staff (E4 to F5), joined at both ends.
-    constexpr double kLine = 1.6, kLeft = 8, kRight = 120;
+    // On white paper, so that it reads on the dark panel, with the gap for middle C.
+    constexpr double kLine = 1.1, kLeft = 8, kRight = 120;
     std::vector<Shape> parts;
     for (int place : {5, 7, 9, 11, 13, 17, 19, 21, 23, 25})
         parts.push_back(Segment({kLeft, StaffRow(place)}, {kRight, StaffRow(place)}, kLine));
-    for (double x : {kLeft, kRight}) parts.push_back(Segment({x, StaffRow(25)}, {x, StaffRow(5)}, 3));
-    return Ink(Union(std::move(parts)));
+    for (double x : {kLeft, kRight}) parts.push_back(Segment({x, StaffRow(25)}, {x, StaffRow(5)}, 2.5));
+    const double middle = (StaffRow(25) + StaffRow(5)) / 2, half = (StaffRow(5) - StaffRow(25)) / 2;
+    Shape paper = Box({64, middle}, {(kRight - kLeft) / 2, half});
+    return {{{paper, kWhite}, {Union(std::move(parts)), kInk}}};
 }
 
 // A filled head drawn wide and flat, as the picture is shown twice as tall as it is wide.
