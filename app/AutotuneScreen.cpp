@@ -42,7 +42,7 @@ public:
     engine::Slider* rightcropSli = nullptr;
     engine::Slider* leftcropSli = nullptr;
 
-    void StartWaveFormGeneration(std::shared_ptr<engine::AudioClip> clip) override {
+    void StartWaveFormGeneration(const std::shared_ptr<engine::AudioClip>& clip) override {
         if (!clip || !playbackSli || !rightcropSli || !leftcropSli) return;
         const double values = static_cast<double>(clip->Frames()) * clip->Channels();
         leftcropSli->SetValue(0);

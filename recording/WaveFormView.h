@@ -12,5 +12,5 @@ class AudioClip;
 class WaveFormView {
 public:
     virtual ~WaveFormView() = default;
-    virtual void StartWaveFormGeneration(std::shared_ptr<engine::AudioClip> clip) = 0;
+    virtual void StartWaveFormGeneration(const std::shared_ptr<engine::AudioClip>& clip) = 0;
 };
