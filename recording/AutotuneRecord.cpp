@@ -1,7 +1,6 @@
 #include "recording/AutotuneRecord.h"
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
@@ -122,8 +121,8 @@ void AutotuneRecord::ListenerStartStop() {
             return;
         }
         SetInfo("Done.");
-        // Reloaded here rather than by the recorder, so that a failed reload is seen.
-        StartRoutine(ReloadExport());
+        // Read back here rather than reloaded by the recorder, so that a failure is seen.
+        CheckExport();
         return;
     }
     SetInfo("Audio recording...");
@@ -219,25 +218,16 @@ engine::Routine AutotuneRecord::FinishExporting() {
     if (currentAsrc) currentAsrc->SetLoop(true);
 }
 
-engine::Routine AutotuneRecord::ReloadExport() {
+void AutotuneRecord::CheckExport() {
     Velkor* r = Recorder();
-    engine::AudioEngine* engine = GetRuntime().Service<engine::AudioEngine>();
-    if (!r || !engine) {
+    const std::filesystem::path file = r ? r->RecordingsFolder() / (std::string(kTakeName) + ".wav") : std::filesystem::path();
+    // Only the file's path is shared: its header is read back, not its 100 MB of samples.
+    if (!r || !engine::WavFileFrames(file)) {
+        engine::Log::Error("The export " + file.string() + " does not read back as a WAV file");
         ExportFailed(kCannotExport);
-        co_return;
+        return;
     }
-    const std::string url = "file://" + (r->RecordingsFolder() / (std::string(kTakeName) + ".wav")).string();
-    // Only handed on to the share: held compactly, and dropped after it.
-    std::shared_ptr<engine::AudioLoadRequest> request =
-        engine->RequestClip(url, engine::SampleStorage::Pcm16, engine::LengthLimit::None);
-    engine::WaitUntil done{[request] { return request->IsDone(); }};
-    co_await done;
-    if (!request->Error().empty()) {
-        engine::Log::Error(request->Error());
-        ExportFailed(kCannotExport);
-        co_return;
-    }
-    ClipLoaded(request->Clip(), kTakeName);
+    ClipLoaded(nullptr, kTakeName);
 }
 
 void AutotuneRecord::ExportFailed(const std::string& text) {

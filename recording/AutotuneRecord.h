@@ -9,8 +9,9 @@
 // take to its crop sliders, cuts silence off both ends and sets the recording gain.
 //
 // The export ends when the take has played and the mix is silent, or at the take's length plus
-// three seconds when the mix never falls silent (the sequencer may be playing). A failed write
-// or reload puts the take back, lowers the busy panel and says so in `info`.
+// three seconds when the mix never falls silent (the sequencer may be playing). The written file
+// is read back (its header: only its path is shared, so its samples are not loaded again); a
+// failed write or read-back puts the take back, lowers the busy panel and says so in `info`.
 //
 // The screen changes its state only when the recorder accepted a start; a refused start leaves
 // it idle. Main thread only.
@@ -115,8 +116,8 @@ private:
     engine::Routine playstopTimer();
     engine::Routine ExportRoutine();
     engine::Routine FinishExporting();
-    // Reloads the export and hands it to ClipLoaded, or fails the export.
-    engine::Routine ReloadExport();
+    // Reads the export back and hands it to ClipLoaded to share, or fails the export.
+    void CheckExport();
 
     std::weak_ptr<engine::AudioClip> take_;  // the take this screen put on the source
     bool exportRunning_ = false;

@@ -6,9 +6,9 @@
 // file is reloaded and shared and the take restored. One iteration is one whole run.
 //
 // Counters:
-//   rss_growth_MB  the highest resident memory seen during the run (sampled every virtual second
-//                  and right after the share) less the resident memory just before it (aim: at
-//                  most the file's 106 MB)
+//   rss_growth_MB  the highest resident memory during the run (the kernel's high-water mark,
+//                  reset just before it) less the resident memory just before it (aim: at most
+//                  the file's 106 MB)
 //   rss_after_MB   the resident memory two seconds after the share, less the same start
 //   file_MB        the size of the exported file
 //   realtime_x     seconds of take per second of wall time
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <numbers>
 
 #include <malloc.h>
@@ -37,6 +38,18 @@ namespace {
 constexpr int kFps = 60;
 constexpr int kRate = 44'100;
 constexpr int kTakeSeconds = 599;
+
+// The highest resident memory since the last ResetPeak (the kernel's high-water mark, so that
+// a peak inside one frame counts too).
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -80,6 +93,7 @@ void BM_AutotuneExportMemory(benchmark::State& state) {
         app->RunFrames(10);
         ::malloc_trim(0);
         const double before = ResidentMegabytes();
+        ResetPeak();
         double high = before;
         state.ResumeTiming();
 
@@ -87,7 +101,7 @@ void BM_AutotuneExportMemory(benchmark::State& state) {
             at.ShareButton();
             for (int frame = 0; frame < kFps * (kTakeSeconds + 30) && at.ExportRunning(); ++frame) {
                 app->RunFrames(1);
-                if (frame % kFps == 0) high = std::max(high, ResidentMegabytes());
+                high = std::max(high, ResidentMegabytes());
             }
             high = std::max(high, ResidentMegabytes());
             if (at.ExportRunning()) state.SkipWithError("the export did not end");
@@ -97,6 +111,7 @@ void BM_AutotuneExportMemory(benchmark::State& state) {
                 high = std::max(high, ResidentMegabytes());
             }
         }
+        high = std::max(high, PeakMegabytes());
         app->RunFrames(2 * kFps);
         ::malloc_trim(0);
         const double rest = ResidentMegabytes();
