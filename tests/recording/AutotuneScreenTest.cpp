@@ -13,15 +13,16 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/Runtime.h"
+#include "engine/dsp/PitchTracker.h"
 #include "engine/platform/Share.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "recording/AutotuneRecord.h"
-#include "engine/dsp/PitchTracker.h"
 #include "recording/RecordingFile.h"
 #include "recording/Template.h"
 #include "recording/Velkor.h"
+#include "sequencer/KV_Note.h"
 #include "support/AppFixture.h"
 #include "support/ReadRecording.h"
 #include "support/Tones.h"
@@ -283,5 +284,27 @@ TEST(AutotuneScreen, WithNothingOnTheSourceThereIsNothingToShare) {
     f.at().Share();
     EXPECT_EQ(f.Info(), "No recording to share");
     EXPECT_TRUE(engine::SharedItems().empty());
+    EXPECT_FALSE(f.at().popUp->ActiveSelf());
+}
+
+TEST(AutotuneScreen, AnExportEndsAtTheTakesLengthAndThreeSecondsWhenTheMixNeverFallsSilent) {
+    AutotuneApp f;
+    const int rate = f.audio().OutputRate();
+    TestMic mic(f, HarmonicTone([](double) { return 262.0; }, 2.5, rate), rate);
+    f.RecordTake(2.0);
+    // The sequencer plays a long note on every step meanwhile, so the mix is never silent.
+    SampleRef drone = f.AddSample(testing_support::BlockClip("drone", rate, 0.2f), 0);
+    for (int j = 0; j < 16; ++j)
+        f.kv().NoteAt(0, j)->Create(*drone, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    f.kv().PlayPause();
+    f.Seconds(0.5);
+    engine::ClearSharedItems();
+    const double start = f.app().GetRuntime().Time();
+    f.at().ShareButton();
+    for (int k = 0; k < 1200 && f.at().ExportRunning(); ++k) f.Frames(1);
+    EXPECT_FALSE(f.at().ExportRunning());
+    ASSERT_EQ(engine::SharedItems().size(), 1u);
+    // 1.5 s before the take plays, its 2 s, the 3 s allowed after it and the 1 s before the stop.
+    EXPECT_NEAR(f.app().GetRuntime().Time() - start, 1.5 + 2.0 + 3.0 + 1.0, 0.1);
     EXPECT_FALSE(f.at().popUp->ActiveSelf());
 }
