@@ -1,9 +1,12 @@
 // The live autotune: its own mixer (a channel strip on the master, whose pitch shifter is the
 // corrector), the source that plays through it, the controller, and the key and scale controls
-// on the rack's autotune page.
+// on the rack's autotune page. Then the autotune screen, a work-area window: a voice take
+// recorded from the microphone loops through the corrector; it can be cut, exported and shared.
+// Beside it the sing-along staff.
 
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
+#include "app/WorkArea.h"
 #include "effects/AutotuneScale.h"
 #include "effects/Effects.h"
 #include "engine/audio/AudioEngine.h"
@@ -11,12 +14,48 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/dsp/ChannelStrip.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "recording/AutotuneRecord.h"
+#include "recording/SampleUse.h"
 #include "recording/Template.h"
+#include "recording/Velkor.h"
+#include "recording/WaveFormView.h"
+#include "shell/GlobalControls.h"
+#include "workspace/WindowController.h"
 
 namespace screen {
+
+namespace {
+
+// The screen's waveform view until the shared waveform picture lands: loading a clip sets the
+// ranges of the play-head and crop sliders, as the view does; the view itself shows its gray
+// ground only.
+class SliderRangesView : public engine::Component, public WaveFormView {
+public:
+    engine::Slider* playbackSli = nullptr;
+    engine::Slider* rightcropSli = nullptr;
+    engine::Slider* leftcropSli = nullptr;
+
+    void StartWaveFormGeneration(const std::shared_ptr<engine::AudioClip>& clip) override {
+        if (!clip || !playbackSli || !rightcropSli || !leftcropSli) return;
+        const double values = static_cast<double>(clip->Frames()) * clip->Channels();
+        leftcropSli->SetValue(0);
+        playbackSli->SetValue(0);
+        for (engine::Slider* s : {playbackSli, rightcropSli, leftcropSli}) {
+            s->SetMinValue(0);
+            s->SetMaxValue(values);
+        }
+        rightcropSli->SetValue(values);
+    }
+};
+
+}  // namespace
 
 void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& s) {
     Effects& fx = *s.fx;
@@ -52,6 +91,103 @@ void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& s) {
     fx.autoFFTSlider->OnValueChanged().AddListener([&mixer](float v) { mixer.SetFloat("autoFFT", v); });
     fx.autoOverlapSlider->OnValueChanged().AddListener([&mixer](float v) { mixer.SetFloat("autoOverlap", v); });
     s.autotune = &autotune;
+}
+
+void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
+    (void)rt;
+    const engine::Rect shown{330, 200, 1260, 640};
+    auto window = area.AddWindow({"Autotune Window", "Autotune", {shown.x, shown.y, shown.w, shown.h + kTitleBarHeight},
+                                  "REC records your voice from the microphone (Stop ends the take, at most "
+                                  "599 seconds); the take is saved as \"Autotune\" in the Recordings folder, over "
+                                  "the last one, and loops through the autotune, which moves it onto the key and "
+                                  "scale of the effects' Autotune page. The sliders under the picture set where "
+                                  "the loop starts and ends and where it plays; Trim keeps only that part, Remove "
+                                  "silence cuts the quiet ends. Share plays the take once through the autotune, "
+                                  "saves what you hear as \"Autotune\" and shares that file. Gain sets how loud "
+                                  "the microphone is recorded.\n"
+                                  "Sing along: press its button and sing; it shows the note you sing on the staff."});
+    engine::Object& content = window.content;
+    AutotuneRecord& at = window.controller.GetObject().AddComponent<AutotuneRecord>();
+    at.recorder = s.recorder;
+    at.gc = s.gc;
+    at.currentAsrc = s.autotune ? s.autotune->aud : nullptr;
+
+    const float left = 20, wide = 840;
+    Label(content, "Autotune Title", {left, 580, 400, 44}, "Autotune", 30);
+    at.info = &Label(content, "Autotune Info", {left, 530, wide, 40}, "", 22, kDim);
+    at.time = &Label(content, "Autotune Time", {left, 480, wide, 44}, "0:00", 28);
+
+    engine::Button& rec = engine::MakeButton(content, "Autotune Record", {left, 390, 150, 64}, "REC");
+    at.micRecordButton = &rec.GetObject();
+    rec.OnClick().AddListener([&at] { at.MicStartStop(); });
+    engine::Button& play = engine::MakeButton(content, "Autotune Play", {left + 160, 390, 150, 64}, "Play");
+    at.playRecordingButton = &play.GetObject();
+    play.OnClick().AddListener([&at] { at.PlayStopRecording(); });
+    engine::Button& share = engine::MakeButton(content, "Autotune Share", {left + 320, 390, 150, 64}, "Share take");
+    at.shareButton = &share.GetObject();
+    share.OnClick().AddListener([&at] { at.ShareButton(); });
+    share.GetObject().SetActive(false);  // shown once there is a take
+    engine::Button& trim = engine::MakeButton(content, "Autotune Trim", {left + 480, 390, 150, 64}, "Trim take");
+    at.trimButton = &trim.GetObject();
+    trim.OnClick().AddListener([&at] { at.TrimClip(); });
+    trim.GetObject().SetActive(false);
+    for (engine::Button* b : {&share, &trim})
+        if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(22);
+    engine::Button& silence = engine::MakeButton(content, "Remove Silence", {left + 640, 390, 200, 64}, "Remove silence");
+    silence.OnClick().AddListener([&at] { at.RemoveSilenceFromEnds(); });
+    if (auto* label = silence.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
+
+    // The waveform view with the play head above it and the crop sliders below.
+    engine::Image& view = engine::MakeImage(content, "Autotune Waveform", {left, 190, wide, 150}, {0.5f, 0.5f, 0.5f, 1});
+    SliderRangesView& ranges = view.GetObject().AddComponent<SliderRangesView>();
+    at.wfDraw = &ranges;
+    auto slider = [&](const std::string& name, const std::string& label, float y) -> engine::Slider& {
+        Label(content, name + " Label", {left, y, 150, 30}, label, 18, kDim);
+        return engine::MakeSlider(content, name, {left + 160, y, wide - 160, 30}, 0, 1, 0, true);
+    };
+    at.playbackSli = &slider("Autotune Position", "Play head", 346);
+    at.leftcropSli = &slider("Autotune Crop Start", "Loop start", 150);
+    at.rightcropSli = &slider("Autotune Crop End", "Loop end", 112);
+    at.rightcropSli->SetValue(1);
+    ranges.playbackSli = at.playbackSli;
+    ranges.leftcropSli = at.leftcropSli;
+    ranges.rightcropSli = at.rightcropSli;
+    at.playbackSli->OnPress().AddListener([&at] { at.PlayHeadPointerDown(); });
+    at.playbackSli->OnRelease().AddListener([&at](float) { at.PlayHeadPointerUp(); });
+    at.playbackSli->OnValueChanged().AddListener([&at](float) { at.PlayHeadPositionChange(); });
+
+    engine::Slider& gain = ValueSlider(content, "Autotune Gain", {left, 40, 520, 40}, "Gain", 0, 1,
+                                       s.recorder ? s.recorder->outputVol : 0.65f, false);
+    gain.OnValueChanged().AddListener([&at](float v) { at.OutputVolumeChange(v); });
+
+    // The sing-along staff on the right.
+    const engine::Rect singRect{shown.w - 380, 10, 370, shown.h - 20};
+    engine::Object& sing = Panel(content, "Sing Along", singRect);
+    sampleUse& display = sing.AddComponent<sampleUse>();
+    display.panel = &sing;
+    engine::Image& staff = engine::MakeImage(sing, "Staff", {0, 0, 100, 100});
+    staff.SetPicture(LoadIcon("Staff"));
+    engine::Image& note = engine::MakeImage(sing, "Note", {0, 0, 10, 10});
+    note.SetPicture(LoadIcon("Note"));
+    engine::Image& sharp = engine::MakeImage(sing, "Sharp Note", {0, 0, 10, 10});
+    sharp.SetPicture(LoadIcon("SharpNote"));
+    display.score = &staff.GetObject();
+    display.noteGraph = &note.GetObject();
+    display.noteSharpGraph = &sharp.GetObject();
+    display.noteText = &Label(sing, "Sing Along Note", {220, singRect.h - 70, 150, 60}, "Note: -", 22);
+    engine::Button& listen = engine::MakeButton(sing, "Sing Along Button", {10, singRect.h - 70, 200, 60},
+                                                sampleUse::kStartText);
+    if (auto* label = listen.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(16);
+    display.button = &listen.GetObject();
+    listen.OnClick().AddListener([&display] { display.StartStop(); });
+
+    // The busy panel covers the screen while an export plays and is written.
+    engine::Object& busy = Panel(content, "Autotune Exporting", {0, 0, shown.w, shown.h}, {0, 0, 0, 0.7f});
+    Label(busy, "Autotune Exporting Text", {0, 280, shown.w, 80}, "Exporting...", 32)
+        .SetAlignment(engine::TextAnchor::MiddleCenter);
+    busy.SetActive(false);
+    at.popUp = &busy;
+    s.autotuneScreen = &at;
 }
 
 }  // namespace screen

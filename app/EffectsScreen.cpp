@@ -143,9 +143,8 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     std::vector<std::string> channelNames;
     for (int r = 0; r < fx.numRows; ++r) channelNames.push_back("Row " + std::to_string(r + 1));
     fx.channelChoice = &engine::MakeDropdown(panel, "Channel Choice", {16, 314, 300, 40}, channelNames);
-    // The autotune page waits for the recorder, which drives it; until then it is not offered.
     fx.effectsChoice = &engine::MakeDropdown(panel, "Page Choice", {326, 314, 238, 40},
-                                             {"Filters", "Modulation", "Echo & Reverb"});
+                                             {"Filters", "Modulation", "Echo & Reverb", "Autotune"});
 
     const engine::Rect pageRect{10, 8, 864, 298};
     auto page = [&](const std::string& name) -> engine::Object& {
@@ -197,7 +196,6 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     EffectSlider(autotune, fx, &Effects::autoWetSlider, {10, row(0), w, h});
     EffectSlider(autotune, fx, &Effects::autoFFTSlider, {10, row(1), w, h});
     EffectSlider(autotune, fx, &Effects::autoOverlapSlider, {10, row(2), w, h});
-    autotune.SetActive(false);
 
     // The first page in front.
     fx.pages.front()->SetSiblingIndex(99);

@@ -80,6 +80,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildRecord(rt, area, s, dataFolder);
     // A new recording shows in the file browser at once.
     if (s.rec && s.browserUI) s.rec->filesChanged = [ui = s.browserUI] { ui->Refresh(); };
+    screen::BuildAutotuneWindow(rt, area, s);
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
     screen::BuildHelp(rt, area, *s.canvas, s);

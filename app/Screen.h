@@ -23,6 +23,7 @@ class OnBoardingListener;
 class Record;
 class Velkor;
 class Template;
+class AutotuneRecord;
 
 struct Screen {
     engine::Object* canvas = nullptr;
@@ -36,6 +37,7 @@ struct Screen {
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
     OnBoardingListener* tour = nullptr;  // the first-run tour
+    AutotuneRecord* autotuneScreen = nullptr;
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

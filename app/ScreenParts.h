@@ -52,6 +52,9 @@ void BuildFileBrowser(WorkArea& area, Screen& screen, const std::filesystem::pat
 void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& screen, const std::filesystem::path& dataFolder);
 // After the effects: the autotune's mixer, source and controller, and its key and scale controls.
 void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& screen);
+// The autotune screen's window and the sing-along staff; after the recorder, which it records
+// and exports through.
+void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& screen);
 // The pattern list's buttons; binds the arrangement slider's release (the slider must exist).
 void BuildPatternList(engine::Object& parent, Kovra& kv);
 // The genre window: genre chooser, train, generate, modify and humanize, the generation options,

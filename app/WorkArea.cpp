@@ -45,6 +45,7 @@ constexpr const char* kDockOrder[] = {
     "File Browser",
     "Timeline Window",
     "Help Window",
+    "Autotune Window",
 };
 constexpr float kDockGap = 8;
 // The status line's place in the top bar.

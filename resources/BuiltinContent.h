@@ -79,10 +79,10 @@ inline constexpr std::array<std::string_view, 13> kGenres{
     "Dub-Dubstep", "Garage", "Moombahton", "Trance", "Hardcore", "Other-None"};
 
 // Pictures besides the twelve type icons: transport, the missing-sample picture, the file
-// browser and the windows' buttons.
-inline constexpr std::array<std::string_view, 22> kPictures{
+// browser, the windows' buttons and the sing-along staff with its notes.
+inline constexpr std::array<std::string_view, 25> kPictures{
     "Play", "Pause", "Error", "Drive", "Folder", "File", "Favourite", "Search",
     "Undo", "Redo", "Save", "Open", "New", "Export", "Record", "Stop",
-    "Mic", "Close", "Next", "Previous", "Settings", "Help"};
+    "Mic", "Close", "Next", "Previous", "Settings", "Help", "Staff", "Note", "SharpNote"};
 
 }  // namespace content

@@ -122,7 +122,7 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
                                                  "Dock Genre", "Dock Effects", "Dock Record", "Dock Files",
-                                                 "Dock Timeline", "Dock Help"}));
+                                                 "Dock Timeline", "Dock Help", "Dock Autotune"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");
@@ -275,10 +275,10 @@ TEST(WorkArea, NamesOfTheScreenStillReachTheirControls) {
 
 TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
     LiveScreen s;
-    // The autotune page waits for the autotune screen that plays through the corrector.
+    // The rack offers its autotune page, which the autotune screen plays through.
     EXPECT_TRUE(s.Find("Play Choice").ActiveInHierarchy());
     EXPECT_TRUE(s.Find("Arrangement").ActiveInHierarchy());
-    EXPECT_FALSE(s.Find("Autotune Page").ActiveInHierarchy());
+    EXPECT_TRUE(s.Find("Autotune Page").ActiveInHierarchy());
 
     std::map<std::string, std::string> seen;  // label -> control
     auto note = [&](const std::string& label, const engine::Object& control) {
@@ -287,6 +287,9 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
         if (control.Name().ends_with(" Help") || control.Name().ends_with(" Close Help")) return;
         // The timeline's transport shows its state as "▶" and "||", in its own window.
         if (control.Name() == "Timeline Play") return;
+        // The autotune screen's transport reads "Play" and "Stop" as the recording window's
+        // does, each in its own window.
+        if (control.Name() == "Autotune Play") return;
         // A closed dialog waits below the canvas, unread; each asks its own question with the
         // usual answers ("Cancel", "Don't save") when it opens.
         auto at = engine::UiInput::ScreenCenterOf(control);

@@ -240,8 +240,6 @@ TEST(AutotuneKeyAndScale, TheRackHandsTheControllerTheListOfTheChosenKeyAndScale
     Template& autotune = *f.app().GetScreen().autotune;
     const std::vector<int> first = autotune.globalList;
     const size_t n = f.Entries();
-    // The page waits, hidden, for the autotune screen that plays through the corrector.
-    f.app().GetRuntime().FindPath("Autotune Page")->SetActive(true);
     f.Set("Autotune Key", "D");  // option 3
     EXPECT_EQ(autotune.globalList, first);
     f.Set("Autotune Scale", "Major");

@@ -198,6 +198,37 @@ Icon Help() {
     return Ink(Union({Arc({64, 64}, 52, 9, 0, 360), mark}));
 }
 
+// ---- the sing-along staff ----
+// The staff picture is shown stretched to 600 x 1024 staff units and the note pictures to 96 x
+// 192; staff place p (diatonic steps above B1) lies 34 + 32 p units above the staff's bottom, and
+// a note picture's head sits 32 units above its own bottom.
+
+double StaffRow(int place) { return 128.0 - (34.0 + 32.0 * place) * 128.0 / 1024.0; }
+
+Icon Staff() {
+    // The bass staff (G2 to A3) and the treble staff (E4 to F5), joined at both ends.
+    // On white paper, so that it reads on the dark panel, with the gap for middle C.
+    constexpr double kLine = 1.1, kLeft = 8, kRight = 120;
+    std::vector<Shape> parts;
+    for (int place : {5, 7, 9, 11, 13, 17, 19, 21, 23, 25})
+        parts.push_back(Segment({kLeft, StaffRow(place)}, {kRight, StaffRow(place)}, kLine));
+    for (double x : {kLeft, kRight}) parts.push_back(Segment({x, StaffRow(25)}, {x, StaffRow(5)}, 2.5));
+    const double middle = (StaffRow(25) + StaffRow(5)) / 2, half = (StaffRow(5) - StaffRow(25)) / 2;
+    Shape paper = Box({64, middle}, {(kRight - kLeft) / 2, half});
+    return {{{paper, kWhite}, {Union(std::move(parts)), kInk}}};
+}
+
+// A filled head drawn wide and flat, as the picture is shown twice as tall as it is wide.
+Shape NoteHead() { return Rotate(Ellipse({84, 106.7}, 26, 9.5), {84, 106.7}, -12); }
+
+Icon Note() { return Ink(Union({NoteHead(), Segment({108, 104}, {108, 12}, 7)})); }
+
+Icon SharpNote() {
+    Shape sharp = Union({Segment({24, 84}, {24, 126}, 4), Segment({40, 80}, {40, 122}, 4),
+                         Segment({14, 101}, {50, 95}, 6), Segment({14, 113}, {50, 107}, 6)});
+    return Ink(Union({NoteHead(), Segment({108, 104}, {108, 12}, 7), sharp}));
+}
+
 }  // namespace
 
 std::vector<NamedIcon> AllIcons() {
@@ -211,6 +242,7 @@ std::vector<NamedIcon> AllIcons() {
         {"New", New()},         {"Export", Export()},     {"Record", Record()},     {"Stop", Stop()},
         {"Mic", Mic()},         {"Close", Close()},       {"Next", Next()},         {"Previous", Previous()},
         {"Settings", Settings()}, {"Help", Help()},
+        {"Staff", Staff()},     {"Note", Note()},         {"SharpNote", SharpNote()},
     };
 }
 
