@@ -89,17 +89,17 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
     engine::Button& play = engine::MakeButton(window, "Timeline Play", {20, 530, 90, 50}, "▶");
     edit.playerpauseBut = play.GetObject().GetComponentInChildren<engine::Text>();
     play.OnClick().AddListener([&edit] { edit.playpause(); });
-    engine::Button& undoButton = engine::MakeButton(window, "Timeline Undo", {120, 530, 110, 50}, "Undo clip");
+    engine::Button& undoButton = engine::MakeButton(window, "Timeline Undo", {120, 530, 140, 50}, "Undo clip");
     undoButton.OnClick().AddListener([&undo] { undo.globalUndoer(); });
-    engine::Button& redoButton = engine::MakeButton(window, "Timeline Redo", {240, 530, 110, 50}, "Redo clip");
+    engine::Button& redoButton = engine::MakeButton(window, "Timeline Redo", {270, 530, 140, 50}, "Redo clip");
     redoButton.OnClick().AddListener([&undo] { undo.globalRedoer(); });
     undo.redoButton = &undoButton.GetObject();
     undo.redotButton = &redoButton.GetObject();
-    Label(window, "Target Label", {380, 530, 100, 50}, "Target", 20, kDim);
+    Label(window, "Target Label", {430, 530, 90, 50}, "Target", 20, kDim);
     engine::Toggle* toggles[4] = {};
     for (int k = 1; k <= 4; ++k) {
         engine::Toggle& t = engine::MakeToggle(window, "Target " + std::to_string(k),
-                                               {470 + 120.0f * static_cast<float>(k - 1), 535, 110, 40},
+                                               {520 + 110.0f * static_cast<float>(k - 1), 535, 100, 40},
                                                std::to_string(k));
         if (engine::Object* l = t.GetObject().FindChild("Label"))
             if (auto* text = l->GetComponent<engine::Text>()) text->SetColor(kLabel);

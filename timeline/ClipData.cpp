@@ -50,13 +50,16 @@ void ClipData::FindTags() {
 void ClipData::StartStep() {
     if (startStepDone_) return;
     startStepDone_ = true;
+    // A new clip comes lifted (its maker says so before this step).
+    if (isReleased) WakeUpdates();
     FindTags();
     channelManager1 = GetRuntime().FindWithTag("ChannelMGR");
     clipslide = GetComponent<engine::Slider>();
     if (!clipslide) return;
     startPos = static_cast<int>(Position() - startOffset);
     if (engine::Object* e = GetRuntime().FindWithTag("edit")) editer = e->GetComponent<editmanager>();
-    if (editer) editer->lastSelClip = &GetObject();
+    // The new clip takes the selection, and the one that had it shows as unselected again.
+    if (editer) editer->Select(this);
     clipfrontLimit = startOffset;
     clipbackLimit = static_cast<int>(clipslide->PreciseMaxValue()) - startOffset;
     sliderChange();
@@ -119,6 +122,7 @@ void ClipData::sliderChange() {
         DragCount = 0;
         if (!mayDrag) startmouseYPos = in->PointerPosition().y;
         mayDrag = true;
+        WakeUpdates();
     }
     startPos = static_cast<int>(pos) - startOffset;
     if (editer && editer->playpauser) editer->playpause();
@@ -294,6 +298,7 @@ void ClipData::releaser() {
     prevValue = prevMoveValue = value = Place();
     prevChannel = prevMoveChannel = channelNum;
     isReleased = true;
+    WakeUpdates();
     if (!channelManager1) channelManager1 = GetRuntime().FindWithTag("ChannelMGR");
     if (channelNum >= 1 && channelNum <= 4) LeaveChannel();
     if (channelManager1) GetObject().SetParent(channelManager1, true);
@@ -423,13 +428,18 @@ float ClipData::DebugPoint(const engine::PointerEventData& press) const {
 void ClipData::holdDown() {
     engine::Log::Info("lit");
     touching = true;
+    WakeUpdates();
 }
 
 void ClipData::holdUp() { touching = false; }
 
 void ClipData::Update() {
-    // A clip at rest costs a frame next to nothing: a timeline holds many.
-    if (!isReleased && !mayDrag && !touching) return;
+    // A clip at rest leaves the frame loop (a timeline holds a thousand); lifting, arming and
+    // touching bring it back.
+    if (!isReleased && !mayDrag && !touching) {
+        SleepUpdates();
+        return;
+    }
     auto* in = GetRuntime().Service<engine::UiInput>();
     const bool held = in && in->PrimaryHeld();
     const bool released = in && in->PrimaryReleasedThisFrame();

@@ -4,21 +4,28 @@
 //   BM_TimelinePlay      one play: the four scheduling passes over 1,000 clips
 //   BM_TimelineDrop      one drop on a full channel: lift, the rules, the sort, the history entry
 //   BM_TimelineFrame/N   one frame of the app with N clips on the timeline (0: an empty one)
+//   BM_TimelineDrawnFrame/N  the same frame with the timeline window open and the screen drawn
+//                        into the 1920 x 1080 headless surface (SDL's software renderer)
 //   BM_TimelineClipMemory  the heap taken by one clip object, its audio aside (bytes_per_clip)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
+#include <SDL.h>
+
 #include <memory>
 #include <vector>
 
 #include "app/App.h"
+#include "engine/render/Renderer.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiDraw.h"
 #include "sequencer/BenchApp.h"
 #include "timeline/Timeline.h"
+#include "workspace/WindowController.h"
 
 namespace {
 
@@ -89,6 +96,19 @@ void BM_TimelineFrame(benchmark::State& state) {
     for (auto _ : state) t.app.RunFrames(1);
 }
 BENCHMARK(BM_TimelineFrame)->Arg(0)->Arg(1'000)->Unit(benchmark::kMicrosecond);
+
+void BM_TimelineDrawnFrame(benchmark::State& state) {
+    FullTimeline t(static_cast<int>(state.range(0)));
+    t.app.GetRuntime().Find("Timeline Window")->GetComponent<WindowController>()->DockButton();
+    t.app.RunFrames(90);  // the window slides in
+    engine::Renderer& r = *t.app.GetRenderer();
+    for (auto _ : state) {
+        t.app.RunFrames(1);
+        engine::DrawScreen(t.app.GetRuntime(), r, {0.11f, 0.12f, 0.14f, 1});
+        SDL_RenderFlush(r.Sdl());
+    }
+}
+BENCHMARK(BM_TimelineDrawnFrame)->Arg(0)->Arg(1'000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_TimelineClipMemory(benchmark::State& state) {
     FullTimeline t(0);

@@ -16,6 +16,14 @@ void Component::StopRoutine(RoutineHandle handle) { GetRuntime().StopRoutine(han
 void Component::StopAllRoutines() { GetRuntime().StopRoutinesOf(this); }
 bool Component::IsRunning(RoutineHandle handle) const { return GetRuntime().IsRunning(handle); }
 
+void Component::WakeUpdates() {
+    if (destroying_ || !object_) return;
+    noUpdate_ = false;
+    if (inUpdateLoop_) return;
+    inUpdateLoop_ = true;
+    GetRuntime().updaters_.push_back(this);
+}
+
 double Component::DeltaTime() const { return GetRuntime().DeltaTime(); }
 double Component::Time() const { return GetRuntime().Time(); }
 

@@ -57,6 +57,13 @@ protected:
     virtual void FixedUpdate() { noFixedUpdate_ = true; }
     virtual void OnDestroy() {}
 
+    // A component whose Update has work only now and then (a timeline clip while it is dragged
+    // among a thousand at rest) leaves the frame loop with SleepUpdates, called from Update or
+    // anywhere else (it leaves after its next Update), and comes back with WakeUpdates before
+    // the work starts again; it then updates from the next frame's loop at the latest.
+    void SleepUpdates() { noUpdate_ = true; }
+    void WakeUpdates();
+
     // Frame time in frame context, the fixed interval in fixed-step context.
     double DeltaTime() const;
     // Seconds since the screen started (the fixed-step time in fixed-step context).
@@ -71,6 +78,7 @@ private:
     bool destroying_ = false;
     bool noUpdate_ = false;
     bool noFixedUpdate_ = false;
+    bool inUpdateLoop_ = true;  // in the runtime's list of updaters (they join it when added)
     mutable std::uint8_t cachedKind_ = 0;
 };
 

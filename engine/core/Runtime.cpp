@@ -143,7 +143,7 @@ void Runtime::RunFrame(Ticks delta) {
         RunFixedStep();
         nextFixed_ += kFixedStepTicks;
     }
-    RunHooks(updaters_, &Component::Update, &Component::noUpdate_);
+    RunHooks(updaters_, &Component::Update, &Component::noUpdate_, &Component::inUpdateLoop_);
     RunFrameRoutines();
     CollectRoutineGarbage();
     RunDestroys();
@@ -161,7 +161,8 @@ void Runtime::RunFor(Ticks duration, Ticks frameDelta) {
     while (time_ + frameDelta <= end) RunFrame(frameDelta);
 }
 
-void Runtime::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo) {
+void Runtime::RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo,
+                       bool Component::*listed) {
     // Components added meanwhile wait for the next loop (they have not started yet anyway).
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
@@ -169,6 +170,7 @@ void Runtime::RunHooks(std::vector<Component*>& list, void (Component::*hook)(),
         if (!c || !c->started_ || c->destroying_ || !c->IsActiveAndEnabled()) continue;
         (c->*hook)();
         if (c->*nothingToDo) {
+            if (listed) c->*listed = false;
             list[i] = nullptr;
             listsHaveGaps_ = true;
         }
@@ -197,7 +199,7 @@ void Runtime::RunPendingStarts() {
 
 void Runtime::RunFixedStep() {
     inFixedStep_ = true;
-    RunHooks(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_);
+    RunHooks(fixedUpdaters_, &Component::FixedUpdate, &Component::noFixedUpdate_, nullptr);
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& r = *routines_[i];
         if (!r.dead && !r.running && r.kind == WaitKind::FixedStep && r.registeredFixed < fixedCount_) Resume(r);

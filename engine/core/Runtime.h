@@ -109,6 +109,7 @@ public:
 
 private:
     friend class Object;
+    friend class Component;
     void Register(Component* component);
     void Resume(RoutineRecord& record);
     void RunPendingStarts();
@@ -121,8 +122,10 @@ private:
     void MarkDestroying(Object* object);
     void CompactLists();
     // Runs `hook` of each started, active and enabled component of `list`, dropping those whose
-    // hook turned out to be the empty default (their `nothingToDo` flag got set).
-    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo);
+    // hook turned out to be the empty default or put itself to sleep (their `nothingToDo` flag
+    // got set); `listed`, when given, is the flag saying a component is in `list`.
+    void RunHooks(std::vector<Component*>& list, void (Component::*hook)(), bool Component::*nothingToDo,
+                  bool Component::*listed);
 
     std::unique_ptr<Object> root_;
     // Counts changes of active flags and parents; objects keep their ActiveInHierarchy until it moves.

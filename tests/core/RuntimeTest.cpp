@@ -1,6 +1,7 @@
 // The frame loop: hook order, deferred starts and destroys, fixed steps and the tick clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -146,6 +147,73 @@ TEST(Runtime, HiddenComponentsIdleAndComeBackInCreationOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"A.Update", "B.Update", "A.Update", "B.Update"}));
     EXPECT_GT(a.fixedSteps, rowSteps);
     EXPECT_GT(b.fixedSteps, 0);
+}
+
+namespace {
+
+class Sleeper : public Probe {
+public:
+    using Probe::Probe;
+    using Component::SleepUpdates;
+    using Component::WakeUpdates;
+};
+
+int Updates(const std::string& id) {
+    return static_cast<int>(std::count(events.begin(), events.end(), id + ".Update"));
+}
+
+}  // namespace
+
+// A component with work only now and then leaves the frame loop while it has none, and comes
+// back once (never twice a frame), whether it went to sleep in its Update or from outside.
+TEST(Runtime, ASleepingComponentLeavesTheFrameLoopUntilItWakes) {
+    events.clear();
+    Runtime rt;
+    auto& a = rt.CreateObject("a").AddComponent<Sleeper>("A");
+    rt.CreateObject("b").AddComponent<Probe>("B");
+    rt.RunFrame(kFrame60);
+    a.onUpdate = [](Probe& p) { static_cast<Sleeper&>(p).SleepUpdates(); };
+    rt.RunFrame(kFrame60);
+    a.onUpdate = nullptr;
+    events.clear();
+    for (int i = 0; i < 3; ++i) rt.RunFrame(kFrame60);
+    EXPECT_EQ(Updates("A"), 0);
+    EXPECT_EQ(Updates("B"), 3);
+
+    a.WakeUpdates();
+    a.WakeUpdates();  // awake already: still one place in the loop
+    events.clear();
+    rt.RunFrame(kFrame60);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(events, (std::vector<std::string>{"B.Update", "A.Update", "B.Update", "A.Update"}));
+
+    // Asleep from outside and woken before its next Update: it never left.
+    a.SleepUpdates();
+    a.WakeUpdates();
+    events.clear();
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(Updates("A"), 1);
+    // Asleep from outside: one more Update, then none.
+    a.SleepUpdates();
+    events.clear();
+    for (int i = 0; i < 3; ++i) rt.RunFrame(kFrame60);
+    EXPECT_EQ(Updates("A"), 1);
+
+    // Woken by another component's Update: from the next frame on; destroyed while awake: gone.
+    auto& b = *rt.Find("b")->GetComponent<Probe>();
+    b.onUpdate = [&a](Probe& self) {
+        a.WakeUpdates();
+        self.onUpdate = nullptr;
+    };
+    events.clear();
+    rt.RunFrame(kFrame60);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(Updates("A"), 1);
+    rt.Destroy(&a.GetObject());
+    events.clear();
+    rt.RunFrame(kFrame60);
+    rt.RunFrame(kFrame60);
+    EXPECT_EQ(Updates("A"), 0);
 }
 
 TEST(Runtime, VirtualClockCountsWholeTicks) {

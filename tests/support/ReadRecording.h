@@ -1,5 +1,6 @@
 #pragma once
-// A recording file as libsndfile reads it: its format and its samples as 16-bit values.
+// A recording file as libsndfile reads it: its format and its samples as 16-bit values and as
+// floats (exact for the app's 32-bit float mix recordings, where 16-bit reads are not scaled).
 
 #include <filesystem>
 #include <vector>
@@ -11,6 +12,7 @@ namespace testkit {
 struct Recording {
     SF_INFO info{};
     std::vector<short> samples;  // empty when the file does not open
+    std::vector<float> levels;   // the same samples as floats
 };
 
 inline Recording ReadRecording(const std::filesystem::path& p) {
@@ -19,6 +21,9 @@ inline Recording ReadRecording(const std::filesystem::path& p) {
     if (!f) return r;
     r.samples.resize(static_cast<std::size_t>(r.info.frames * r.info.channels));
     sf_readf_short(f, r.samples.data(), r.info.frames);
+    r.levels.resize(r.samples.size());
+    sf_seek(f, 0, SEEK_SET);
+    sf_readf_float(f, r.levels.data(), r.info.frames);
     sf_close(f);
     return r;
 }

@@ -2,6 +2,7 @@
 // rules, the bands pick the channel, the limits hold, and a flick lifts a clip.
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/UiInput.h"
 #include "timeline/TimelineFixture.h"
 
@@ -124,6 +125,17 @@ TEST(TimelineDrop, ANewClipThatDoesNotFitIsDestroyedAndLeavesNoHistory) {
     EXPECT_TRUE(t.undo->clips.empty());
     EXPECT_TRUE(t.undo->prevTrans.empty());
     EXPECT_FALSE(t.edit->lastSelClip);
+}
+
+// Only the selected clip shows as selected: each new clip takes the selection from the last one.
+TEST(TimelineDrop, OnlyTheLastClipMadeShowsAsSelected) {
+    TimelineApp t;
+    ClipData& a = t.Place(1, 0, 1'000);
+    ClipData& b = t.Place(2, 0, 1'000);
+    ClipData& c = t.Place(3, 0, 1'000);
+    EXPECT_EQ(t.edit->lastSelClip.Get(), &c.GetObject());
+    EXPECT_EQ(a.Body()->GetColor(), b.Body()->GetColor());
+    EXPECT_NE(c.Body()->GetColor(), a.Body()->GetColor());
 }
 
 TEST(TimelineDrop, ClipsThatCannotLieOnTheTimelineAreRefused) {

@@ -2,7 +2,12 @@
 // the play as its first sample lies from the playhead, on all four channels and at any rate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
+#include "app/ScriptDriver.h"
 #include "engine/audio/AudioEngine.h"
+#include "support/ReadRecording.h"
 #include "timeline/TimelineFixture.h"
 
 using timeline_testing::TimelineApp;
@@ -96,4 +101,59 @@ TEST(TimelinePlayback, PausingStopsEveryClipAndPlayResumesAtThePlayhead) {
     ASSERT_EQ(onsets.size(), 2u);
     EXPECT_EQ(onsets[0], clock);
     EXPECT_EQ(onsets[1], clock + (176'400 - head));
+}
+
+namespace {
+
+// The frames of a recording at which its first channel goes from silence to sound (the
+// in-process capture's threshold).
+std::vector<std::int64_t> FileOnsets(const testkit::Recording& r) {
+    std::vector<std::int64_t> out;
+    bool sounding = false;
+    const int channels = std::max(1, r.info.channels);
+    for (std::int64_t f = 0; f < r.info.frames; ++f) {
+        const bool now = std::fabs(r.levels[static_cast<size_t>(f * channels)]) > 1e-4f;
+        if (now && !sounding) out.push_back(f);
+        sounding = now;
+    }
+    return out;
+}
+
+}  // namespace
+
+// The same heard in the real app as a script records it: the timeline is started, sought, played
+// and recorded through the script driver, the clips are the test's own. The onsets in the file
+// lie exactly as far apart as the clips' first samples, also past 380 s of a 600 s timeline.
+TEST(TimelinePlayback, AScriptedRecordingHasTheOnsetsExactlyAsFarApartAsTheClipStarts) {
+    struct Case {
+        std::string seconds;
+        std::string seek;  // how the script moves the playhead first
+    };
+    const std::filesystem::path dir = std::filesystem::path(QS_TEST_BINARY_DIR) / "timeline-record";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const Case& c : {Case{"30", ""}, Case{"600", "drag Playhead 400 0\n"}}) {
+        TimelineApp t("");
+        ScriptDriver driver(t.f.app());
+        ASSERT_EQ(driver.RunText("tap Dock Bar/Dock Timeline\nwait until Timeline Start\nset \"Timeline Length\" " +
+                                 c.seconds + "\ntap Timeline Start\n" + c.seek),
+                  0)
+            << c.seconds;
+        ASSERT_TRUE(t.edit->Started()) << c.seconds;
+        const std::int64_t head = static_cast<std::int64_t>(t.edit->mainTime->PreciseValue());
+        if (!c.seek.empty()) {
+            ASSERT_GT(head, 16'777'216) << "beyond what a float holds to the sample";
+        }
+        const std::int64_t starts[4] = {head + 44'100, head + 100'003, head + 150'000, head + 222'222};
+        const int rates[4] = {44'100, 48'000, 44'100, 22'050};
+        for (int k = 1; k <= 4; ++k) ASSERT_EQ(t.Place(k, starts[k - 1], 300, rates[k - 1]).startPos, starts[k - 1]);
+
+        const std::filesystem::path file = dir / ("take-" + c.seconds + ".wav");
+        ASSERT_EQ(driver.RunText("record " + file.string() + "\ntap Timeline Play\nwait 6\nstoprecord\n"), 0);
+        const testkit::Recording r = testkit::ReadRecording(file);
+        ASSERT_EQ(r.info.samplerate, 44'100);
+        const std::vector<std::int64_t> onsets = FileOnsets(r);
+        ASSERT_EQ(onsets.size(), 4u) << c.seconds;
+        for (size_t i = 1; i < 4; ++i) EXPECT_EQ(onsets[i] - onsets[0], starts[i] - starts[0]) << c.seconds << " " << i;
+    }
 }
