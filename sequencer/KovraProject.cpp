@@ -82,5 +82,5 @@ engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::o
     p = remembered;
     SwitchPattern();
     UpdateShiftText();
-    if (tempo && tempoSli) tempoSli->SetValue(*tempo);
+    if (tempo) MoveTempoSlider(*tempo);
 }

@@ -15,6 +15,8 @@
 //   NumberText   locale-free number text: fixed decimals, 7 significant digits, strict parsing
 //   AtomicFile   replace a file without ever leaving a half-written one
 //   FileIo       the write, fsync, close and rename calls of user data, with planned failures for tests
+//
+// Builds on: no other engine folder (the standard library and threads).
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Component.h"
