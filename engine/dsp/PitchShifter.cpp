@@ -116,8 +116,9 @@ float FollowedFrequency(float measuredBin, float prior) {
     return away <= 1.0f ? prior + share * (measuredBin - prior) : measuredBin;
 }
 
-// The unit turn for an angle given in turns, taken into [-pi, pi].
-kiss_fft_cpx UnitOfTurns(double turns) {
+// The unit turn for an angle given in turns, taken into [-pi, pi]. Once a peak in every
+// frame: kept inline, as a call there costs a share of the shifter's time.
+[[gnu::always_inline]] inline kiss_fft_cpx UnitOfTurns(double turns) {
     const float turn = Fraction(turns);
     return FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn));
 }
@@ -452,9 +453,11 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
             const float half = move % 2 == 0 ? 1.0f : -1.0f;
             const kiss_fft_cpx before = turns[static_cast<std::size_t>(peak)];
             const float beforePower = before.r * before.r + before.i * before.i;
-            const kiss_fft_cpx rotation = beforePower > 0.0f
-                                              ? ContinuedTurn(before, beforePower, half, gained)
-                                              : StartingTurn(resynthesised[target], measured + gained, x, power_[peak]);
+            kiss_fft_cpx rotation;
+            if (beforePower > 0.0f)
+                rotation = ContinuedTurn(before, beforePower, half, gained);
+            else
+                rotation = StartingTurn(resynthesised[target], measured + gained, x, power_[peak]);
             const kiss_fft_cpx centred{half * rotation.r, half * rotation.i};
             for (int k = lo; k <= hi; ++k) nextTurns[static_cast<std::size_t>(k)] = centred;
             const float c = rotation.r;
