@@ -322,7 +322,8 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
     }
 }
 
-void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
+// The steps are separate for reading; the compiler gets them back as one body.
+[[gnu::flatten]] void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
     const int peakCount = FindPeaks(channel);
     MoveRegions(channel, peakCount, ratio);
     HandOn(channel);
