@@ -163,14 +163,14 @@ void BuildGrid(engine::Runtime& rt, engine::Object& parent, Kovra& kv) {
 void BuildNoteControls(engine::Object& parent, Kovra& kv) {
     engine::Object& notes = Panel(parent, "Note Controls", {12, 4, 600, 526});
     const float w = 568, h = 34;
-    auto y = [](int k) { return 468.0f - 54 * static_cast<float>(k); };
-    kv.levelSli = &ValueSlider(notes, "Level", {16, y(0), w, h}, "Level", 0, 1, 1, false);
-    kv.pitchSli = &ValueSlider(notes, "Pitch", {16, y(1), w, h}, "Pitch", -24, 24, 0, true, 1);
-    kv.panSli = &ValueSlider(notes, "Pan", {16, y(2), w, h}, "Pan", -1, 1, 0, false);
-    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, y(3), w, h}, "Nudge s", pattern_text::kNudgeMin,
+    auto rowY = [](int k) { return 468.0f - 54 * static_cast<float>(k); };
+    kv.levelSli = &ValueSlider(notes, "Level", {16, rowY(0), w, h}, "Level", 0, 1, 1, false);
+    kv.pitchSli = &ValueSlider(notes, "Pitch", {16, rowY(1), w, h}, "Pitch", -24, 24, 0, true, 1);
+    kv.panSli = &ValueSlider(notes, "Pan", {16, rowY(2), w, h}, "Pan", -1, 1, 0, false);
+    kv.nudgeSli = &ValueSlider(notes, "Nudge", {16, rowY(3), w, h}, "Nudge s", pattern_text::kNudgeMin,
                                 pattern_text::kNudgeMax, 0, false, 3);
-    kv.rollSli = &ValueSlider(notes, "Roll", {16, y(4), w, h}, "Roll", 1, 8, 1, true, 0);
-    kv.lengthSli = &ValueSlider(notes, "Length", {16, y(5), w, h}, "Length", pattern_text::kLengthMin,
+    kv.rollSli = &ValueSlider(notes, "Roll", {16, rowY(4), w, h}, "Roll", 1, 8, 1, true, 0);
+    kv.lengthSli = &ValueSlider(notes, "Length", {16, rowY(5), w, h}, "Length", pattern_text::kLengthMin,
                                  pattern_text::kLengthMax, 25, true, 0);
     // Length reads in steps on its value label: half steps halved, "off" where the note rings out.
     if (auto* shown = notes.FindChild("Length Value")) {
@@ -187,19 +187,19 @@ void BuildNoteControls(engine::Object& parent, Kovra& kv) {
         t.SetWrap(false);
         kv.pitchHandleText = &t;
     }
-    Label(notes, "Roll Speed Label", {16, y(6), 130, h}, "Roll speed");
+    Label(notes, "Roll Speed Label", {16, rowY(6), 130, h}, "Roll speed");
     const char* speeds[3] = {"x0.5", "x1", "x2"};
     for (int k = 0; k < 3; ++k) {
-        engine::Toggle& t = engine::MakeToggle(notes, std::string("Roll Speed ") + speeds[k], {150 + 140 * static_cast<float>(k), y(6), 120, h},
+        engine::Toggle& t = engine::MakeToggle(notes, std::string("Roll Speed ") + speeds[k], {150 + 140 * static_cast<float>(k), rowY(6), 120, h},
                                                speeds[k], k == 1);
         kv.rollSpeedTogs[static_cast<size_t>(k)] = &t;
     }
-    kv.tuningDrop = &engine::MakeDropdown(notes, "Tuning", {16, y(7), 280, 38},
+    kv.tuningDrop = &engine::MakeDropdown(notes, "Tuning", {16, rowY(7), 280, 38},
                                           {tuning::kTuningOptions.begin(), tuning::kTuningOptions.end()});
-    kv.scaleDrop = &engine::MakeDropdown(notes, "Scale", {304, y(7), 280, 38},
+    kv.scaleDrop = &engine::MakeDropdown(notes, "Scale", {304, rowY(7), 280, 38},
                                          {tuning::kScaleOptions.begin(), tuning::kScaleOptions.end()});
-    kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, y(8) - 4, 270, h}, "Create mode", false);
-    kv.loadSoundTog = &engine::MakeToggle(notes, "Load Sound", {304, y(8) - 4, 270, h}, "Load sound");
+    kv.createModeTog = &engine::MakeToggle(notes, "Create Mode", {16, rowY(8) - 4, 270, h}, "Create mode", false);
+    kv.loadSoundTog = &engine::MakeToggle(notes, "Load Sound", {304, rowY(8) - 4, 270, h}, "Load sound");
     for (engine::Toggle* t : notes.GetComponentsInChildren<engine::Toggle>())
         if (engine::Object* label = t->GetObject().FindChild("Label"))
             if (auto* text = label->GetComponent<engine::Text>()) text->SetColor(kLabel);

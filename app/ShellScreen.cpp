@@ -25,7 +25,6 @@ void BuildShell(WorkArea& area, Screen& s, const std::filesystem::path& dataFold
     gc.dataFolder = dataFolder;
     gc.kv = s.kv;
     gc.fx = s.fx;
-    gc.tempoSli = s.kv->tempoSli;
     gc.overlay = s.kv->overlay;
 
     // The file menu; option 0 is its title.

@@ -1,20 +1,133 @@
-# The component folders link one way: each library links only the engine and the components
-# before it in the order that the README's layout table writes (lowest first), and its sources
-# include headers of no later component. A call against the order goes through an interface
-# declared in the lower folder that app/ wires. This check runs at every configure, so a link or
-# include against the order fails the build before anything compiles.
+# The code links one way, and this check runs at every configure, so a link or include against
+# the order fails the build before anything compiles.
+#
+# The engine: each folder of engine/ builds on the engine folders that its face header (the one
+# named after the folder: engine/audio/Audio.h) names on its line "// Builds on: ...", and on
+# what those build on. Its sources, in nested folders too, include headers of no other engine
+# folder and nothing of the app's components; its library links no other.
+#
+# The component folders: each library links only the engine and the components before it in
+# the order that the README's layout table writes (lowest first), and its sources, in nested
+# folders too, include headers of no later component. A call against the order goes through an
+# interface declared in the lower folder that app/ wires.
 
-function(qs_check_link_order)
+# The engine folders that engine/<folder> may use: those its face names, and theirs in turn.
+function(qs_engine_below folder out)
+  set(result "")
+  set(pending ${folder})
+  while(pending)
+    list(POP_FRONT pending current)
+    foreach(used ${QS_ENGINE_USES_${current}})
+      if(NOT used IN_LIST result)
+        list(APPEND result ${used})
+        list(APPEND pending ${used})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Appends to `problems` (in the caller) one line for each include in `sources` of
+# "<prefix><folder>/..." where <folder> is in `forbidden`; in `why`, "@" stands for the folder.
+function(qs_check_includes sources prefix forbidden why)
+  set(found "")
+  foreach(source ${sources})
+    file(STRINGS ${source} includes REGEX "^#include \"${prefix}[a-z]+/")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"${prefix}([a-z]+)/.*" "\\1" used "${line}")
+      if(used IN_LIST forbidden)
+        file(RELATIVE_PATH shown ${QS_ROOT} ${source})
+        string(REPLACE "@" "${prefix}${used}/" text "${why}")
+        list(APPEND found "${shown} includes from ${text}")
+      endif()
+    endforeach()
+  endforeach()
+  set(problems ${problems} ${found} PARENT_SCOPE)
+endfunction()
+
+# The folders of the README's layout table, in its order: the app's own code.
+function(qs_layout_folders out)
   file(STRINGS ${QS_ROOT}/README.md rows REGEX "^\\| `[a-z]+/` \\|")
-  set(order "")
+  set(folders "")
   foreach(row ${rows})
     string(REGEX REPLACE "^\\| `([a-z]+)/` \\|.*" "\\1" folder "${row}")
+    list(APPEND folders ${folder})
+  endforeach()
+  set(${out} ${folders} PARENT_SCOPE)
+endfunction()
+
+function(qs_check_link_order)
+  set(problems "")
+
+  # --- the engine ---
+  file(GLOB engine_dirs LIST_DIRECTORIES true ${QS_ROOT}/engine/*)
+  set(engine "")
+  foreach(dir ${engine_dirs})
+    get_filename_component(folder ${dir} NAME)
+    if(IS_DIRECTORY ${dir} AND TARGET engine_${folder})
+      list(APPEND engine ${folder})
+    endif()
+  endforeach()
+  foreach(folder ${engine})
+    # The face: the header named after the folder, whatever its capitals.
+    file(GLOB headers ${QS_ROOT}/engine/${folder}/*.h)
+    set(face "")
+    foreach(header ${headers})
+      get_filename_component(name ${header} NAME_WE)
+      string(TOLOWER "${name}" lower)
+      if(lower STREQUAL folder)
+        set(face ${header})
+      endif()
+    endforeach()
+    set(uses "")
+    if(face)
+      file(STRINGS ${face} says REGEX "^// Builds on: ")
+    endif()
+    if(NOT face OR NOT says)
+      list(APPEND problems "engine/${folder}/ has no face header (engine/${folder}/<Folder>.h) with a line \"// Builds on: ...\" naming the engine folders it uses")
+    else()
+      string(REGEX MATCHALL "engine/[a-z]+" named "${says}")
+      foreach(item ${named})
+        string(REPLACE "engine/" "" used "${item}")
+        if(NOT used IN_LIST engine)
+          list(APPEND problems "engine/${folder}/'s face names engine/${used}/, which is no engine folder")
+        endif()
+        list(APPEND uses ${used})
+      endforeach()
+    endif()
+    set(QS_ENGINE_USES_${folder} ${uses})
+  endforeach()
+  qs_layout_folders(app_folders)
+  foreach(folder ${engine})
+    qs_engine_below(${folder} below)
+    if(folder IN_LIST below)
+      list(APPEND problems "engine/${folder}/ builds on itself through its faces' \"Builds on\" lines: the engine's order has a loop")
+    endif()
+    get_target_property(links engine_${folder} LINK_LIBRARIES)
+    if(links)
+      foreach(lib ${links})
+        if(lib MATCHES "^engine_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST below)
+          list(APPEND problems "engine_${folder} links ${lib}, which its face does not build on")
+        elseif(lib MATCHES "^qs_")
+          list(APPEND problems "engine_${folder} links ${lib}: the engine knows nothing of the app")
+        endif()
+      endforeach()
+    endif()
+    file(GLOB_RECURSE sources ${QS_ROOT}/engine/${folder}/*.h ${QS_ROOT}/engine/${folder}/*.cpp)
+    set(others ${engine})
+    list(REMOVE_ITEM others ${folder} ${below})
+    qs_check_includes("${sources}" "engine/" "${others}" "@, which engine/${folder}/'s face does not build on")
+    qs_check_includes("${sources}" "" "${app_folders}" "@: the engine knows nothing of the app")
+  endforeach()
+
+  # --- the component folders ---
+  qs_layout_folders(folders)
+  set(order "")
+  foreach(folder ${folders})
     if(TARGET qs_${folder})
       list(APPEND order ${folder})
     endif()
   endforeach()
-
-  set(problems "")
   # Every component library needs its place in the table, or nothing would check it.
   foreach(lib ${QS_ALL_LIBRARIES})
     if(TARGET ${lib} AND lib MATCHES "^qs_(.+)$" AND NOT CMAKE_MATCH_1 IN_LIST order)
@@ -35,23 +148,16 @@ function(qs_check_link_order)
       endforeach()
     endif()
     # Includes: a header of a component folder that comes later is an upward call.
-    file(GLOB sources ${QS_ROOT}/${folder}/*.h ${QS_ROOT}/${folder}/*.cpp)
-    foreach(source ${sources})
-      file(STRINGS ${source} includes REGEX "^#include \"[a-z]+/")
-      foreach(line ${includes})
-        string(REGEX REPLACE "^#include \"([a-z]+)/.*" "\\1" used "${line}")
-        if(used IN_LIST order AND NOT used IN_LIST below AND NOT used STREQUAL folder)
-          file(RELATIVE_PATH shown ${QS_ROOT} ${source})
-          list(APPEND problems "${shown} includes from ${used}/, a later (higher) folder than ${folder}/ in the layout table")
-        endif()
-      endforeach()
-    endforeach()
+    set(later ${order})
+    list(REMOVE_ITEM later ${below} ${folder})
+    file(GLOB_RECURSE sources ${QS_ROOT}/${folder}/*.h ${QS_ROOT}/${folder}/*.cpp)
+    qs_check_includes("${sources}" "" "${later}" "@, a later (higher) folder than ${folder}/ in the layout table")
     list(APPEND below ${folder})
   endforeach()
 
   if(problems)
     list(JOIN problems "\n  " text)
-    message(FATAL_ERROR "The component folders must link one way (lowest first: ${order}):\n  ${text}")
+    message(FATAL_ERROR "The code must link one way (engine folders as their faces say, then the components lowest first: ${order}):\n  ${text}")
   endif()
   message(STATUS "Component link order: ${order}")
 endfunction()

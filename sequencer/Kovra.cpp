@@ -104,6 +104,12 @@ void Kovra::Tempo(float val) {
     bpm = val;
 }
 
+float Kovra::CurrentTempo() const { return tempoSli ? tempoSli->Value() : bpm; }
+
+void Kovra::MoveTempoSlider(float val) {
+    if (tempoSli) tempoSli->SetValue(val);
+}
+
 engine::Routine Kovra::ColorSignal(engine::Object* g, engine::Color c) { return DoubleBlink(g, c); }
 
 UndoRedo::Function Kovra::Op(const char* name, void (Kovra::*method)(const std::string&)) {

@@ -197,8 +197,15 @@ public:
     void PlayPause() override;
     void Stop();
     void PlayOn();
-    // Takes effect from the next scheduled step; a tempo of 0 or below is ignored.
+    // The tempo slider's change: takes effect from the next scheduled step; a tempo of 0 or
+    // below is ignored.
     void Tempo(float val);
+    // The tempo as the musician sees it: the tempo slider's value (the step clock's `bpm`
+    // without a slider). The sequencer owns the slider; the project file reads and sets the
+    // tempo through these two.
+    float CurrentTempo() const;
+    // Moves the tempo slider, whose change sets the step clock; without a slider, nothing.
+    void MoveTempoSlider(float val);
     void GenType(int v) { genType = v; }
     void InitUndoVar();
     engine::Routine ColorSignal(engine::Object* g, engine::Color c);

@@ -27,7 +27,7 @@ constexpr std::shared_ptr<engine::Picture> Kovra::*kTypeIconFields[12] = {
     &Kovra::kickImg,  &Kovra::snareImg, &Kovra::hatImg,   &Kovra::tomImg,    &Kovra::clapImg,  &Kovra::percImg,
     &Kovra::synthImg, &Kovra::toneImg,  &Kovra::vocalImg, &Kovra::cymbalImg, &Kovra::otherImg, &Kovra::userImg};
 
-std::string G(float v) { return engine::FormatGeneral(v); }
+std::string ValueText(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
 int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 
@@ -131,9 +131,9 @@ void Kovra::NextSample() {
     sampSli->SetValue(old + 1);
     beforeSamp = Value(sampSli);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, G(old), G(beforeSamp), notesBefore,
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
                                  Pattern2String()),
-                     G(old), G(beforeSamp));
+                     ValueText(old), ValueText(beforeSamp));
 }
 
 void Kovra::PreviousSample() {
@@ -143,9 +143,9 @@ void Kovra::PreviousSample() {
     sampSli->SetValue(old - 1);
     beforeSamp = Value(sampSli);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, G(old), G(beforeSamp), notesBefore,
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
                                  Pattern2String()),
-                     G(old), G(beforeSamp));
+                     ValueText(old), ValueText(beforeSamp));
 }
 
 void Kovra::ScrollSamples(float notches) {
@@ -156,8 +156,8 @@ void Kovra::ScrollSamples(float notches) {
 }
 
 static std::string QuickPickText(Kovra& kv) {
-    return std::to_string(Value(kv.kovraDrop)) + "," + G(Value(kv.sampSli)) + "," + G(Value(kv.panSli)) + "," +
-           G(Value(kv.pitchSli)) + "," + G(Value(kv.levelSli));
+    return std::to_string(Value(kv.kovraDrop)) + "," + ValueText(Value(kv.sampSli)) + "," + ValueText(Value(kv.panSli)) + "," +
+           ValueText(Value(kv.pitchSli)) + "," + ValueText(Value(kv.levelSli));
 }
 
 void Kovra::QuickPick() {
@@ -218,8 +218,8 @@ void Kovra::PU_byPackOrType() { StartRoutine(PU_ByPackOrTypeHelper()); }
 
 engine::Routine Kovra::PU_ByPackOrTypeHelper() {
     co_await engine::WaitSeconds{0.5};
-    const std::string before = std::to_string(beforePack) + "," + G(beforeSamp);
-    const std::string after = "0," + G(Value(sampSli));
+    const std::string before = std::to_string(beforePack) + "," + ValueText(beforeSamp);
+    const std::string after = "0," + ValueText(Value(sampSli));
     const std::string notesNow = Pattern2String();
     const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
     if (gc)
@@ -233,8 +233,8 @@ void Kovra::PU_PackChoiceDropDown() { StartRoutine(PU_PackChoice()); }
 
 engine::Routine Kovra::PU_PackChoice() {
     co_await engine::WaitSeconds{0.5};
-    const std::string before = std::to_string(beforePack) + "," + G(beforeSamp);
-    const std::string after = std::to_string(Value(kovraDrop)) + "," + G(Value(sampSli));
+    const std::string before = std::to_string(beforePack) + "," + ValueText(beforeSamp);
+    const std::string after = std::to_string(Value(kovraDrop)) + "," + ValueText(Value(sampSli));
     const std::string notesNow = Pattern2String();
     const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
     if (gc)
@@ -246,8 +246,8 @@ engine::Routine Kovra::PU_PackChoice() {
 }
 
 void Kovra::PU_SliderSamp() {
-    const std::string before = G(beforeSamp);
-    const std::string after = G(Value(sampSli));
+    const std::string before = ValueText(beforeSamp);
+    const std::string after = ValueText(Value(sampSli));
     const std::string notesNow = Pattern2String();
     const std::string notesBefore = sampPressPattern_.empty() ? notesNow : sampPressPattern_;
     sampPressPattern_.clear();

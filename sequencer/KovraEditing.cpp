@@ -26,7 +26,7 @@
 namespace {
 
 
-std::string G(float v) { return engine::FormatGeneral(v); }
+std::string ValueText(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
 int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 void SetValue(engine::Slider* s, float v) {
@@ -97,9 +97,9 @@ void Kovra::TogFunc(bool togOn, int i, int j, bool byFinger) {
 }
 
 std::string Kovra::LoadSoundText() {
-    return std::to_string(Value(kovraDrop)) + "," + G(Value(sampSli)) + "," + G(Value(panSli)) + "," +
-           G(Value(pitchSli)) + "," + G(Value(levelSli)) + "," + G(Value(rollSli)) + "," + G(rollSpeed) + "," +
-           G(Value(lengthSli)) + "," + std::to_string(Value(tuningDrop)) + "," + std::to_string(Value(scaleDrop));
+    return std::to_string(Value(kovraDrop)) + "," + ValueText(Value(sampSli)) + "," + ValueText(Value(panSli)) + "," +
+           ValueText(Value(pitchSli)) + "," + ValueText(Value(levelSli)) + "," + ValueText(Value(rollSli)) + "," + ValueText(rollSpeed) + "," +
+           ValueText(Value(lengthSli)) + "," + std::to_string(Value(tuningDrop)) + "," + std::to_string(Value(scaleDrop));
 }
 
 void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
@@ -241,7 +241,7 @@ void Kovra::SliderPitch(float num) {
     // The tuning rule of GetCorrectPitch, without its cut to whole semitones.
     const float rate = tuning::RateFor(tuningText, scaleText, num, false);
     const std::string handle =
-        tuningText == tuning::kTuningOptions[tuning::kPreciseTuning] ? engine::FormatFixed(num, 1) : G(CheckScales(num));
+        tuningText == tuning::kTuningOptions[tuning::kPreciseTuning] ? engine::FormatFixed(num, 1) : ValueText(CheckScales(num));
     if (pitchHandleText) pitchHandleText->SetText(handle);
     if (sampButton)
         if (auto* img = sampButton->GetComponent<engine::Image>())
@@ -293,11 +293,11 @@ void Kovra::CommitSlider(engine::Slider* s, float& baseline, const char* name,
                          void (Kovra::*applier)(const std::string&)) {
     const float value = Value(s);
     if (CreateMode()) {
-        Push(name, applier, G(baseline), G(value));
+        Push(name, applier, ValueText(baseline), ValueText(value));
     } else if (gc) {
         const std::string now = Pattern2String();
-        std::string before = (patternSave.empty() ? now : patternSave) + "^" + G(baseline);
-        std::string after = now + "^" + G(value);
+        std::string before = (patternSave.empty() ? now : patternSave) + "^" + ValueText(baseline);
+        std::string after = now + "^" + ValueText(value);
         // The pattern string in the texts goes back into the pattern it was taken from.
         UndoRedo::Function f{std::string("Kovra::") + name, [this, target = CurrentIdentity(), applier](const std::string& text) {
                                  WithPattern(target, [&] { (this->*applier)(text); });
@@ -363,7 +363,7 @@ void Kovra::PU_RollSpeed(bool on) {
 
 engine::Routine Kovra::PU_RollSpeedHelper() {
     co_await engine::WaitSeconds{0.5};
-    Push("UR_RollSpeed", &Kovra::UR_RollSpeed, G(beforeRollSpeed), G(rollSpeed));
+    Push("UR_RollSpeed", &Kovra::UR_RollSpeed, ValueText(beforeRollSpeed), ValueText(rollSpeed));
     beforeRollSpeed = rollSpeed;
 }
 

@@ -56,7 +56,7 @@ engine::Routine Kovra::ExportHelper() {
 }
 
 std::string Kovra::ExportName() {
-    const std::string fallback = "Kovra" + engine::FormatFixed(tempoSli ? tempoSli->Value() : bpm, 0);
+    const std::string fallback = "Kovra" + engine::FormatFixed(CurrentTempo(), 0);
     if (!exportNeedsName) return fallback;
     exportNeedsName = false;
     const std::string typed = exportAs ? exportAs->GetText() : std::string();

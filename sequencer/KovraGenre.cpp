@@ -139,7 +139,7 @@ void Kovra::SaveGenPattern(const std::string& genre) {
             return;
         }
     }
-    const float tempo = tempoSli ? tempoSli->Value() : bpm;
+    const float tempo = CurrentTempo();
     for (int i = 0; i < RowCount(); ++i) {
         pattern_text::Row row = RowOfCurrent(i);
         if (row.groups.empty()) continue;
@@ -358,7 +358,7 @@ void Kovra::Generate(const std::string& genre) {
             x = ApplyGenreLine(pick.line, i, vary, true);
         }
     }
-    if (IsOn(adjustTempoTog) && tempoSli) tempoSli->SetValue(x);
+    if (IsOn(adjustTempoTog)) MoveTempoSlider(x);
     if (gc) gc->Play();
 }
 

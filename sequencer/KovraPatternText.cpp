@@ -103,7 +103,7 @@ std::string Kovra::Pattern2String() {
     std::vector<pattern_text::Row> rows(static_cast<size_t>(RowCount()));
     if (KV_Pattern* P = CurrentPattern())
         for (int i = 0; i < RowCount(); ++i) rows[static_cast<size_t>(i)] = RowOf(*P, i, true);
-    return pattern_text::WritePattern(rows, tempoSli ? tempoSli->Value() : bpm);
+    return pattern_text::WritePattern(rows, CurrentTempo());
 }
 
 pattern_text::Row Kovra::RowOfCurrent(int i) {
@@ -193,8 +193,8 @@ void Kovra::String2Pattern(const std::string& input) {
     Clear();
     // Pattern strings carry a whole tempo. One that equals the slider's tempo written as a whole
     // number was taken from it, so the slider keeps its fraction; any other tempo is applied.
-    if (read.pattern->tempo && tempoSli && *read.pattern->tempo != pattern_text::WholeTempo(tempoSli->Value()))
-        tempoSli->SetValue(*read.pattern->tempo);
+    if (read.pattern->tempo && *read.pattern->tempo != pattern_text::WholeTempo(CurrentTempo()))
+        MoveTempoSlider(*read.pattern->tempo);
     KV_Pattern* P = CurrentPattern();
     if (!P) return;
     for (int i = 0; i < RowCount() && i < P->Rows(); ++i) LoadRow(*this, *P, i, read.pattern->rows[static_cast<size_t>(i)]);

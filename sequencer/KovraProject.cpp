@@ -86,7 +86,7 @@ engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::o
     p = remembered;
     SwitchPattern();
     UpdateShiftText();
-    if (tempo && tempoSli) tempoSli->SetValue(*tempo);
+    if (tempo) MoveTempoSlider(*tempo);
     if (gc)
         if (std::string missing = MissingSamplesText(); !missing.empty()) gc->ShowStatus(missing, true);
 }

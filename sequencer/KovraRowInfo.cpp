@@ -14,6 +14,6 @@ std::string Kovra::GetRowInfo(int i, bool generation) {
             std::string clip, type;
             if (pattern_text::SplitKey(g.key, clip, type)) g.key = type;
         }
-    const float tempo = tempoSli ? tempoSli->Value() : bpm;
+    const float tempo = CurrentTempo();
     return engine::FormatGeneral(tempo) + "#" + pattern_text::WriteGenreRow(row);
 }

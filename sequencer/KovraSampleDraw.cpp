@@ -24,9 +24,9 @@ SampleRef Kovra::GetRandomSampleFromType(const std::string& type) {
 }
 
 bool Kovra::CheckSampleBadList(const std::string& name) const {
-    auto in = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), name) != l.end(); };
+    auto listed = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), name) != l.end(); };
     if (currentGenre == kOtherNone) return false;
-    if (in(generalBad)) return true;
+    if (listed(generalBad)) return true;
     if (currentGenre == kMixedGenre) return false;
     const std::pair<const char*, const std::vector<std::string>*> lists[] = {
         {"House-Techno", &houseTechBad}, {"HipHop", &hipHopBad},     {"Trap", &trapBad},
@@ -35,6 +35,6 @@ bool Kovra::CheckSampleBadList(const std::string& name) const {
         {"Moombahton", &moombahBad},     {"Trance", &tranceBad},     {"Hardcore", &hardcoreBad},
     };
     for (const auto& [genre, list] : lists)
-        if (currentGenre == genre) return in(*list);
+        if (currentGenre == genre) return listed(*list);
     return false;
 }

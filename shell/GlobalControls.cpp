@@ -10,7 +10,6 @@
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "library/FileBrowser_Core.h"
 #include "sequencer/Kovra.h"
@@ -144,7 +143,7 @@ void GlobalControls::CancelNewProject() {
 std::string GlobalControls::ProjectContents() {
     const std::vector<std::string> sequencer = kv ? kv->SaveProject() : std::vector<std::string>{"KV-0"};
     const std::vector<std::string> effects = fx ? fx->SaveProject() : std::vector<std::string>{"FX-0"};
-    return project_file::Write(sequencer, effects, tempoSli ? tempoSli->Value() : 120);
+    return project_file::Write(sequencer, effects, kv ? kv->CurrentTempo() : 120);
 }
 
 void GlobalControls::MarkSaved(std::string contents) { savedContents_ = std::move(contents); }
@@ -287,7 +286,7 @@ bool GlobalControls::WriteProjectFile(const std::string& fileName) {
     // Both blocks are gathered before the file is touched.
     const std::vector<std::string> sequencer = kv ? kv->SaveProject() : std::vector<std::string>{"KV-0"};
     const std::vector<std::string> effects = fx ? fx->SaveProject() : std::vector<std::string>{"FX-0"};
-    const float tempo = tempoSli ? tempoSli->Value() : 120;
+    const float tempo = kv ? kv->CurrentTempo() : 120;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     const std::string contents = project_file::Write(sequencer, effects, tempo);
@@ -353,7 +352,7 @@ engine::Routine GlobalControls::OpenHelp(std::string path) {
 
     if (kv) kv->OpenProject(project.patterns, project.tempo);
     if (fx) fx->OpenProject(project.effects);
-    if (tempoSli) tempoSli->SetValue(project.tempo);
+    if (kv) kv->MoveTempoSlider(project.tempo);
     // Only now is this the open project. A stem that cannot be a file name of ours leaves the
     // project unnamed, so the next save asks for a name.
     const std::string stem = std::filesystem::path(path).stem().string();

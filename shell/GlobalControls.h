@@ -25,7 +25,6 @@ class Image;
 class InputField;
 class Object;
 class Picture;
-class Slider;
 class Text;
 }  // namespace engine
 
@@ -118,7 +117,6 @@ public:
     // The file browser's window; may be missing.
     WindowController* importWindow = nullptr;
     engine::Dropdown* importDrop = nullptr;
-    engine::Slider* tempoSli = nullptr;
     engine::Object* overlay = nullptr;
     // The loading screen of the start-up (may be null).
     engine::Object* loadingScreen = nullptr;

@@ -10,8 +10,6 @@
 
 namespace {
 
-bool Same(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
-
 // A turn of this many degrees per second for every world unit per second of movement.
 constexpr float kDegreesPerUnit = 50;
 constexpr float kScaleRange = 0.22f;
@@ -21,7 +19,11 @@ constexpr float kHideScaleDistance = 27;
 
 }  // namespace
 
-void Window3D::Start() { StartAnimation(false); }
+Window3D::Window3D() {
+    // World units a second, not canvas units.
+    speedHidePosition = 4;
+    speedShowPosition = 4;
+}
 
 void Window3D::PrepareScaleSlider() {
     if (!scaleSli || !show) return;
@@ -42,67 +44,27 @@ void Window3D::DockButton() {
     }
 }
 
-void Window3D::WorkAreaButton() {
-    if (moving) return;
-    moving = true;
-    active = !active;
-    StartAnimation(active);
+void Window3D::OnAnimationStart(bool showing) {
+    if (showing || !hide) return;
+    // A close from farther away shrinks more slowly; from the hide pose itself the scale lands
+    // at once.
+    const float d = engine::Distance(GetObject().WorldPosition(), hide->WorldPosition());
+    speedHideScale = d > 0 ? kHideScaleDistance / d : std::numeric_limits<float>::infinity();
 }
 
-void Window3D::Hide() {
-    active = false;
+engine::Vec3 Window3D::PlaceOf(const engine::Object& o) const { return o.WorldPosition(); }
+
+void Window3D::StepTowards(const engine::Object& pose, float speed, float dt) {
     engine::Object& self = GetObject();
-    if (gc && gc->HasFlatImportWindow()) {
-        engine::Object* parent = self.Parent();
-        const int below = self.SiblingIndex() - 1;
-        engine::Object* sibling = parent && below >= 0 ? parent->Child(below) : nullptr;
-        Window3D* w = sibling ? sibling->GetComponent<Window3D>() : nullptr;
-        gc->activeWindow = w && w->active ? sibling->Name() : "none";
-    }
-    StartAnimation(false);
-    self.SetSiblingIndex(0);
+    self.SetWorldPosition(engine::MoveTowards(self.WorldPosition(), pose.WorldPosition(), speed * dt));
+    self.SetWorldRotation(engine::RotateTowards(self.WorldRotation(), pose.WorldRotation(), speed * kDegreesPerUnit * dt));
 }
 
-void Window3D::Show() {
-    active = true;
-    StartAnimation(true);
-}
+bool Window3D::HandsOnFrontName() const { return gc && gc->HasFlatImportWindow(); }
 
-engine::Routine Window3D::ShowIE() { return Animate(show, true); }
-engine::Routine Window3D::HideIE() { return Animate(hide, false); }
-
-void Window3D::StartAnimation(bool showing) {
-    StopRoutine(showing ? hideRoutine_ : showRoutine_);
-    engine::RoutineHandle h = StartRoutine(showing ? ShowIE() : HideIE());
-    (showing ? showRoutine_ : hideRoutine_) = h;
-}
-
-engine::Routine Window3D::Animate(engine::Object* pose, bool showing) {
-    engine::Object& self = GetObject();
-    if (!showing && hide) {
-        // A close from farther away shrinks more slowly; from the hide pose itself the scale
-        // lands at once.
-        const float d = engine::Distance(self.WorldPosition(), hide->WorldPosition());
-        speedHideScale = d > 0 ? kHideScaleDistance / d : std::numeric_limits<float>::infinity();
-    }
-    int steps = 0;
-    while (pose) {
-        const engine::Vec3 targetScale = pose->transform.localScale;
-        const engine::Vec3 targetPos = pose->WorldPosition();
-        if ((Same(self.transform.localScale, targetScale) && Same(self.WorldPosition(), targetPos)) ||
-            !(static_cast<float>(steps) < timeOut))
-            break;
-        const float dt = static_cast<float>(DeltaTime());
-        const float scaleSpeed = showing ? speedShowScale : speedHideScale;
-        const float positionSpeed = showing ? speedShowPosition : speedHidePosition;
-        self.transform.localScale = engine::MoveTowards(self.transform.localScale, targetScale, scaleSpeed * dt);
-        self.SetWorldPosition(engine::MoveTowards(self.WorldPosition(), targetPos, positionSpeed * dt));
-        self.SetWorldRotation(
-            engine::RotateTowards(self.WorldRotation(), pose->WorldRotation(), positionSpeed * kDegreesPerUnit * dt));
-        ++steps;
-        co_await engine::WaitFixedStep{};
-    }
-    moving = false;
+bool Window3D::HoldsOpenWindow(const engine::Object& o) const {
+    const Window3D* w = o.GetComponent<Window3D>();
+    return w && w->active;
 }
 
 void Window3D::TitleBarDown() {
@@ -126,8 +88,4 @@ void Window3D::OnDrag(const engine::PointerEventData& e) {
 
 void Window3D::Scale(float val) {
     if (rectTrans) rectTrans->transform.localScale = {val, val, 1};
-}
-
-void Window3D::HelpButton(bool turnOnHelp) {
-    if (helpInfo) helpInfo->SetActive(turnOnHelp);
 }

@@ -5,56 +5,36 @@
 // Its dock button is a plain open/close switch: 3D windows have no front order of their own (the
 // space manager orders them by distance).
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/ui/Pointer.h"
+#include "workspace/WorkAreaWindow.h"
 
 namespace engine {
-class Object;
 class Slider;
 }  // namespace engine
 
-class AppControls;
-
-class Window3D : public engine::Component {
+class Window3D : public WorkAreaWindow {
 public:
-    AppControls* gc = nullptr;
+    Window3D();
+
     engine::Object* rectTrans = nullptr;  // the window's panel, scaled by Scale
-    bool active = false;
-    bool moving = false;
-    engine::Object* hide = nullptr;
-    engine::Object* show = nullptr;
-    float speedHideScale = 8;  // replaced at the start of every close
-    float speedHidePosition = 4;
-    float speedShowScale = 8;
-    float speedShowPosition = 4;
-    float timeOut = 60;
-    engine::Object* helpInfo = nullptr;
-    engine::Slider* scaleSli = nullptr;  // prepared by PrepareScaleSlider
-    engine::Object* tools = nullptr;     // the parent the window returns to on release
+    engine::Slider* scaleSli = nullptr;   // prepared by PrepareScaleSlider
+    engine::Object* tools = nullptr;      // the parent the window returns to on release
+    // (speedHideScale is worked out afresh at the start of every close.)
 
     // Gives the scale slider its range around the show pose's scale (x - 0.22 to x + 0.22) and
     // that scale as its value. The screen calls it once the show pose and the slider are set.
     void PrepareScaleSlider();
 
-    void DockButton();
-    void WorkAreaButton();
-    void Hide();
-    void Show();
-    engine::Routine ShowIE();
-    engine::Routine HideIE();
+    void DockButton() override;
     void TitleBarDown();
     void TitleBarUp();
-    void OnDrag(const engine::PointerEventData& e);
-    void Scale(float val);
-    void HelpButton(bool turnOnHelp);
+    void OnDrag(const engine::PointerEventData& e) override;
+    void Scale(float val) override;
 
 protected:
-    void Start() override;
-
-private:
-    engine::Routine Animate(engine::Object* pose, bool showing);
-    void StartAnimation(bool showing);
-    engine::RoutineHandle showRoutine_;
-    engine::RoutineHandle hideRoutine_;
+    void OnAnimationStart(bool showing) override;
+    engine::Vec3 PlaceOf(const engine::Object& o) const override;
+    void StepTowards(const engine::Object& pose, float speed, float dt) override;
+    // Only while the flat file browser's window exists, which takes part in the front order.
+    bool HandsOnFrontName() const override;
+    bool HoldsOpenWindow(const engine::Object& o) const override;
 };

@@ -1,7 +1,6 @@
 #include "workspace/WindowController.h"
 
 #include "engine/core/Object.h"
-#include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "workspace/AppControls.h"
@@ -19,11 +18,7 @@ void SetWorldPose(engine::Object& o, engine::Vec3 p) {
     o.transform.localPosition.z = p.z;
 }
 
-bool Same(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
-
 }  // namespace
-
-void WindowController::Start() { StartAnimation(false); }
 
 void WindowController::DockButton() {
     if (moving) return;
@@ -43,18 +38,6 @@ void WindowController::DockButton() {
     StartAnimation(true);
 }
 
-void WindowController::WorkAreaButton() {
-    if (moving) return;
-    moving = true;
-    if (active) {
-        active = false;
-        StartAnimation(false);
-    } else {
-        active = true;
-        StartAnimation(true);
-    }
-}
-
 void WindowController::OpenOrClose(bool open) {
     if (active == open) return;
     moving = true;
@@ -67,54 +50,23 @@ void WindowController::Move2Front() {
     if (gc) gc->activeWindow = GetObject().Name();
 }
 
-void WindowController::Hide() {
-    active = false;
-    engine::Object& self = GetObject();
-    engine::Object* parent = self.Parent();
-    const int below = self.SiblingIndex() - 1;
-    engine::Object* sibling = parent && below >= 0 ? parent->Child(below) : nullptr;
-    WindowController* w = sibling ? sibling->GetComponent<WindowController>() : nullptr;
-    if (gc) gc->activeWindow = w && w->active ? sibling->Name() : "none";
-    StartAnimation(false);
-    self.SetSiblingIndex(0);
-}
-
-void WindowController::Show() {
-    active = true;
-    StartAnimation(true);
-}
-
-engine::Routine WindowController::ShowIE() { return Animate(show, speedShowScale, speedShowPosition); }
-engine::Routine WindowController::HideIE() { return Animate(hide, speedHideScale, speedHidePosition); }
-
-void WindowController::StartAnimation(bool showing) {
-    // One animation at a time: each stops the other.
-    StopRoutine(showing ? hideRoutine_ : showRoutine_);
+void WindowController::OnAnimationStart(bool showing) {
     if (text2Edit) {
         text2Edit->SetText(showing ? showText : hideText);
         if (tog) tog->SetIsOn(!showing);
     }
-    engine::RoutineHandle h = StartRoutine(showing ? ShowIE() : HideIE());
-    (showing ? showRoutine_ : hideRoutine_) = h;
 }
 
-engine::Routine WindowController::Animate(engine::Object* pose, float scaleSpeed, float positionSpeed) {
+engine::Vec3 WindowController::PlaceOf(const engine::Object& o) const { return WorldPose(o); }
+
+void WindowController::StepTowards(const engine::Object& pose, float speed, float dt) {
     engine::Object& self = GetObject();
-    int steps = 0;
-    while (true) {
-        if (!pose) break;
-        const engine::Vec3 targetScale = pose->transform.localScale;
-        const engine::Vec3 targetPos = WorldPose(*pose);
-        if ((Same(self.transform.localScale, targetScale) && Same(WorldPose(self), targetPos)) ||
-            !(static_cast<float>(steps) < timeOut))
-            break;
-        const float dt = static_cast<float>(DeltaTime());
-        self.transform.localScale = engine::MoveTowards(self.transform.localScale, targetScale, scaleSpeed * dt);
-        SetWorldPose(self, engine::MoveTowards(WorldPose(self), targetPos, positionSpeed * dt));
-        ++steps;
-        co_await engine::WaitFixedStep{};
-    }
-    moving = false;
+    SetWorldPose(self, engine::MoveTowards(WorldPose(self), WorldPose(pose), speed * dt));
+}
+
+bool WindowController::HoldsOpenWindow(const engine::Object& o) const {
+    const WindowController* w = o.GetComponent<WindowController>();
+    return w && w->active;
 }
 
 void WindowController::OnDrag(const engine::PointerEventData& e) {
@@ -128,8 +80,4 @@ void WindowController::OnDrag(const engine::PointerEventData& e) {
 void WindowController::Scale(float val) {
     GetObject().transform.localScale = {val, val, 1};
     if (show) show->transform.localScale = {val, val, 1};
-}
-
-void WindowController::HelpButton(bool turnOnHelp) {
-    if (helpInfo) helpInfo->SetActive(turnOnHelp);
 }

@@ -6,31 +6,15 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/ui/Pointer.h"
+#include "workspace/WorkAreaWindow.h"
 
 namespace engine {
-class Object;
 class Text;
 class Toggle;
 }  // namespace engine
 
-class AppControls;
-
-class WindowController : public engine::Component {
+class WindowController : public WorkAreaWindow {
 public:
-    AppControls* gc = nullptr;
-    bool active = false;
-    bool moving = false;
-    engine::Object* hide = nullptr;
-    engine::Object* show = nullptr;
-    float speedHideScale = 8;
-    float speedHidePosition = 6000;
-    float speedShowScale = 8;
-    float speedShowPosition = 6000;
-    float timeOut = 60;
-    engine::Object* helpInfo = nullptr;
     std::string showText;
     std::string hideText;
     engine::Text* text2Edit = nullptr;
@@ -39,26 +23,18 @@ public:
     // the show pose to a free place there. May be left empty.
     std::function<void()> placeOnOpen;
 
-    void DockButton();
-    void WorkAreaButton();
+    // Opens a closed window in front, brings an open one to the front and closes the front one.
+    void DockButton() override;
     // Opens or closes the window to follow a state (a toggle's), also during a slide: the slide
     // turns round, where WorkAreaButton would ignore the call.
     void OpenOrClose(bool open);
     void Move2Front();
-    void Hide();
-    void Show();
-    engine::Routine ShowIE();
-    engine::Routine HideIE();
-    void OnDrag(const engine::PointerEventData& e);
-    void Scale(float val);
-    void HelpButton(bool turnOnHelp);
+    void OnDrag(const engine::PointerEventData& e) override;
+    void Scale(float val) override;
 
 protected:
-    void Start() override;
-
-private:
-    engine::Routine Animate(engine::Object* pose, float scaleSpeed, float positionSpeed);
-    void StartAnimation(bool showing);
-    engine::RoutineHandle showRoutine_;
-    engine::RoutineHandle hideRoutine_;
+    void OnAnimationStart(bool showing) override;
+    engine::Vec3 PlaceOf(const engine::Object& o) const override;
+    void StepTowards(const engine::Object& pose, float speed, float dt) override;
+    bool HoldsOpenWindow(const engine::Object& o) const override;
 };

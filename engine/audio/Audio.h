@@ -14,6 +14,9 @@
 //   Microphone       capture into a clip from SDL or a headless feed
 //   AudioFile        loading through libsndfile, file URLs, load requests, WAV writing
 //   AudioPump        the component that runs AudioEngine::Update every frame
+//
+// Builds on: engine/core, engine/dsp (a group's chain holds EffectUnits; SDL and libsndfile
+// besides).
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"

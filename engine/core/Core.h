@@ -16,6 +16,8 @@
 //   AtomicFile   replace a file without ever leaving a half-written one; whole-file reads
 //   FileIo       the write, fsync, close and rename calls of user data, with planned failures for tests
 //   TextFile     outside text files read within a size limit, regular files only, line by line
+//
+// Builds on: no other engine folder (the standard library and threads).
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Component.h"

@@ -26,6 +26,8 @@
 // untouched); before Prepare a unit passes everything untouched. A NaN or an infinity that
 // comes in is taken as silence, so it never settles in a unit's memory; a unit whose state
 // overflows all the same starts afresh. Every feedback loop stays bounded at every setting.
+//
+// Builds on: no other engine folder (kissfft besides): the units know nothing of mixers.
 
 #include "engine/dsp/ChannelStrip.h"
 #include "engine/dsp/Chorus.h"

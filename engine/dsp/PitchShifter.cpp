@@ -103,6 +103,46 @@ constexpr float kApartBins = 2.0f;
 
 int SizeIndex(int size) { return std::countr_zero(static_cast<unsigned>(size)) - std::countr_zero(256u); }
 
+// The frequency (in bins) a partial measured at `measuredBin` is shifted from, given the one
+// followed last frame (`prior`, negative for none). Within half of kTrackBins the frequency
+// follows at kFollow, beyond kTrackBins it jumps, and in between the share grows from one to
+// the other, so that a slightly different sound is shifted slightly differently. (The measured
+// frequency is never taken a whole turn per hop away, nearer the followed one: a follower that
+// started off by a turn would stay locked on a frequency the peak cannot have.)
+float FollowedFrequency(float measuredBin, float prior) {
+    if (!(prior >= 0.0f)) return measuredBin;
+    const float away = std::fabs(measuredBin - prior) / kTrackBins;
+    const float share = kFollow + (1.0f - kFollow) * std::clamp(2.0f * away - 1.0f, 0.0f, 1.0f);
+    return away <= 1.0f ? prior + share * (measuredBin - prior) : measuredBin;
+}
+
+// The unit turn for an angle given in turns, taken into [-pi, pi]. Once a peak in every
+// frame: kept inline, as a call there costs a share of the shifter's time.
+[[gnu::always_inline]] inline kiss_fft_cpx UnitOfTurns(double turns) {
+    const float turn = Fraction(turns);
+    return FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn));
+}
+
+// A region's turn when its peak's bin was given one last frame (`before`, of power
+// `beforePower`, kept at the frame's centre): that turn, uncentred by `half`, moved on by what
+// the shift adds to the partial's advance.
+kiss_fft_cpx ContinuedTurn(kiss_fft_cpx before, float beforePower, float half, double gained) {
+    const float scale = half / std::sqrt(beforePower);
+    return Multiply({before.r * scale, before.i * scale}, UnitOfTurns(gained));
+}
+
+// A region's turn at a partial's start: the phase its new bin had last frame (`last`) moved on
+// by the new advance, over the peak's own phase (`peak`, of power `peakPower`).
+kiss_fft_cpx StartingTurn(kiss_fft_cpx last, double advance, kiss_fft_cpx peak, float peakPower) {
+    const float lastPower = last.r * last.r + last.i * last.i;
+    const float lastScale = lastPower > 0.0f ? 1.0f / std::sqrt(lastPower) : 0.0f;
+    const kiss_fft_cpx lastUnit =
+        lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
+    const float peakScale = 1.0f / std::sqrt(peakPower);
+    const kiss_fft_cpx peakBack{peak.r * peakScale, -peak.i * peakScale};
+    return Multiply(Multiply(lastUnit, UnitOfTurns(advance)), peakBack);
+}
+
 }  // namespace
 
 struct PitchShifterProcessor::Transforms {
@@ -282,22 +322,22 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
     }
 }
 
-void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
+// The steps are separate for reading; the compiler gets them back as one body.
+[[gnu::flatten]] void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
+    const int peakCount = FindPeaks(channel);
+    MoveRegions(channel, peakCount, ratio);
+    HandOn(channel);
+}
+
+int PitchShifterProcessor::FindPeaks(int channel) {
     Channel& ch = channels_[static_cast<std::size_t>(channel)];
     const int n = size_;
     const int bins = n / 2 + 1;
-    const int index = SizeIndex(n);
     kiss_fft_cpx* spectrum = transforms_->spectrum.data();
-    kiss_fft_cpx* shifted = transforms_->shifted.data();
-    kiss_fft_cpx* analysed = transforms_->analysed[static_cast<std::size_t>(channel)].data();
-    kiss_fft_cpx* resynthesised = transforms_->resynthesised[static_cast<std::size_t>(channel)].data();
-    std::vector<float>& followed = transforms_->followed[static_cast<std::size_t>(channel)];
-    std::vector<float>& nextFollowed = transforms_->nextFollowed;
-    std::vector<kiss_fft_cpx>& turns = transforms_->turns[static_cast<std::size_t>(channel)];
-    std::vector<kiss_fft_cpx>& nextTurns = transforms_->nextTurns;
+    const kiss_fft_cpx* analysed = transforms_->analysed[static_cast<std::size_t>(channel)].data();
 
     for (int i = 0; i < n; ++i) frame_[i] = ch.input[i] * window_[i];
-    kiss_fftr(transforms_->forward[static_cast<std::size_t>(index)].cfg, frame_.data(), spectrum);
+    kiss_fftr(transforms_->forward[static_cast<std::size_t>(SizeIndex(n))].cfg, frame_.data(), spectrum);
 
     // The partials: bins louder than their two neighbours, above a floor 120 dB under the
     // strongest (below that is rounding noise, not sound). A weaker partial two or three bins
@@ -348,11 +388,24 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         deviations_[kept] = deviation;
         ++kept;
     }
-    peakCount = kept;
+    return kept;
+}
+
+void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio) {
+    const int n = size_;
+    const int bins = n / 2 + 1;
+    const kiss_fft_cpx* spectrum = transforms_->spectrum.data();
+    kiss_fft_cpx* shifted = transforms_->shifted.data();
+    const kiss_fft_cpx* resynthesised = transforms_->resynthesised[static_cast<std::size_t>(channel)].data();
+    const std::vector<float>& followed = transforms_->followed[static_cast<std::size_t>(channel)];
+    std::vector<float>& nextFollowed = transforms_->nextFollowed;
+    const std::vector<kiss_fft_cpx>& turns = transforms_->turns[static_cast<std::size_t>(channel)];
+    std::vector<kiss_fft_cpx>& nextTurns = transforms_->nextTurns;
 
     std::fill(shifted, shifted + bins, kiss_fft_cpx{0, 0});
     std::fill(nextFollowed.begin(), nextFollowed.begin() + bins, -1.0f);
     std::fill(nextTurns.begin(), nextTurns.begin() + bins, kiss_fft_cpx{0, 0});
+    const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
     int lo = 0;
     for (int p = 0; p < peakCount; ++p) {
@@ -379,18 +432,7 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
         // changes no phase. A partial further off its followed frequency than kTrackBins is a
         // new one.
         const float measuredBin = static_cast<float>(peak) + deviation * binsPerTurn;
-        const float prior = followed[static_cast<std::size_t>(peak)];
-        float frequency = measuredBin;
-        if (prior >= 0.0f) {
-            // Within half of kTrackBins the frequency follows at kFollow, beyond kTrackBins it
-            // jumps, and in between the share grows from one to the other, so that a slightly
-            // different sound is shifted slightly differently. (The measured frequency is
-            // never taken a whole turn per hop away, nearer the followed one: a follower that
-            // started off by a turn would stay locked on a frequency the peak cannot have.)
-            const float away = std::fabs(measuredBin - prior) / kTrackBins;
-            const float share = kFollow + (1.0f - kFollow) * std::clamp(2.0f * away - 1.0f, 0.0f, 1.0f);
-            frequency = away <= 1.0f ? prior + share * (measuredBin - prior) : measuredBin;
-        }
+        const float frequency = FollowedFrequency(measuredBin, followed[static_cast<std::size_t>(peak)]);
         for (int k = std::max(0, peak - 1); k <= std::min(bins - 1, peak + 1); ++k) {
             nextFollowed[static_cast<std::size_t>(k)] = frequency;
         }
@@ -413,41 +455,34 @@ void PitchShifterProcessor::ShiftFrame(int channel, float ratio) {
             const kiss_fft_cpx before = turns[static_cast<std::size_t>(peak)];
             const float beforePower = before.r * before.r + before.i * before.i;
             kiss_fft_cpx rotation;
-            if (beforePower > 0.0f) {
-                const float turn = Fraction(gained);
-                const float scale = half / std::sqrt(beforePower);
-                rotation = Multiply({before.r * scale, before.i * scale},
-                                    FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn)));
-            } else {
-                const kiss_fft_cpx last = resynthesised[target];
-                const float lastPower = last.r * last.r + last.i * last.i;
-                const float lastScale = lastPower > 0.0f ? 1.0f / std::sqrt(lastPower) : 0.0f;
-                const kiss_fft_cpx lastUnit =
-                    lastPower > 0.0f ? kiss_fft_cpx{last.r * lastScale, last.i * lastScale} : kiss_fft_cpx{1.0f, 0.0f};
-                const double advance = measured + gained;
-                const float turn = Fraction(advance);
-                const float peakScale = 1.0f / std::sqrt(power_[peak]);
-                const kiss_fft_cpx peakBack{x.r * peakScale, -x.i * peakScale};
-                rotation = Multiply(Multiply(lastUnit, FastUnit(2.0f * kPi * (turn > 0.5f ? turn - 1.0f : turn))), peakBack);
-            }
+            if (beforePower > 0.0f)
+                rotation = ContinuedTurn(before, beforePower, half, gained);
+            else
+                rotation = StartingTurn(resynthesised[target], measured + gained, x, power_[peak]);
             const kiss_fft_cpx centred{half * rotation.r, half * rotation.i};
             for (int k = lo; k <= hi; ++k) nextTurns[static_cast<std::size_t>(k)] = centred;
             const float c = rotation.r;
             const float s = rotation.i;
             for (int k = std::max(lo, -move); k <= hi && k + move < bins; ++k) {
-                const kiss_fft_cpx x = spectrum[k];
+                const kiss_fft_cpx from = spectrum[k];
                 kiss_fft_cpx& y = shifted[k + move];
-                y.r += x.r * c - x.i * s;
-                y.i += x.r * s + x.i * c;
+                y.r += from.r * c - from.i * s;
+                y.i += from.r * s + from.i * c;
             }
         }
         lo = hi + 1;
     }
-    std::copy(spectrum, spectrum + bins, analysed);
-    std::copy(shifted, shifted + bins, resynthesised);
-    followed.swap(nextFollowed);
-    turns.swap(nextTurns);
-    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(index)].cfg, shifted, frame_.data());
+}
+
+void PitchShifterProcessor::HandOn(int channel) {
+    const int bins = size_ / 2 + 1;
+    const kiss_fft_cpx* spectrum = transforms_->spectrum.data();
+    kiss_fft_cpx* shifted = transforms_->shifted.data();
+    std::copy(spectrum, spectrum + bins, transforms_->analysed[static_cast<std::size_t>(channel)].data());
+    std::copy(shifted, shifted + bins, transforms_->resynthesised[static_cast<std::size_t>(channel)].data());
+    transforms_->followed[static_cast<std::size_t>(channel)].swap(transforms_->nextFollowed);
+    transforms_->turns[static_cast<std::size_t>(channel)].swap(transforms_->nextTurns);
+    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(SizeIndex(size_))].cfg, shifted, frame_.data());
 }
 
 void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, int frames, int channels) {

@@ -63,8 +63,19 @@ private:
     void Restart();
     // One hop: every channel's frame shifted and added to its output.
     void ShiftFrames(int used, float ratio);
-    // The shifted frame of one channel, into frame_ (before the synthesis window).
+    // The shifted frame of one channel, into frame_ (before the synthesis window), in three
+    // steps:
+    //   FindPeaks    the windowed frame's spectrum and its partials: each peak's bin (peaks_)
+    //                and its measured phase advance off its bin's (deviations_); returns how
+    //                many
+    //   MoveRegions  each peak's region of bins, to the quietest bin before the next peak,
+    //                moved to its shifted place and turned to carry the partial's phase on
+    //   HandOn       this frame's spectra, followed frequencies and turns kept for the next
+    //                frame; the shifted spectrum back into samples
     void ShiftFrame(int channel, float ratio);
+    int FindPeaks(int channel);
+    void MoveRegions(int channel, int peakCount, float ratio);
+    void HandOn(int channel);
 
     double sampleRate_ = 44100;
     std::vector<Channel> channels_;

@@ -10,6 +10,9 @@
 //   Markup       "<color=...>...</color>" text runs
 //   Camera       the perspective camera: world <-> screen, rays
 //   Mesh         quads and boxes drawn through the camera; BoxCollider for picking
+//
+// Builds on: engine/core, engine/platform (the font from the resources; SDL, SDL_ttf and
+// SDL_image besides).
 
 #include "engine/render/Camera.h"
 #include "engine/render/ImageSize.h"

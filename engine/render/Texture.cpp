@@ -13,8 +13,8 @@
 namespace engine {
 
 Color32 ToColor32(Color c) {
-    auto ch = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+    auto toByte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }

@@ -13,6 +13,8 @@
 //   DrawScreen             one frame of the whole screen
 //   Controls               ready-made widgets
 //   RegisterUiCopiers      copies of UI components for CopyObject (templates)
+//
+// Builds on: engine/core, engine/render.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

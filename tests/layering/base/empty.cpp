@@ -1,0 +1,1 @@
+// Nothing: the libraries only need a source each.

@@ -1,0 +1,2 @@
+#include "engine/audio/Audio.h"
+#include "engine/dsp/Dsp.h"

@@ -1,0 +1,4 @@
+#pragma once
+// engine/dsp: the units.
+//
+// Builds on: no other engine folder.

@@ -1,0 +1,2 @@
+#include "engine/audio/Audio.h"
+#include "workspace/Window.h"

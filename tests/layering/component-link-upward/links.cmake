@@ -1,0 +1,1 @@
+target_link_libraries(qs_workspace PUBLIC qs_shell)

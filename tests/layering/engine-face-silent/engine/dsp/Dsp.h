@@ -1,0 +1,2 @@
+#pragma once
+// engine/dsp: the units, with nothing said of what they build on.

@@ -1,0 +1,4 @@
+#pragma once
+// engine/core: the runtime.
+//
+// Builds on: engine/audio.
