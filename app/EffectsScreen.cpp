@@ -94,7 +94,8 @@ void BuildEffectTools(engine::Runtime& rt, engine::Object& canvas, engine::Objec
     fx.effectsChoice->OnUserChange().AddListener([&fx](int) { fx.PU_SetPageHelper(); });
     fx.reverbDropDown->OnUserChange().AddListener([&fx](int) { fx.PU_SelectReverbPresetHelper(); });
 
-    engine::Button& pitchReset = engine::MakeButton(filtersPage, "Pitch Reset", {kColumnX[1], LineY(2), 200, kLineHeight}, "Pitch 1.00");
+    engine::Button& pitchReset =
+        engine::MakeButton(filtersPage, "Pitch Reset", {kColumnX[1], LineY(2), 200, kLineHeight}, "Pitch 1.00");
     pitchReset.OnClick().AddListener([&fx] { fx.PitchReset(); });
 
     engine::Object& tools = Panel(rack, "Effect Tools", {574, 314, 300, 40}, {0, 0, 0, 0});
@@ -169,7 +170,6 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
         return p;
     };
     const float h = kLineHeight, col2 = kColumnX[1];
-    auto row = LineY;
 
     engine::Object& filters = page("Filters Page");
     EffectSliders(filters, fx, EffectPage::Filters);
@@ -179,11 +179,11 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
 
     engine::Object& space = page("Echo & Reverb Page");
     EffectSliders(space, fx, EffectPage::EchoReverb);
-    Label(space, "Reverb Label", {col2, row(0), 120, h}, "Reverb");
-    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, row(0), 290, h}, ReverbOptions());
-    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, row(1), 130, h}, "Prev preset");
-    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, row(1), 130, h}, "Next preset");
-    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, row(1), 130, h}, "Any preset");
+    Label(space, "Reverb Label", {col2, LineY(0), 120, h}, "Reverb");
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, LineY(0), 290, h}, ReverbOptions());
+    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, LineY(1), 130, h}, "Prev preset");
+    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, LineY(1), 130, h}, "Next preset");
+    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, LineY(1), 130, h}, "Any preset");
     for (engine::Button* b : {&previous, &next, &random})
         if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(18);
     previous.OnClick().AddListener([&fx] { fx.ReverbNavigate(0); });

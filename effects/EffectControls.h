@@ -76,10 +76,6 @@ public:
     RowName& operator=(const RowName&) = delete;
     void Bind(T& place) { place_ = &place; }
     operator T&() const { return *place_; }
-    RowName& operator=(const T& value) {
-        *place_ = value;
-        return *this;
-    }
     T operator->() const
         requires std::is_pointer_v<T>
     {
@@ -101,6 +97,8 @@ struct EffectControl : EffectControlRow {
     float min = 0, max = 0, start = 0;
     // The value of the resets; nothing: the control is not reset.
     std::optional<float> reset = std::nullopt;
+    // The control's names for its slider and its undo baseline, null where it has none; the
+    // rack itself goes by the row (`fx.sliders[row]`, `channel.baselines[row]`).
     RowName<engine::Slider*> Effects::*slider = nullptr;
     RowName<float> FxChannel::*baseline = nullptr;
 };
