@@ -38,14 +38,29 @@ std::vector<std::string> ReverbOptions() {
     return names;
 }
 
-// A slider of the rack as its row of the control table describes it, bound to its setter.
-void EffectSlider(engine::Object& page, Effects& fx, engine::Slider* Effects::*member, const engine::Rect& rect) {
-    const EffectControl& c = *FindEffectControl(member);
-    engine::Slider& s = ValueSlider(page, c.objectName, rect, c.label, c.min, c.max, c.start, c.whole, c.shownDecimals);
-    fx.*member = &s;
-    s.OnValueChanged().AddListener([&fx, setter = c.setter](float v) { (fx.*setter)(v); });
-    // A user's release is one undo entry (the autotune sliders have none).
-    if (c.baseline) s.OnRelease().AddListener([&fx, member](float) { fx.PU_Slider(member); });
+// The grid of a page: two columns of lines from the top, each line a slider or a row of buttons.
+constexpr float kColumnX[] = {10, 444};
+constexpr float kSliderWidth = 410, kLineHeight = 36;
+constexpr float LineY(int line) { return 254.0f - static_cast<float>(line) * 48; }
+
+// The sliders of a page of the rack as their rows of the control table describe them, each bound
+// to the setter: the left column, then the right, each from the top in the table's order.
+void EffectSliders(engine::Object& page, Effects& fx, EffectPage which) {
+    int filled[2] = {0, 0};
+    const std::span<const EffectControl> table = EffectControls();
+    for (size_t k = 0; k < table.size(); ++k) {
+        const EffectControl& c = table[k];
+        if (c.page != which) continue;
+        const int column = c.column == 0 ? 0 : 1;
+        const engine::Rect rect{kColumnX[column], LineY(filled[column]++), kSliderWidth, kLineHeight};
+        engine::Slider& s =
+            ValueSlider(page, c.objectName, rect, c.label, c.min, c.max, c.start, c.whole, c.shownDecimals);
+        const int row = static_cast<int>(k);
+        fx.sliders[k] = &s;
+        s.OnValueChanged().AddListener([&fx, row](float v) { fx.SetControl(row, v); });
+        // A user's release is one undo entry (the autotune sliders have none).
+        if (c.undoName) s.OnRelease().AddListener([&fx, row](float) { fx.PU_Slider(row); });
+    }
 }
 
 // --- undo commits, resets, the random effect and the sample keyboard ---
@@ -79,7 +94,8 @@ void BuildEffectTools(engine::Runtime& rt, engine::Object& canvas, engine::Objec
     fx.effectsChoice->OnUserChange().AddListener([&fx](int) { fx.PU_SetPageHelper(); });
     fx.reverbDropDown->OnUserChange().AddListener([&fx](int) { fx.PU_SelectReverbPresetHelper(); });
 
-    engine::Button& pitchReset = engine::MakeButton(filtersPage, "Pitch Reset", {444, 158, 200, 36}, "Pitch 1.00");
+    engine::Button& pitchReset =
+        engine::MakeButton(filtersPage, "Pitch Reset", {kColumnX[1], LineY(2), 200, kLineHeight}, "Pitch 1.00");
     pitchReset.OnClick().AddListener([&fx] { fx.PitchReset(); });
 
     engine::Object& tools = Panel(rack, "Effect Tools", {574, 314, 300, 40}, {0, 0, 0, 0});
@@ -152,40 +168,21 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
         fx.pages.push_back(&p);
         return p;
     };
-    const float w = 410, h = 36, col2 = 444;
-    auto row = [](int k) { return 254.0f - static_cast<float>(k) * 48; };
+    const float h = kLineHeight, col2 = kColumnX[1];
 
     engine::Object& filters = page("Filters Page");
-    EffectSlider(filters, fx, &Effects::distSlider, {10, row(0), w, h});
-    EffectSlider(filters, fx, &Effects::lowCutoffSlider, {10, row(1), w, h});
-    EffectSlider(filters, fx, &Effects::lowResSlider, {10, row(2), w, h});
-    EffectSlider(filters, fx, &Effects::highCutoffSlider, {10, row(3), w, h});
-    EffectSlider(filters, fx, &Effects::highResSlider, {10, row(4), w, h});
-    EffectSlider(filters, fx, &Effects::volumeSlider, {col2, row(0), w, h});
-    EffectSlider(filters, fx, &Effects::pitchSlider, {col2, row(1), w, h});
+    EffectSliders(filters, fx, EffectPage::Filters);
 
     engine::Object& modulation = page("Modulation Page");
-    EffectSlider(modulation, fx, &Effects::flangeWetSlider, {10, row(0), w, h});
-    EffectSlider(modulation, fx, &Effects::flangeDrySlider, {10, row(1), w, h});
-    EffectSlider(modulation, fx, &Effects::flangeDepthSlider, {10, row(2), w, h});
-    EffectSlider(modulation, fx, &Effects::flangeRateSlider, {10, row(3), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusWetSlider, {col2, row(0), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusDrySlider, {col2, row(1), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusDepthSlider, {col2, row(2), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusDelaySlider, {col2, row(3), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusRateSlider, {col2, row(4), w, h});
-    EffectSlider(modulation, fx, &Effects::chorusFbackSlider, {col2, row(5), w, h});
+    EffectSliders(modulation, fx, EffectPage::Modulation);
 
     engine::Object& space = page("Echo & Reverb Page");
-    EffectSlider(space, fx, &Effects::echoWetSlider, {10, row(0), w, h});
-    EffectSlider(space, fx, &Effects::echoDrySlider, {10, row(1), w, h});
-    EffectSlider(space, fx, &Effects::echoDelaySlider, {10, row(2), w, h});
-    EffectSlider(space, fx, &Effects::echoDecaySlider, {10, row(3), w, h});
-    Label(space, "Reverb Label", {col2, row(0), 120, h}, "Reverb");
-    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, row(0), 290, h}, ReverbOptions());
-    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, row(1), 130, h}, "Prev preset");
-    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, row(1), 130, h}, "Next preset");
-    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, row(1), 130, h}, "Any preset");
+    EffectSliders(space, fx, EffectPage::EchoReverb);
+    Label(space, "Reverb Label", {col2, LineY(0), 120, h}, "Reverb");
+    fx.reverbDropDown = &engine::MakeDropdown(space, "Reverb Preset", {col2 + 120, LineY(0), 290, h}, ReverbOptions());
+    engine::Button& previous = engine::MakeButton(space, "Reverb Previous", {col2, LineY(1), 130, h}, "Prev preset");
+    engine::Button& next = engine::MakeButton(space, "Reverb Next", {col2 + 140, LineY(1), 130, h}, "Next preset");
+    engine::Button& random = engine::MakeButton(space, "Reverb Random", {col2 + 280, LineY(1), 130, h}, "Any preset");
     for (engine::Button* b : {&previous, &next, &random})
         if (auto* label = b->GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(18);
     previous.OnClick().AddListener([&fx] { fx.ReverbNavigate(0); });
@@ -193,9 +190,7 @@ void BuildEffects(engine::Runtime& rt, engine::AudioEngine& audio, WorkArea& are
     random.OnClick().AddListener([&fx] { fx.ReverbNavigate(2); });
 
     engine::Object& autotune = page("Autotune Page");
-    EffectSlider(autotune, fx, &Effects::autoWetSlider, {10, row(0), w, h});
-    EffectSlider(autotune, fx, &Effects::autoFFTSlider, {10, row(1), w, h});
-    EffectSlider(autotune, fx, &Effects::autoOverlapSlider, {10, row(2), w, h});
+    EffectSliders(autotune, fx, EffectPage::Autotune);
 
     // The first page in front.
     fx.pages.front()->SetSiblingIndex(99);

@@ -401,7 +401,7 @@ void BuildSequencer(engine::Runtime& rt, WorkArea& area, Screen& s) {
     kv.rollSourcesObject = &rt.CreateObject("Roll Sources");
     kv.tempNote = &rt.CreateObject("Temp Note").AddComponent<KV_Note>();
 
-    for (int t = 0; t < 12; ++t) kv.SetTypeIcon(t, LoadIcon(std::string(kSampleTypes[static_cast<size_t>(t)])));
+    for (size_t t = 0; t < kSampleTypes.size(); ++t) kv.SetTypeIcon(static_cast<int>(t), LoadIcon(std::string(kSampleTypes[t])));
     kv.errorImg = LoadIcon("Error");
 
     BuildTransport(area, s, kv);

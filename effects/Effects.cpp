@@ -28,34 +28,13 @@ void Effects::Write(const char* name, float level) {
     if (engine::AudioMixer* m = CurrentMixer()) m->SetFloat(name, level);
 }
 
-void Effects::Distortion(float level) { Write("distortionLevel", level); }
-void Effects::LowpassCutoff(float level) { Write("lowpassCutoffFreq", level); }
-void Effects::LowpassResonance(float level) { Write("lowpassResonance", level); }
-void Effects::HighpassCutoff(float level) { Write("highpassCutoffFreq", level); }
-void Effects::HighpassResonance(float level) { Write("highpassResonance", level); }
-void Effects::FlangeWet(float level) { Write("flangeWetMix", level); }
-void Effects::FlangeDry(float level) { Write("flangeDryMix", level); }
-void Effects::FlangeDepth(float level) { Write("flangeDepth", level); }
-void Effects::FlangeRate(float level) { Write("flangeRate", level); }
-void Effects::EchoWet(float level) { Write("echoWetMix", level); }
-void Effects::EchoDry(float level) { Write("echoDryMix", level); }
-void Effects::EchoDelay(float level) { Write("echoDelay", level); }
-void Effects::EchoDecay(float level) { Write("echoDecay", level); }
-void Effects::ChorusWet(float level) {
-    Write("chorusWetMix1", level);
-    Write("chorusWetMix2", level);
+Effects::Effects() : sliders(EffectControls().size(), nullptr) { BindControlNames(*this); }
+
+void Effects::SetControl(int row, float level) {
+    const EffectControl& c = EffectControls()[static_cast<size_t>(row)];
+    if (const char* name = c.parameter ? c.parameter : c.writesOnly) Write(name, level);
+    if (c.alsoWrites) Write(c.alsoWrites, level);
 }
-void Effects::ChorusDry(float level) { Write("chorusDryMix", level); }
-void Effects::ChorusDepth(float level) { Write("chorusDepth", level); }
-void Effects::ChorusDelay(float level) { Write("chorusDelay", level); }
-void Effects::ChorusRate(float level) { Write("chorusRate", level); }
-void Effects::ChorusFeedback(float level) { Write("chorusFeedback", level); }
-void Effects::Volume(float level) { Write("volume", level); }
-void Effects::Pitch(float level) { Write("pitch", level); }
-// The autotune controller reads the wet slider itself.
-void Effects::AutotuneWet(float) {}
-void Effects::AutotuneFFT(float level) { Write("autoFFT", level); }
-void Effects::AutotuneOverlap(float level) { Write("autoOverlap", level); }
 
 void Effects::ChangeFxChannel(int x) {
     i = x;
@@ -63,9 +42,10 @@ void Effects::ChangeFxChannel(int x) {
     if (engine::AudioMixer* m = CurrentMixer()) {
         // Read back in the order of the project file's FX section (the table's order); the gate
         // keeps the setters from writing the values they are shown.
-        for (const EffectControl& c : EffectControls())
-            if (c.parameter)
-                if (auto v = m->GetFloat(c.parameter)) SetSlider(this->*c.slider, *v);
+        const std::span<const EffectControl> table = EffectControls();
+        for (size_t k = 0; k < table.size(); ++k)
+            if (table[k].parameter)
+                if (auto v = m->GetFloat(table[k].parameter)) SetSlider(sliders[k], *v);
     }
     if (reverbDropDown && x >= 0 && x < static_cast<int>(channels.size()) && channels[static_cast<size_t>(x)])
         reverbDropDown->SetValue(channels[static_cast<size_t>(x)]->reverbNum);

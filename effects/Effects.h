@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/AutotuneScale.h"
+#include "effects/EffectControls.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "workspace/UndoRedo.h"
@@ -24,7 +25,6 @@ class Slider;
 
 class FxChannel;
 class AppControls;
-struct EffectControl;
 
 class Effects : public engine::Component {
 public:
@@ -37,14 +37,13 @@ public:
     std::vector<FxChannel*> channels;
     int numRows = 6;
 
-    engine::Slider *distSlider = nullptr, *volumeSlider = nullptr, *pitchSlider = nullptr, *lowCutoffSlider = nullptr,
-                   *lowResSlider = nullptr, *highCutoffSlider = nullptr, *highResSlider = nullptr,
-                   *flangeWetSlider = nullptr, *flangeDrySlider = nullptr, *flangeRateSlider = nullptr,
-                   *flangeDepthSlider = nullptr, *echoWetSlider = nullptr, *echoDrySlider = nullptr,
-                   *echoDelaySlider = nullptr, *echoDecaySlider = nullptr, *chorusWetSlider = nullptr,
-                   *chorusDrySlider = nullptr, *chorusDelaySlider = nullptr, *chorusDepthSlider = nullptr,
-                   *chorusFbackSlider = nullptr, *chorusRateSlider = nullptr, *autoWetSlider = nullptr,
-                   *autoFFTSlider = nullptr, *autoOverlapSlider = nullptr;
+    // The rack's sliders, by their row of the control table (null until the screen makes them).
+    std::vector<engine::Slider*> sliders;
+    // Names of the sliders that callers name.
+    RowName<engine::Slider*> distSlider, volumeSlider, pitchSlider, lowCutoffSlider, lowResSlider, highCutoffSlider,
+        highResSlider, flangeWetSlider, flangeDrySlider, flangeRateSlider, flangeDepthSlider, echoWetSlider,
+        echoDrySlider, echoDelaySlider, echoDecaySlider, chorusWetSlider, chorusDrySlider, chorusDelaySlider,
+        chorusDepthSlider, chorusFbackSlider, chorusRateSlider, autoWetSlider, autoFFTSlider, autoOverlapSlider;
     engine::Dropdown* reverbDropDown = nullptr;
     engine::Dropdown* effectsChoice = nullptr;
     engine::Dropdown* channelChoice = nullptr;
@@ -64,31 +63,11 @@ public:
     bool fxOn = true;
     std::array<int, 7> minor = kMinorSteps, major = kMajorSteps;
 
-    // Setters bound to the controls' value changes.
-    void Distortion(float level);
-    void LowpassCutoff(float level);
-    void LowpassResonance(float level);
-    void HighpassCutoff(float level);
-    void HighpassResonance(float level);
-    void FlangeWet(float level);
-    void FlangeDry(float level);
-    void FlangeDepth(float level);
-    void FlangeRate(float level);
-    void EchoWet(float level);
-    void EchoDry(float level);
-    void EchoDelay(float level);
-    void EchoDecay(float level);
-    void ChorusWet(float level);
-    void ChorusDry(float level);
-    void ChorusDepth(float level);
-    void ChorusDelay(float level);
-    void ChorusRate(float level);
-    void ChorusFeedback(float level);
-    void Volume(float level);
-    void Pitch(float level);
-    void AutotuneWet(float level);
-    void AutotuneFFT(float level);
-    void AutotuneOverlap(float level);
+    Effects();
+
+    // The setter bound to the value changes of the slider of a row of the control table: the
+    // value to the row's parameters on the current channel (while the setter gate is open).
+    void SetControl(int row, float level);
 
     void ChangeFxChannel(int x);
     void SetPage(int selectNum);
@@ -107,10 +86,10 @@ public:
 
     // --- undo of effect edits ---
     // A slider's release: one entry from the current channel's baseline to the slider's value,
-    // then the baseline follows. `slider` is a row of the control table with a baseline.
-    void PU_Slider(engine::Slider* Effects::*slider);
+    // then the baseline follows. `row` is a row of the control table with an undo name.
+    void PU_Slider(int row);
     // The applier of those entries: the slider to `arg`, its baseline to the slider's value.
-    void UR_Slider(engine::Slider* Effects::*slider, const std::string& arg);
+    void UR_Slider(int row, const std::string& arg);
     // The pitch-reset button: pitch to 1 as one undoable pitch edit.
     void PitchReset();
     // Started by a user's choice in the channel, page or reverb dropdown: 0.5 s later one entry

@@ -96,11 +96,12 @@ void Effects::SelectChannel(int k) {
 
 void Effects::ApplyFields(const std::vector<double>& fields, bool snapshot) {
     const int reverbField = snapshot ? kSnapshotReverbField : kFileReverbField;
+    const std::span<const EffectControl> table = EffectControls();
     auto apply = [&](bool afterReverb) {
-        for (const EffectControl& c : EffectControls()) {
-            const int field = snapshot ? c.snapshotField : c.fileField;
+        for (size_t k = 0; k < table.size(); ++k) {
+            const int field = snapshot ? table[k].snapshotField : table[k].fileField;
             if (field < 0 || field >= static_cast<int>(fields.size()) || (field > reverbField) != afterReverb) continue;
-            if (engine::Slider* s = this->*c.slider) s->SetValue(static_cast<float>(fields[static_cast<size_t>(field)]));
+            if (engine::Slider* s = sliders[k]) s->SetValue(static_cast<float>(fields[static_cast<size_t>(field)]));
         }
     };
     apply(false);
@@ -143,9 +144,10 @@ bool InExtraSnapshot(const EffectControl& c, bool withAutotune) {
 std::string Effects::ExtraSnapshot() const {
     std::string text;
     auto add = [&text](const std::string& field) { text += (text.empty() ? "" : ",") + field; };
-    for (const EffectControl& c : EffectControls()) {
-        const engine::Slider* s = this->*c.slider;
-        if (InExtraSnapshot(c, autotune != nullptr)) add(s ? engine::FormatGeneral(s->Value()) : "0");
+    const std::span<const EffectControl> table = EffectControls();
+    for (size_t k = 0; k < table.size(); ++k) {
+        const engine::Slider* s = sliders[k];
+        if (InExtraSnapshot(table[k], autotune != nullptr)) add(s ? engine::FormatGeneral(s->Value()) : "0");
     }
     if (autotune) {
         add(std::to_string(autoKey ? autoKey->Value() : 0));
@@ -156,8 +158,10 @@ std::string Effects::ExtraSnapshot() const {
 
 std::string Effects::Effects2String() const {
     std::vector<std::string> fields(kSnapshotFields, "0");
-    for (const EffectControl& c : EffectControls()) {
-        const engine::Slider* s = this->*c.slider;
+    const std::span<const EffectControl> table = EffectControls();
+    for (size_t k = 0; k < table.size(); ++k) {
+        const EffectControl& c = table[k];
+        const engine::Slider* s = sliders[k];
         if (c.snapshotField >= 0 && s) fields[static_cast<size_t>(c.snapshotField)] = engine::FormatFixed(s->Value(), c.decimals);
     }
     fields[kSnapshotReverbField] = std::to_string(reverbDropDown ? reverbDropDown->Value() : 0);
@@ -173,11 +177,12 @@ void Effects::ApplyExtraSnapshot(const std::string& text) {
     const std::vector<std::string> pieces = engine::SplitText(text, ',');
     size_t k = 0;
     auto next = [&]() -> const std::string* { return k < pieces.size() ? &pieces[k++] : nullptr; };
-    for (const EffectControl& c : EffectControls()) {
-        if (!InExtraSnapshot(c, autotune != nullptr)) continue;
+    const std::span<const EffectControl> table = EffectControls();
+    for (size_t row = 0; row < table.size(); ++row) {
+        if (!InExtraSnapshot(table[row], autotune != nullptr)) continue;
         const std::string* piece = next();
         if (!piece) return;
-        if (engine::Slider* s = this->*c.slider) s->SetValue(*engine::ParseDecimal(*piece));
+        if (engine::Slider* s = sliders[row]) s->SetValue(*engine::ParseDecimal(*piece));
     }
     if (!autotune) return;
     // Each notification recomputes the allowed notes.

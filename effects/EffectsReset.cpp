@@ -23,12 +23,14 @@ void Effects::AutotuneScale() {
 }
 
 void Effects::ResetControls(bool callSetters) {
-    for (const EffectControl& c : EffectControls()) {
+    const std::span<const EffectControl> table = EffectControls();
+    for (size_t k = 0; k < table.size(); ++k) {
+        const EffectControl& c = table[k];
         if (!c.reset || (c.resetNeedsAutotune && !autotune)) continue;
-        engine::Slider* s = this->*c.slider;
+        engine::Slider* s = sliders[k];
         if (!s) continue;
         s->SetValue(*c.reset);
-        if (callSetters) (this->*c.setter)(*c.reset);
+        if (callSetters) SetControl(static_cast<int>(k), *c.reset);
     }
     if (reverbDropDown) reverbDropDown->SetValue(0);
     if (callSetters) SelectReverbPreset(0);
@@ -54,10 +56,12 @@ void Effects::ResetAllEffects() {
     ResetControls(false);
     // Then every channel directly, so channels that are not current get their reset values too.
     const int remembered = i;
+    const std::span<const EffectControl> table = EffectControls();
     for (size_t k = 0; k < channels.size(); ++k) {
         i = static_cast<int>(k);
-        for (const EffectControl& c : EffectControls())
-            if (c.reset && (!c.resetNeedsAutotune || autotune)) (this->*c.setter)(*c.reset);
+        for (size_t row = 0; row < table.size(); ++row)
+            if (table[row].reset && (!table[row].resetNeedsAutotune || autotune))
+                SetControl(static_cast<int>(row), *table[row].reset);
         SelectReverbPreset(0);
     }
     i = remembered;
@@ -80,17 +84,19 @@ void Effects::RandomEffect() {
             if (autoKey) autoKey->SetValue(random.Range(0, autoKey->OptionCount()));
             if (autoScale) autoScale->SetValue(random.Range(0, autoScale->OptionCount()));
         }
-        std::vector<const EffectControl*> group;
-        for (const EffectControl& c : EffectControls())
-            if (c.randomKind == kind) group.push_back(&c);
+        const std::span<const EffectControl> table = EffectControls();
+        std::vector<size_t> group;
+        for (size_t row = 0; row < table.size(); ++row)
+            if (table[row].randomKind == kind) group.push_back(row);
         std::sort(group.begin(), group.end(),
-                  [](const EffectControl* a, const EffectControl* b) { return a->randomStep < b->randomStep; });
-        for (const EffectControl* c : group) {
-            engine::Slider* s = this->*(c->slider);
+                  [&table](size_t a, size_t b) { return table[a].randomStep < table[b].randomStep; });
+        for (size_t row : group) {
+            const EffectControl& c = table[row];
+            engine::Slider* s = sliders[row];
             if (!s) continue;
             // A control with a top of its own draws from 0 up to it, whatever its range.
-            const float lo = c->randomMax ? 0.0f : s->MinValue();
-            const float hi = c->randomMax ? *c->randomMax : s->MaxValue();
+            const float lo = c.randomMax ? 0.0f : s->MinValue();
+            const float hi = c.randomMax ? *c.randomMax : s->MaxValue();
             s->SetValue(random.Range(lo, hi));
         }
     }

@@ -32,35 +32,38 @@ void Effects::Push(UndoRedo::Function f, std::string before, std::string after) 
     if (gc) gc->UndoPush(std::move(f), std::move(before), std::move(after));
 }
 
-void Effects::PU_Slider(engine::Slider* Effects::*slider) {
-    const EffectControl* c = FindEffectControl(slider);
+void Effects::PU_Slider(int row) {
+    if (row < 0 || row >= static_cast<int>(sliders.size())) return;
+    const EffectControl& c = EffectControls()[static_cast<size_t>(row)];
     FxChannel* ch = CurrentChannel();
-    engine::Slider* s = this->*slider;
-    if (!c || !c->baseline || !ch || !s || !gc) return;
+    engine::Slider* s = sliders[static_cast<size_t>(row)];
+    if (!c.undoName || !ch || !s || !gc) return;
     const float value = s->Value();
-    Push(Op(std::string("UR_") + c->undoName, [this, slider](const std::string& arg) { UR_Slider(slider, arg); }),
-         engine::FormatGeneral(ch->*(c->baseline)), engine::FormatGeneral(value));
-    ch->*(c->baseline) = value;
+    float& baseline = ch->baselines[static_cast<size_t>(row)];
+    Push(Op(std::string("UR_") + c.undoName, [this, row](const std::string& arg) { UR_Slider(row, arg); }),
+         engine::FormatGeneral(baseline), engine::FormatGeneral(value));
+    baseline = value;
 }
 
-void Effects::UR_Slider(engine::Slider* Effects::*slider, const std::string& arg) {
-    const EffectControl* c = FindEffectControl(slider);
-    engine::Slider* s = this->*slider;
+void Effects::UR_Slider(int row, const std::string& arg) {
+    if (row < 0 || row >= static_cast<int>(sliders.size())) return;
+    const EffectControl& c = EffectControls()[static_cast<size_t>(row)];
+    engine::Slider* s = sliders[static_cast<size_t>(row)];
     auto v = engine::ParseDecimal(arg);
-    if (!c || !s) return;
+    if (!s) return;
     if (!v) {
-        engine::Log::Error(std::string("Effects::UR_") + (c->undoName ? c->undoName : "?") + ": \"" + arg +
+        engine::Log::Error(std::string("Effects::UR_") + (c.undoName ? c.undoName : "?") + ": \"" + arg +
                            "\" is no number");
         return;
     }
     s->SetValue(*v);
-    if (FxChannel* ch = CurrentChannel(); ch && c->baseline) ch->*(c->baseline) = s->Value();
+    if (FxChannel* ch = CurrentChannel(); ch && c.undoName) ch->baselines[static_cast<size_t>(row)] = s->Value();
 }
 
 void Effects::PitchReset() {
     if (!pitchSlider) return;
     pitchSlider->SetValue(1.0);
-    PU_Slider(&Effects::pitchSlider);
+    PU_Slider(FindEffectControl("Pitch"));
 }
 
 // --- the dropdowns' delayed commits ---

@@ -42,28 +42,15 @@ void MakeFolder(const fs::path& p) {
 
 int TypeOfLetter(const std::string& part) {
     const std::string_view letters = content::kTypeLetters;
-    if (part.size() != 1) return 11;
+    if (part.size() != 1) return content::kUserType;
     size_t at = letters.find(part[0]);
-    return at == std::string_view::npos ? 11 : static_cast<int>(at);
+    return at == std::string_view::npos ? content::kUserType : static_cast<int>(at);
 }
 
 }  // namespace
 
 std::vector<SampleRef>& Files::TypeList(int t) {
-    switch (t) {
-        case 0: return kicks;
-        case 1: return snares;
-        case 2: return hats;
-        case 3: return toms;
-        case 4: return claps;
-        case 5: return percs;
-        case 6: return synths;
-        case 7: return tones;
-        case 8: return vocals;
-        case 9: return cymbals;
-        case 10: return others;
-        default: return users;
-    }
+    return t >= 0 && t < static_cast<int>(typeLists.size()) ? typeLists[static_cast<size_t>(t)] : typeLists.back();
 }
 
 const std::vector<SampleRef>& Files::TypeList(int t) const { return const_cast<Files*>(this)->TypeList(t); }
@@ -100,10 +87,10 @@ void Files::Sort2Types(std::shared_ptr<engine::AudioClip> clip, const std::strin
             start = k + 1;
         }
     }
-    const int type = parts.size() > 1 ? TypeOfLetter(parts[1]) : 11;
+    const int type = parts.size() > 1 ? TypeOfLetter(parts[1]) : content::kUserType;
     // A name that does not follow the type rule ("Kick_01.flac", "Snare Hard.wav") is named by
     // all of it but the extension: its first part alone would give many files of a kit one name.
-    const std::string name = type != 11 ? parts[0] : fs::path(file).stem().string();
+    const std::string name = type != content::kUserType ? parts[0] : fs::path(file).stem().string();
     clip->SetName(UniqueName(CleanClipName(name), type, file));
     auto sample = std::make_shared<Sample>(std::move(clip));
     if (kv) sample->sprite = kv->TypeIcon(type);
@@ -237,7 +224,7 @@ void Files::RefreshSamplesInExistingPacks() {
             SamPack& pack = *packs[k];
             if (pack.name != name) continue;
             for (const SampleRef& s : pack.samps)
-                for (int t = 0; t < 12; ++t) std::erase(TypeList(t), s);
+                for (std::vector<SampleRef>& list : typeLists) std::erase(list, s);
             pack.samps.clear();
             ++packLoads_[k];
             LoadClips(static_cast<int>(i), static_cast<int>(k));

@@ -4,6 +4,7 @@
 // name. It also runs the app's start-up: loading screen, packs, genre seeds, then the hand-over
 // to the sequencer playing its empty first pattern.
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "library/Sample.h"
+#include "resources/BuiltinContent.h"
 
 namespace engine {
 class AudioClip;
@@ -24,7 +26,12 @@ class SequencerLink;
 class Files : public engine::Component {
 public:
     std::vector<std::shared_ptr<SamPack>> packs;
-    std::vector<SampleRef> kicks, snares, hats, toms, claps, percs, synths, tones, vocals, cymbals, others, users;
+    // One list of samples per sample type, by the type's row of the built-in type table.
+    std::array<std::vector<SampleRef>, content::kSampleTypeTable.size()> typeLists;
+    // Names of the lists that callers name.
+    std::vector<SampleRef>& kicks = typeLists[content::SampleTypeRow("Kick")];
+    std::vector<SampleRef>& toms = typeLists[content::SampleTypeRow("Tom")];
+    std::vector<SampleRef>& others = typeLists[content::SampleTypeRow("Other")];
     SequencerLink* kv = nullptr;
     // The folders directly under "Sample Packs", as last listed.
     std::vector<std::filesystem::path> diArr;
@@ -35,7 +42,7 @@ public:
     std::filesystem::path dataFolder;
     std::filesystem::path resourcesFolder;
 
-    // The type list of a type index (0 kicks ... 11 users); any index outside 0..10 gives users.
+    // The type list of a type index (0 kicks ... 11 users); any index outside the table gives users.
     std::vector<SampleRef>& TypeList(int typeIndex);
     const std::vector<SampleRef>& TypeList(int typeIndex) const;
 

@@ -39,13 +39,14 @@ inline constexpr std::array<BuiltinPack, 12> kBuiltinPacks{{
     {"Rave Kit", "Rave Kit"},
 }};
 
-// The twelve sample types in chooser order: a type's index is its place here.
+// The sample types in chooser order: a type's index is its place here. "User" stays last: it
+// takes every sample whose file name names no type.
 struct SampleType {
     std::string_view name;    // its icon's name and its name in pattern texts
     std::string_view option;  // the chooser's option for its list
     char letter;              // the letter after "_" in a sample file's name ("User" has none)
 };
-inline constexpr std::array<SampleType, 12> kSampleTypeTable{{
+inline constexpr auto kSampleTypeTable = std::to_array<SampleType>({
     {"Kick", "Kicks", 'k'},
     {"Snare", "Snares", 's'},
     {"Hat", "Hats", 'h'},
@@ -58,16 +59,25 @@ inline constexpr std::array<SampleType, 12> kSampleTypeTable{{
     {"Cymbal", "Cymbals", 'y'},
     {"Other", "Others", 'o'},
     {"User", "User's", 0},
-}};
+});
+// The type of the samples whose file name names no type.
+inline constexpr int kUserType = static_cast<int>(kSampleTypeTable.size()) - 1;
 
-// The type names alone, and the eleven file-name letters, in the table's order.
-inline constexpr std::array<std::string_view, 12> kSampleTypes = [] {
-    std::array<std::string_view, 12> names{};
+// The row of a type name in the table; the last ("User") for a name it does not have.
+constexpr size_t SampleTypeRow(std::string_view name) {
+    for (size_t t = 0; t < kSampleTypeTable.size(); ++t)
+        if (kSampleTypeTable[t].name == name) return t;
+    return kSampleTypeTable.size() - 1;
+}
+
+// The type names alone, and the file-name letters of all but "User", in the table's order.
+inline constexpr std::array<std::string_view, kSampleTypeTable.size()> kSampleTypes = [] {
+    std::array<std::string_view, kSampleTypeTable.size()> names{};
     for (size_t t = 0; t < names.size(); ++t) names[t] = kSampleTypeTable[t].name;
     return names;
 }();
-inline constexpr std::array<char, 11> kTypeLetterChars = [] {
-    std::array<char, 11> letters{};
+inline constexpr std::array<char, kSampleTypeTable.size() - 1> kTypeLetterChars = [] {
+    std::array<char, kSampleTypeTable.size() - 1> letters{};
     for (size_t t = 0; t < letters.size(); ++t) letters[t] = kSampleTypeTable[t].letter;
     return letters;
 }();

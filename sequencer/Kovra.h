@@ -18,6 +18,7 @@
 //   KovraGenre.cpp        the genre chooser, training, generation, modify and humanize
 //   KovraSampleDraw.cpp   drawing a library sample by type, avoiding unwanted names
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -30,6 +31,7 @@
 #include "sequencer/KV_Records.h"
 #include "library/Sample.h"
 #include "library/SequencerLink.h"
+#include "resources/BuiltinContent.h"
 #include "workspace/UndoRedo.h"
 
 namespace engine {
@@ -152,8 +154,8 @@ public:
     // byPack and kovraDrop: the by-pack toggle and the chooser dropdown (declared in SequencerLink,
     // since the library fills and switches them).
     bool firstTimeDrop = false;
-    std::shared_ptr<engine::Picture> kickImg, snareImg, hatImg, tomImg, clapImg, percImg, synthImg, toneImg, vocalImg,
-        cymbalImg, otherImg, userImg;
+    // The icon of each sample type, by the type's row of the built-in type table.
+    std::array<std::shared_ptr<engine::Picture>, content::kSampleTypeTable.size()> typeIcons;
     std::shared_ptr<engine::Picture> errorImg;
 
     // --- edit modes ---
@@ -462,7 +464,7 @@ public:
     void UR_QuickPick(const std::string& arg);
     // The type icon of a type index (0 Kick ... 11 User).
     std::shared_ptr<engine::Picture> TypeIcon(int typeIndex) const override;
-    // Sets the icon field of a type index (kickImg ... userImg).
+    // Sets the icon of a type index (0 Kick ... 11 User).
     void SetTypeIcon(int typeIndex, std::shared_ptr<engine::Picture> icon);
 
     // === project file (KovraProject.cpp) ===

@@ -22,11 +22,6 @@
 
 namespace {
 
-// The icon field of each sample type, in the type table's order.
-constexpr std::shared_ptr<engine::Picture> Kovra::*kTypeIconFields[12] = {
-    &Kovra::kickImg,  &Kovra::snareImg, &Kovra::hatImg,   &Kovra::tomImg,    &Kovra::clapImg,  &Kovra::percImg,
-    &Kovra::synthImg, &Kovra::toneImg,  &Kovra::vocalImg, &Kovra::cymbalImg, &Kovra::otherImg, &Kovra::userImg};
-
 std::string ValueText(float v) { return engine::FormatGeneral(v); }
 float Value(const engine::Slider* s) { return s ? s->Value() : 0.0f; }
 int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
@@ -34,10 +29,13 @@ int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 
 }  // namespace
 
-std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const { return t >= 0 && t < 12 ? this->*kTypeIconFields[t] : userImg; }
+// Any index outside the type table gives the user's icon, the table's last.
+std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const {
+    return t >= 0 && t < static_cast<int>(typeIcons.size()) ? typeIcons[static_cast<size_t>(t)] : typeIcons.back();
+}
 
 void Kovra::SetTypeIcon(int t, std::shared_ptr<engine::Picture> icon) {
-    if (t >= 0 && t < 12) this->*kTypeIconFields[t] = std::move(icon);
+    if (t >= 0 && t < static_cast<int>(typeIcons.size())) typeIcons[static_cast<size_t>(t)] = std::move(icon);
 }
 
 void Kovra::ByPackOrType(int xOn) {

@@ -13,7 +13,7 @@ SampleRef Kovra::GetRandomSampleFromType(const std::string& type) {
     const int index = SampleTypeIndex(type);
     // "User" and any unknown type take the user samples, or the others when there are none.
     const std::vector<SampleRef>* list = &f->TypeList(index);
-    if (index == 11 && list->empty()) list = &f->others;
+    if (index == content::kUserType && list->empty()) list = &f->others;
     if (list->empty()) return nullptr;
     SampleRef s;
     for (int draw = 1; draw <= 10; ++draw) {

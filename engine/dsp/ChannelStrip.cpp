@@ -40,6 +40,14 @@ ChannelStrip::ChannelStrip()
     }
 }
 
+std::optional<ParamInfo> ChannelStrip::FindParam(std::string_view name) {
+    // A strip of neutral units answers for every strip.
+    static const ChannelStrip neutral;
+    for (const ParamInfo& p : neutral.Params())
+        if (p.name == name) return p;
+    return std::nullopt;
+}
+
 bool ChannelStrip::SetParam(std::string_view name, float value) {
     for (EffectUnit* unit : chain_) {
         if (unit->SetParam(name, value)) return true;

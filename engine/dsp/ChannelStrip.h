@@ -28,6 +28,9 @@ public:
     ChannelStrip& operator=(const ChannelStrip&) = delete;
 
     const std::vector<ParamInfo>& Params() const override { return params_; }
+    // The name, range and neutral value of a strip parameter as its unit's row gives them,
+    // without a strip of one's own; nothing for a name no unit has.
+    static std::optional<ParamInfo> FindParam(std::string_view name);
     bool SetParam(std::string_view name, float value) override;
     std::optional<float> GetParam(std::string_view name) const override;
 
