@@ -78,6 +78,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildRecord(rt, area, s, dataFolder);
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
+    screen::BuildLive(area, s);
     // Every window opens behind the loading screen; the sequencer last, so that it is in front
     // when the start-up hands over to playback.
     area.Finish({"Effects Window", "Tools Window", "Note Window", "Sequencer Window"});

@@ -58,5 +58,8 @@ void BuildGenre(WorkArea& area, Screen& screen);
 // The clip timeline's window: the new-timeline dialog, transport, playhead, target toggles, undo
 // and redo, the four channels and the clip template.
 void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& screen);
+// The live window: six tracks stored, switched, panned, mixed, muted and soloed while the song
+// plays (after the sequencer and the effects).
+void BuildLive(WorkArea& area, Screen& screen);
 
 }  // namespace screen

@@ -44,6 +44,7 @@ constexpr const char* kDockOrder[] = {
     "Record",
     "File Browser",
     "Timeline Window",
+    "Live Window",
 };
 constexpr float kDockGap = 8;
 // The status line's place in the top bar.
