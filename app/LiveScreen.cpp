@@ -10,6 +10,8 @@
 #include "app/ScreenParts.h"
 #include "app/WorkArea.h"
 #include "effects/Effects.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Weak.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
@@ -37,15 +39,18 @@ constexpr std::array<Level, LiveDJ::kTracks> kVolumes{&LiveDJ::VolumeT1, &LiveDJ
 constexpr std::array<Level, LiveDJ::kTracks> kFades{&LiveDJ::FadeT1, &LiveDJ::FadeT2, &LiveDJ::FadeT3,
                                                     &LiveDJ::FadeT4, &LiveDJ::FadeT5, &LiveDJ::FadeT6};
 
-void LightLabel(engine::Toggle& t) {
+void LightLabel(engine::Toggle& t, float size) {
     if (engine::Object* l = t.GetObject().FindChild("Label"))
-        if (auto* text = l->GetComponent<engine::Text>()) text->SetColor(kLabel);
+        if (auto* text = l->GetComponent<engine::Text>()) {
+            text->SetColor(kLabel);
+            text->SetFontSize(size);
+        }
 }
 
 }  // namespace
 
 void BuildLive(WorkArea& area, Screen& s) {
-    const engine::Rect shown{400, 180, 1120, 620};
+    const engine::Rect shown{400, 200, 1120, 570};
     auto made = area.AddWindow({"Live Window", "Live", {shown.x, shown.y, shown.w, shown.h + kTitleBarHeight},
                                 "Plays the six rows as six tracks while the song runs. Power switches the panel "
                                 "on: the rows then take the pans of their Pan sliders, the note pan slider rests "
@@ -74,10 +79,14 @@ void BuildLive(WorkArea& area, Screen& s) {
         const std::string n = "Live Track " + std::to_string(t + 1);
         const float y = top - (t + 1) * (kRowHeight + kRowGap);
         engine::Toggle& select = engine::MakeToggle(w, n + " Select", {20, y, 190, kRowHeight}, "Track " + std::to_string(t + 1));
-        LightLabel(select);
+        LightLabel(select, 22);
         engine::Dropdown& entries = engine::MakeDropdown(w, n + " Entries", {230, y, 220, kRowHeight}, {"P0"});
         engine::Slider& pan = engine::MakeSlider(w, n + " Pan", {470, y + 8, 260, kRowHeight - 16}, -1, 1, 0);
-        engine::Slider& volume = engine::MakeSlider(w, n + " Volume", {750, y + 8, 250, kRowHeight - 16}, -80, 20, 0);
+        engine::Slider& volume = engine::MakeSlider(w, n + " Volume", {750, y + 8, 190, kRowHeight - 16}, -80, 20, 0);
+        engine::Text& shownVolume = Label(w, n + " Volume Value", {950, y, 70, kRowHeight}, "0.0", 20, kDim);
+        volume.OnValueChanged().AddListener([weak = engine::Weak<engine::Text>(&shownVolume)](float v) {
+            if (weak) weak->SetText(engine::FormatFixed(v, 1));
+        });
         engine::Image& muted = engine::MakeImage(w, n + " Muted", {1035, y + 8, 60, kRowHeight - 16}, kMutedMarker);
         muted.SetRaycastTarget(false);
         muted.SetEnabled(false);
@@ -113,7 +122,7 @@ void BuildLive(WorkArea& area, Screen& s) {
         .SetAlignment(engine::TextAnchor::MiddleCenter);
     live.overlay = &cover;
     engine::Toggle& power = engine::MakeToggle(w, "Live Power", {900, 16, 200, 60}, "Power", false);
-    LightLabel(power);
+    LightLabel(power, 28);
     power.OnValueChanged().AddListener([&live](bool on) { live.Power(on); });
 }
 
