@@ -57,11 +57,11 @@ void BuildLive(WorkArea& area, Screen& s) {
                                 "and the sample preview plays on the right.\n"
                                 "Select tracks with their buttons on the left. Store keeps the row of each "
                                 "selected track as a new entry (P0, P1 …) and blinks green, or red when that row "
-                                "is stored already. Choosing an entry puts it into its row at once. Delete "
+                                "is stored already. Choosing an entry puts it into its row at once. Delete entry "
                                 "removes the chosen entry; the entry before it plays instead, and deleting the "
                                 "only one clears the row.\n"
-                                "Solo lets only the selected tracks play, Mute mutes or unmutes them, All lets "
-                                "every track play; the red marker shows a muted track. Volume sets the track's "
+                                "Solo tracks lets only the selected tracks play, Mute tracks mutes or unmutes "
+                                "them, All play lets every track play; the red marker shows a muted track. Volume sets the track's "
                                 "mixer level in dB (the Effects window's volume of its channel). None of this is "
                                 "an undo step, and the entries are not saved with the project."});
     engine::Object& w = made.content;
@@ -104,16 +104,18 @@ void BuildLive(WorkArea& area, Screen& s) {
         const char* label;
         void (LiveDJ::*run)();
     };
+    // Labels that say what they act on, apart from the grid's own mute and delete buttons.
     const Command commands[] = {
-        {"Live Store", "Store", &LiveDJ::SavePattern}, {"Live Delete", "Delete", &LiveDJ::DeletePattern},
-        {"Live All", "All", &LiveDJ::All},             {"Live Mute", "Mute", &LiveDJ::Mute},
-        {"Live Solo", "Solo", &LiveDJ::Solo},
+        {"Live Store", "Store", &LiveDJ::SavePattern},    {"Live Delete", "Delete entry", &LiveDJ::DeletePattern},
+        {"Live All", "All play", &LiveDJ::All},           {"Live Mute", "Mute tracks", &LiveDJ::Mute},
+        {"Live Solo", "Solo tracks", &LiveDJ::Solo},
     };
     float x = 20;
     for (const Command& c : commands) {
-        engine::Button& b = engine::MakeButton(w, c.name, {x, 16, 150, 60}, c.label);
+        engine::Button& b = engine::MakeButton(w, c.name, {x, 16, 160, 60}, c.label);
+        if (auto* label = b.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(22);
         b.OnClick().AddListener([&live, run = c.run] { (live.*run)(); });
-        x += 162;
+        x += 170;
     }
 
     // Over everything but the power toggle, which stays within reach.

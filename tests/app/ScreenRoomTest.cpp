@@ -377,7 +377,7 @@ struct TwelveWindowDock {
         }
         EXPECT_EQ(order, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
                                                    "Dock Genre", "Dock Effects", "Dock Record", "Dock Files",
-                                                   "Dock Timeline", "Dock Autotune", "Dock Help", "Dock Live"}));
+                                                   "Dock Timeline", "Dock Live", "Dock Autotune", "Dock Help"}));
     }
 };
 
