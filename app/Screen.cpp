@@ -83,6 +83,7 @@ Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std
     screen::BuildAutotuneWindow(rt, area, s);
     screen::BuildGenre(area, s);
     screen::BuildTimeline(rt, area, s);
+    screen::BuildLive(area, s);
     screen::BuildHelp(rt, area, *s.canvas, s);
     // Every window opens behind the loading screen; the sequencer last, so that it is in front
     // when the start-up hands over to playback.

@@ -63,6 +63,9 @@ void BuildGenre(WorkArea& area, Screen& screen);
 // The clip timeline's window: the new-timeline dialog, transport, playhead, target toggles, undo
 // and redo, the four channels and the clip template.
 void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& screen);
+// The live window: six tracks stored, switched, panned, mixed, muted and soloed while the song
+// plays (after the sequencer and the effects).
+void BuildLive(WorkArea& area, Screen& screen);
 // The help window, the first-run tour and the quick tips (above every window and dialog, so
 // after the other builders) and the start-up speed probe.
 void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Screen& screen);

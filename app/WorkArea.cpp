@@ -46,6 +46,7 @@ constexpr const char* kDockOrder[] = {
     "Timeline Window",
     "Help Window",
     "Autotune Window",
+    "Live Window",
 };
 constexpr float kDockGap = 8;
 // The status line's place in the top bar.

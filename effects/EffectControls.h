@@ -76,6 +76,11 @@ public:
     RowName& operator=(const RowName&) = delete;
     void Bind(T& place) { place_ = &place; }
     operator T&() const { return *place_; }
+    // Writes through to the bound place.
+    RowName& operator=(const T& value) {
+        *place_ = value;
+        return *this;
+    }
     T operator->() const
         requires std::is_pointer_v<T>
     {

@@ -122,7 +122,7 @@ TEST(WorkArea, DockButtonsOnTheScreenBringToFrontCloseAndReopen) {
     }
     EXPECT_EQ(buttons, (std::vector<std::string>{"Dock Sequencer", "Dock Note", "Dock Sample & rows", "Dock Patterns",
                                                  "Dock Genre", "Dock Effects", "Dock Record", "Dock Files",
-                                                 "Dock Timeline", "Dock Help", "Dock Autotune"}));
+                                                 "Dock Timeline", "Dock Help", "Dock Autotune", "Dock Live"}));
 
     s.Tap("Dock Note");  // open, not in front: to the front
     EXPECT_EQ(s.gc().activeWindow, "Note Window");
