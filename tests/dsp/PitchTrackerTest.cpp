@@ -9,6 +9,7 @@
 
 #include "engine/dsp/CircularBuffer.h"
 #include "engine/dsp/Extensions.h"
+#include "engine/dsp/IIRFilter.h"
 #include "engine/dsp/PitchDsp.h"
 #include "engine/dsp/PitchTracker.h"
 #include "support/Tones.h"
@@ -310,4 +311,92 @@ TEST(Extensions, ClearFillAndCopyStayInsideTheirArraysAndCopyOverlapsSafely) {
         EXPECT_EQ(extensions::Copy<int>(std::span<const int>(a), std::span<int>(a), c.from, c.to, c.length), c.copied);
         EXPECT_EQ(a, c.result) << c.from << " to " << c.to;
     }
+}
+
+namespace {
+
+// The gain in dB of a filter for a sine of `hz`, once it has settled.
+double GainDb(engine::IIRFilter& f, double hz, double rate = 44'100) {
+    f.Reset();
+    double peak = 0;
+    const int n = static_cast<int>(rate);  // one second: the narrowest band settles well within
+    for (int k = 0; k < n; ++k) {
+        const float y = f.FilterSample(static_cast<float>(std::sin(2 * std::numbers::pi * hz * k / rate)));
+        if (k > n / 2) peak = std::max(peak, static_cast<double>(std::fabs(y)));
+    }
+    return 20 * std::log10(std::max(peak, 1e-12));
+}
+
+engine::IIRFilter Made(engine::IIRFilter::ProtoType proto, engine::IIRFilter::FilterType type, int order, double low,
+                       double high, double ripple = 1) {
+    engine::IIRFilter f;
+    f.SetSampleRate(44'100);
+    f.SetOrder(order);
+    f.SetFreqLow(low);
+    f.SetFreqHigh(high);
+    f.SetRipple(ripple);
+    f.SetProto(proto);
+    f.SetType(type);
+    return f;
+}
+
+}  // namespace
+
+TEST(IIRFilter, TheBandPassAndChebyshevDesignsPassTheirBandAndStopTheRest) {
+    using P = engine::IIRFilter::ProtoType;
+    using T = engine::IIRFilter::FilterType;
+    struct Case {
+        const char* what;
+        P proto;
+        T type;
+        int order;
+        double low, high;
+        double hz;
+        double minDb, maxDb;
+    };
+    const std::vector<Case> cases = {
+        {"Butterworth band-pass, centre", P::Butterworth, T::BP, 4, 300, 3000, 949, -0.05, 0.05},
+        {"Butterworth band-pass, lower corner", P::Butterworth, T::BP, 4, 300, 3000, 300, -3.3, -2.7},
+        {"Butterworth band-pass, upper corner", P::Butterworth, T::BP, 4, 300, 3000, 3000, -3.3, -2.7},
+        {"Butterworth band-pass, far below", P::Butterworth, T::BP, 4, 300, 3000, 30, -200, -60},
+        {"Butterworth band-pass, far above", P::Butterworth, T::BP, 4, 300, 3000, 15'000, -200, -40},
+        {"Chebyshev low-pass, pass band", P::Chebyshev, T::LP, 4, 0, 1000, 500, -1.05, 0.05},
+        {"Chebyshev low-pass, corner", P::Chebyshev, T::LP, 4, 0, 1000, 1000, -1.2, -0.8},
+        {"Chebyshev low-pass, an octave up", P::Chebyshev, T::LP, 4, 0, 1000, 2000, -200, -30},
+        {"Chebyshev high-pass, odd order, pass band", P::Chebyshev, T::HP, 3, 2000, 0, 8000, -1.05, 0.05},
+        {"Chebyshev high-pass, stop band", P::Chebyshev, T::HP, 3, 2000, 0, 500, -200, -35},
+        {"Chebyshev band-pass, odd order, inside", P::Chebyshev, T::BP, 3, 500, 2000, 1000, -1.05, 0.05},
+        {"Chebyshev band-pass, below", P::Chebyshev, T::BP, 3, 500, 2000, 100, -200, -30},
+    };
+    for (const Case& c : cases) {
+        engine::IIRFilter f = Made(c.proto, c.type, c.order, c.low, c.high);
+        const double db = GainDb(f, c.hz);
+        EXPECT_GE(db, c.minDb) << c.what;
+        EXPECT_LE(db, c.maxDb) << c.what;
+    }
+    // A Chebyshev filter is steeper than a Butterworth one of the same order.
+    engine::IIRFilter cheby = Made(P::Chebyshev, T::LP, 4, 0, 1000);
+    engine::IIRFilter butter = Made(P::Butterworth, T::LP, 4, 0, 1000);
+    EXPECT_LT(GainDb(cheby, 1500), GainDb(butter, 1500) - 6);
+}
+
+TEST(IIRFilter, PropertiesRedesignAndAButterworthLowOrHighPassIsTheTrackersDesign) {
+    using P = engine::IIRFilter::ProtoType;
+    using T = engine::IIRFilter::FilterType;
+    engine::IIRFilter byProperties = Made(P::Butterworth, T::HP, 5, 45, 0);
+    engine::IIRFilter designed;
+    designed.Design(T::HP, 5, 45, 44'100);
+    const std::vector<float> tone = HarmonicTone([](double) { return 120.0; }, 0.1, 44'100);
+    for (float x : tone) ASSERT_EQ(byProperties.FilterSample(x), designed.FilterSample(x));
+
+    // Moving the corner changes the filter at once.
+    engine::IIRFilter f = Made(P::Butterworth, T::LP, 2, 0, 1000);
+    EXPECT_LT(GainDb(f, 3000), -15);
+    f.SetFreqHigh(6000);
+    EXPECT_GT(GainDb(f, 3000), -1);
+    // No prototype or no type: the input passes.
+    for (engine::IIRFilter g : {Made(P::None, T::LP, 2, 0, 1000), Made(P::Chebyshev, T::None, 2, 0, 1000)})
+        for (float x : {0.5f, -0.25f, 1.0f}) EXPECT_EQ(g.FilterSample(x), x);
+    f.SetOrder(99);
+    EXPECT_EQ(f.Order(), 8);
 }
