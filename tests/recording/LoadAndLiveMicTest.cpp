@@ -2,9 +2,15 @@
 // the real app, headless.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Microphone.h"
 #include "engine/core/Runtime.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/Text.h"
+#include "recording/BasicAudio.h"
 #include "recording/RecordingFile.h"
 #include "recording/Template.h"
 #include "recording/Velkor.h"
@@ -86,5 +92,85 @@ TEST(LiveMicrophone, TheControllerPlaysTheMicrophoneOnceItsFirstSoundArrivesAndS
     t.StopMicrophone();
     EXPECT_FALSE(t.aud->IsPlaying());
     EXPECT_FALSE(mic.IsRecording(""));
+    f.app().GetRuntime().SetService<engine::Microphone>(nullptr);
+}
+
+TEST(DemoPanel, RecordsExportsListsAndPlaysWithItsOwnNamesAndTexts) {
+    LoadApp f;
+    std::vector<float> voice(44'100, 0.3f);
+    engine::Microphone mic(engine::MakeFeedCapture(f.audio(), voice, 44'100, "Test mic"));
+    f.app().GetRuntime().SetService<engine::Microphone>(&mic);
+    engine::Object& o = f.app().GetRuntime().CreateObject("Demo");
+    BasicAudio& demo = o.AddComponent<BasicAudio>();
+    demo.recorder = &f.recorder();
+    demo.info = &engine::MakeText(o, "Info", {0, 0, 100, 20}, "");
+    demo.playback = &o.AddComponent<engine::AudioSource>();
+    engine::Object& loopObject = f.app().GetRuntime().CreateObject("Loop");
+    demo.jungleLoop = &loopObject.AddComponent<engine::AudioSource>();
+    demo.jungleLoop->SetClip(testing_support::BlockClip("loop", 4'410, 0.2f));
+    demo.recordDropdown = &engine::MakeDropdown(o, "List", {0, 0, 100, 20}, {"Clips"});
+    demo.recordDropdown->OnValueChanged().AddListener([&demo](int v) { demo.DropdownChanged(v); });
+    for (auto& e : demo.example) e = &f.app().GetRuntime().CreateObject("Example");
+    // An earlier run's take of the same name stays.
+    std::filesystem::create_directories(f.recorder().RecordingsFolder());
+    std::ofstream(f.recorder().RecordingsFolder() / "micRecording0.wav") << "an earlier take";
+
+    demo.MicStartStop();
+    EXPECT_EQ(demo.info->GetText(), "mic recording...");
+    f.Seconds(0.5);
+    demo.MicStartStop();
+    EXPECT_EQ(demo.info->GetText(), "done");
+    for (int k = 0; k < 60 && demo.myClips.empty(); ++k) f.Frames(1);
+    ASSERT_EQ(demo.myClips.size(), 1u);
+    EXPECT_EQ(demo.myClips[0]->Name(), "micRecording0 (1)");
+    EXPECT_EQ(demo.info->GetText(), "clip loaded");
+    EXPECT_EQ(demo.recordDropdown->Value(), 1);
+    EXPECT_EQ(demo.playback->Clip(), demo.myClips[0]);
+
+    demo.ListenerStartStop();
+    EXPECT_EQ(demo.info->GetText(), "audio recording...");
+    f.Seconds(0.3);
+    demo.ListenerStartStop();
+    for (int k = 0; k < 60 && demo.myClips.size() < 2; ++k) f.Frames(1);
+    ASSERT_EQ(demo.myClips.size(), 2u);
+    EXPECT_EQ(demo.myClips[1]->Name(), "audioListener0");
+
+    demo.ExportToWavFile();
+    EXPECT_EQ(demo.info->GetText(), "export done");
+    for (int k = 0; k < 60 && demo.myClips.size() < 3; ++k) f.Frames(1);
+    ASSERT_EQ(demo.myClips.size(), 3u);
+    EXPECT_EQ(demo.myClips[2]->Name(), "exportClip0");
+    EXPECT_EQ(demo.recordNum, 3);
+    EXPECT_EQ(demo.recordDropdown->Value(), 3);
+    EXPECT_EQ((std::vector<int>{demo.micRecordNum, demo.audioListenerRecordNum, demo.exportClipRecordNum}),
+              (std::vector<int>{1, 1, 1}));
+
+    // Halves of the playback clip.
+    const std::int64_t frames = demo.playback->Clip()->Frames();
+    const std::int64_t half = frames / 2;
+    demo.TrimEndOfClip();
+    EXPECT_EQ(demo.playback->Clip()->Frames(), half);
+    demo.TrimFrontOfClip();  // a middle inside a frame drops that frame too
+    EXPECT_EQ(demo.playback->Clip()->Frames(), half - (half + 1) / 2);
+
+    demo.PlayStopRecording();
+    EXPECT_EQ(demo.info->GetText(), "playing recording");
+    demo.PlayStopRecording();
+    EXPECT_EQ(demo.info->GetText(), "stopped recording");
+    demo.PlayPause();
+    EXPECT_EQ(demo.info->GetText(), "playing");
+    EXPECT_TRUE(demo.jungleLoop->IsPlaying());
+    demo.PlayPause();
+    EXPECT_EQ(demo.info->GetText(), "paused");
+    demo.ChangeExample(1);
+    EXPECT_EQ(demo.info->GetText(), "example: 1");
+    EXPECT_EQ((std::vector<bool>{demo.example[0]->ActiveSelf(), demo.example[1]->ActiveSelf(), demo.example[2]->ActiveSelf()}),
+              (std::vector<bool>{false, true, false}));
+    demo.PitchChange(1.5f);
+    EXPECT_EQ(demo.info->GetText(), "pitch: 1.5");
+    EXPECT_EQ(demo.jungleLoop->Pitch(), 1.5f);
+    demo.OutputVolumeChange(0.25f);
+    EXPECT_EQ(demo.info->GetText(), "volume: 0.25");
+    EXPECT_EQ(f.recorder().outputVol, 0.25f);
     f.app().GetRuntime().SetService<engine::Microphone>(nullptr);
 }
