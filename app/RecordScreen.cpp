@@ -38,10 +38,10 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
                                         "Recording\", with \" (1)\", \" (2)\" … when the name is taken). A take "
                                         "stops by itself after 598 seconds. The time shows how long it has run.\n"
                                         "The menu holds the takes made since the app started: Play plays the "
-                                        "chosen one over and over, between the Start and End sliders under its "
-                                        "waveform; Position shows and moves the place it plays. Trim cuts the "
-                                        "take to Start and End and replaces its file. Gain sets the level of the "
-                                        "next takes (0 to 1). Share hands the chosen take's file to the desktop."});
+                                        "chosen one over and over, between the Crop start and Crop end sliders "
+                                        "under its waveform; Position shows and moves the place it plays. Trim "
+                                        "cuts the take to them and replaces its file. Record gain sets the level "
+                                        "of the next takes (0 to 1). Share hands the chosen take's file to the desktop."});
     WindowController& controller = recordWindow.controller;  // "Record", the window the others look for
     engine::Object& window = recordWindow.content;
 
@@ -85,14 +85,14 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
         Label(window, name + " Label", {20, y, 130, 40}, label);
         return engine::MakeSlider(window, name, {160, y, 820, 40}, 0, 1, static_cast<float>(value));
     };
-    rec.leftcropSli = view.leftcropSli = &row("Crop Start", "Start", 190, 0);
-    rec.rightcropSli = view.rightcropSli = &row("Crop End", "End", 140, 1);
+    rec.leftcropSli = view.leftcropSli = &row("Crop Start", "Crop start", 190, 0);
+    rec.rightcropSli = view.rightcropSli = &row("Crop End", "Crop end", 140, 1);
     rec.playbackSli = view.playbackSli = &row("Position", "Position", 90, 0);
     rec.playbackSli->OnPress().AddListener([&rec] { rec.playbackTouchDown(); });
     rec.playbackSli->OnPreciseValueChanged().AddListener([&rec](double) { rec.sliderChange(); });
     rec.playbackSli->OnRelease().AddListener([&rec](float) { rec.playbackTouchUp(); });
 
-    engine::Slider& gain = ValueSlider(window, "Recording Gain", {20, 20, 960, 40}, "Gain", 0, 1, recorder.outputVol, false);
+    engine::Slider& gain = ValueSlider(window, "Recording Gain", {20, 20, 960, 40}, "Record gain", 0, 1, recorder.outputVol, false);
     gain.OnValueChanged().AddListener([&rec](float v) { rec.OutputVolumeChange(v); });
 
     // A saved take shows up in the file browser's folder at once.
