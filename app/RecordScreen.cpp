@@ -40,7 +40,7 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
                                         "The menu holds the takes made since the app started: Play plays the "
                                         "chosen one over and over, between the Crop start and Crop end sliders "
                                         "under its waveform; Position shows and moves the place it plays. Trim "
-                                        "cuts the take to them and replaces its file. Record gain sets the level "
+                                        "cuts the take to them and replaces its file. Rec gain sets the level "
                                         "of the next takes (0 to 1). Share hands the chosen take's file to the desktop."});
     WindowController& controller = recordWindow.controller;  // "Record", the window the others look for
     engine::Object& window = recordWindow.content;
@@ -92,7 +92,7 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
     rec.playbackSli->OnPreciseValueChanged().AddListener([&rec](double) { rec.sliderChange(); });
     rec.playbackSli->OnRelease().AddListener([&rec](float) { rec.playbackTouchUp(); });
 
-    engine::Slider& gain = ValueSlider(window, "Recording Gain", {20, 20, 960, 40}, "Record gain", 0, 1, recorder.outputVol, false);
+    engine::Slider& gain = ValueSlider(window, "Recording Gain", {20, 20, 960, 40}, "Rec gain", 0, 1, recorder.outputVol, false);
     gain.OnValueChanged().AddListener([&rec](float v) { rec.OutputVolumeChange(v); });
 
     // A saved take shows up in the file browser's folder at once.
