@@ -28,5 +28,12 @@ public:
     std::string lastNote() const;
     static std::string midiNoteToString(int note);
 
+    // The note heard most often among the last `count` records of the history (0 counts as
+    // "no pitch" like any other note; a tie goes to the newer note); 0 for an empty history.
+    int findModa(int count) const;
+    // How many of the last `count` records hold the note of record `element` (an index into
+    // the history, oldest first); 0 when there is no such record.
+    int repetitions(int element, int count) const;
+
     engine::PitchTracker tracker;
 };

@@ -8,10 +8,13 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Share.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "recording/RecordingFile.h"
 #include "recording/Velkor.h"
+#include "recording/WaveFormDraw.h"
 #include "workspace/AppControls.h"
 
 namespace {
@@ -30,6 +33,11 @@ void Record::SetInfo(const std::string& text) {
     if (info) info->SetText(text);
 }
 
+void Record::Refuse(const std::string& text) {
+    SetInfo(text);
+    if (gc) gc->ShowStatus(text, true);
+}
+
 void Record::Start() {
     if (Velkor* r = Recorder()) engine::Log::Info(r->dataFolder.string());
 }
@@ -39,11 +47,10 @@ double Record::MicTime() const {
 }
 
 std::string Record::TimeText(double seconds) {
-    const double minutes = std::floor(seconds / 60);
-    const double rest = std::fmod(seconds, 60);
-    std::string sec = engine::FormatFixed(rest, 0);
-    if (sec.size() < 2) sec = "0" + sec;
-    return engine::FormatFixed(minutes, 0) + ":" + sec;
+    // Whole seconds first, so that 119.7 s reads 2:00 and never 1:60.
+    const long long total = std::isfinite(seconds) && seconds > 0 ? std::llround(seconds) : 0;
+    const long long rest = total % 60;
+    return std::to_string(total / 60) + ":" + (rest < 10 ? "0" : "") + std::to_string(rest);
 }
 
 std::string Record::CheckFileName(const std::string& input) {
@@ -70,10 +77,7 @@ void Record::Ended(bool saved, bool exported) {
     Velkor* r = Recorder();
     if (saved && r && r->LostFrames() > 0) {
         // Saved whole, with silence where the sound was lost: a take with a hole is no success.
-        const std::string text = "The recording lost " + engine::FormatFixed(r->LostSeconds(), 1) +
-                                 " s of sound (the app was too busy)";
-        SetInfo(text);
-        if (gc) gc->ShowStatus(text, true);
+        Refuse("The recording lost " + engine::FormatFixed(r->LostSeconds(), 1) + " s of sound (the app was too busy)");
         return;
     }
     SetInfo(saved ? "Done." : kCannotSave);
@@ -95,8 +99,7 @@ void Record::MicStartStop() {
         return;
     }
     if (!r->MicrophoneAvailable()) {
-        SetInfo(Velkor::kNoMicrophone);
-        if (gc) gc->ShowStatus(Velkor::kNoMicrophone, true);
+        Refuse(Velkor::kNoMicrophone);
         return;
     }
     if (currentAsrc && currentAsrc->IsPlaying()) PlayStopRecording();
@@ -172,25 +175,96 @@ void Record::ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const std::stri
     if (filesChanged) filesChanged();
 }
 
+std::shared_ptr<engine::AudioClip> Record::ChosenClip() const {
+    if (!recordDropdown) return nullptr;
+    const int val = recordDropdown->Value();
+    if (val < 1 || static_cast<std::size_t>(val - 1) >= myClips.size()) return nullptr;
+    return myClips[static_cast<std::size_t>(val - 1)];
+}
+
+void Record::UserChoosing() {
+    if (!isRecording) return;
+    if (micRecording_) MicStartStop();
+    else ListenerStartStop();
+}
+
 void Record::DropdownChanged(int val) {
-    if (isRecording) {
-        if (micRecording_) MicStartStop();
-        else ListenerStartStop();
-    }
     if (currentAsrc) {
         currentAsrc->Stop();
         currentAsrc->SetTimeSamples(0);
     }
-    Show(playButton, true);
+    // A recording that arrives while a take runs leaves the take's buttons as they are.
+    if (!isRecording) Show(playButton, true);
     const bool chosen = val >= 1 && static_cast<std::size_t>(val - 1) < myClips.size();
-    if (chosen) {
-        tracklength = static_cast<float>(myClips[static_cast<std::size_t>(val - 1)]->Length());
+    const std::shared_ptr<engine::AudioClip> clip = chosen ? myClips[static_cast<std::size_t>(val - 1)] : nullptr;
+    if (clip) {
+        tracklength = static_cast<float>(clip->Length());
         if (audTime) audTime->SetText("00:00 / " + TimeText(tracklength));
     }
     SetInfo("Stopped playback.");
     if (playButtonText) playButtonText->SetText("Play");
     isplaying = false;
-    if (chosen && currentAsrc) currentAsrc->SetClip(myClips[static_cast<std::size_t>(val - 1)]);
+    if (clip) {
+        if (currentAsrc) currentAsrc->SetClip(clip);
+        if (wfDraw) wfDraw->StartWaveFormGeneration(clip);
+    }
+    if (playbackSli) playbackSli->SetValue(0);
+}
+
+void Record::ShowPlayback() {
+    if (audTime) audTime->SetText(TimeText(currentTrackTime) + " / " + TimeText(tracklength));
+}
+
+void Record::playbackTouchDown() { PlayBackTouchering = true; }
+
+void Record::playbackTouchUp() { PlayBackTouchering = false; }
+
+void Record::sliderChange() {
+    if (!PlayBackTouchering || !currentAsrc) return;
+    if (currentAsrc->IsPlaying()) PlayStopRecording();
+    const std::shared_ptr<engine::AudioClip>& clip = currentAsrc->Clip();
+    if (!clip || !playbackSli) return;
+    currentAsrc->SetTimeSamples(static_cast<std::int64_t>(playbackSli->PreciseValue()) / clip->Channels());
+    currentTrackTime = static_cast<float>(currentAsrc->Time());
+    ShowPlayback();
+}
+
+void Record::TrimClip() {
+    Velkor* r = Recorder();
+    const std::shared_ptr<engine::AudioClip> clip = ChosenClip();
+    if (!r || !clip || !leftcropSli || !rightcropSli) {
+        Refuse("Choose a recording to trim");
+        return;
+    }
+    const auto front = static_cast<std::int64_t>(leftcropSli->PreciseValue());
+    const auto end = static_cast<std::int64_t>(rightcropSli->PreciseValue());
+    const int ch = clip->Channels();
+    // The cut keeps the whole frames between the sliders: none is an empty file.
+    if (end / ch <= (front + ch - 1) / ch) {
+        Refuse("Nothing lies between the crop sliders to keep");
+        return;
+    }
+    if (!r->CropAudioClip(clip->Name(), static_cast<int>(front), static_cast<int>(end), clip, Loaded(), popUp)) {
+        Refuse(kCannotSave);
+        return;
+    }
+    SetInfo("Trimmed & replaced file");
+}
+
+void Record::OutputVolumeChange(float input) {
+    if (Velkor* r = Recorder()) r->OutputVolume(input);
+    SetInfo("Volume: " + engine::FormatGeneral(input));
+}
+
+void Record::Share() {
+    Velkor* r = Recorder();
+    const std::shared_ptr<engine::AudioClip> clip = ChosenClip();
+    const std::filesystem::path file = r && clip ? r->RecordingsFolder() / (clip->Name() + ".wav") : std::filesystem::path{};
+    if (file.empty() || !std::filesystem::exists(file)) {
+        Refuse(kNothingToShare);
+        return;
+    }
+    engine::Share({file, "audio/wav", kShareText});
 }
 
 void Record::Update() {
@@ -203,14 +277,30 @@ void Record::Update() {
             else ListenerStartStop();
         }
     }
-    if (!currentAsrc || !currentAsrc->Clip()) return;
+    const std::shared_ptr<engine::AudioClip> clip = currentAsrc ? currentAsrc->Clip() : nullptr;
+    if (!clip) return;
+    const int ch = clip->Channels();
     if (currentAsrc->IsPlaying()) {
         currentTrackTime = static_cast<float>(currentAsrc->Time());
-        if (audTime) audTime->SetText(TimeText(currentTrackTime) + " / " + TimeText(tracklength));
+        ShowPlayback();
     } else if (isplaying && !currentAsrc->IsPaused()) {
-        // The clip reached its end: play it again from the start.
-        currentAsrc->SetTimeSamples(0);
+        // The clip reached its end: play it again from the left crop slider.
+        currentAsrc->SetTimeSamples(leftcropSli ? static_cast<std::int64_t>(leftcropSli->PreciseValue()) / ch : 0);
         isplaying = false;
         PlayStopRecording();
     }
+    if (!leftcropSli || !rightcropSli) return;
+    const double values = static_cast<double>(clip->Frames() * ch);
+    Show(trimButton, leftcropSli->PreciseValue() > 0 || rightcropSli->PreciseValue() < values);
+    if (leftcropSli->PreciseValue() > rightcropSli->PreciseValue()) leftcropSli->SetValue(rightcropSli->PreciseValue());
+    if (rightcropSli->PreciseValue() <= leftcropSli->PreciseValue()) rightcropSli->SetValue(leftcropSli->PreciseValue());
+    const auto left = static_cast<std::int64_t>(leftcropSli->PreciseValue());
+    if (currentAsrc->IsPlaying() &&
+        currentAsrc->TimeSamples() * ch >= static_cast<std::int64_t>(rightcropSli->PreciseValue())) {
+        // The loop between the crop sliders.
+        currentAsrc->SetTimeSamples(left / ch);
+        if (playbackSli) playbackSli->SetValue(static_cast<double>(currentAsrc->TimeSamples() * ch));
+    }
+    if (isplaying && !PlayBackTouchering && playbackSli)
+        playbackSli->SetValue(static_cast<double>(currentAsrc->TimeSamples() * ch));
 }

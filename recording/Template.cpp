@@ -6,6 +6,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/Microphone.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
 
@@ -58,4 +61,49 @@ void Template::Update() {
         detectionsMade[static_cast<std::size_t>(detectionPointer) % detectionsMade.size()] = note;
         detectionPointer = (detectionPointer + 1) % cumulativeDetections;
     }
+}
+
+void Template::setUptMic() {
+    if (!aud) return;
+    aud->SetClip(nullptr);
+    aud->SetLoop(true);
+    aud->SetMute(false);
+    StartRoutine(StartMicrophone());
+}
+
+engine::Routine Template::StartMicrophone() {
+    engine::Log::Info("Setting");
+    engine::Microphone* mic = GetRuntime().Service<engine::Microphone>();
+    if (!mic || !aud) {
+        engine::Log::Error("No microphone to start");
+        co_return;
+    }
+    std::shared_ptr<engine::AudioClip> clip = mic->Start(selectedDevice, true, 10, maxFreq);
+    if (!clip) co_return;  // the microphone logged why
+    aud->SetClip(clip);
+    const engine::Ticks until = GetRuntime().TimeTicks() + engine::SecondsToTicks(kMicWaitSeconds);
+    const std::string device = selectedDevice;
+    engine::WaitUntil first{[this, mic, device, until] {
+        return mic->Position(device) > 0 || GetRuntime().TimeTicks() >= until;
+    }};
+    co_await first;
+    if (mic->Position(device) <= 0) {
+        engine::Log::Error("The microphone gave no sound");
+        co_return;
+    }
+    aud->Play();
+    engine::Log::Info("End Setting");
+}
+
+void Template::GetMicCaps() {
+    engine::Microphone* mic = GetRuntime().Service<engine::Microphone>();
+    const engine::MicrophoneCaps caps = mic ? mic->Caps(selectedDevice) : engine::MicrophoneCaps{};
+    minFreq = caps.minRate;
+    maxFreq = caps.maxRate;
+    if (minFreq + maxFreq == 0) maxFreq = 44'100;
+}
+
+void Template::StopMicrophone() {
+    if (aud) aud->Stop();
+    if (engine::Microphone* mic = GetRuntime().Service<engine::Microphone>()) mic->End(selectedDevice);
 }

@@ -9,10 +9,12 @@
 // The screen's assembly sets `fx`, `mix` and `aud`; the rack's key and scale controls write
 // `globalList`. Main thread only.
 
+#include <string>
 #include <vector>
 
 #include "effects/AutotuneScale.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "recording/Detector.h"
 
 namespace engine {
@@ -33,6 +35,30 @@ public:
     int pitchTimeInterval = 100;  // ms analysed every frame
     engine::AudioMixer* mix = nullptr;
     engine::AudioSource* aud = nullptr;
+
+    // The live microphone instead of a take (nothing in the app uses it yet): the device, its
+    // rates, and the level fields of a level test the controller does not apply.
+    int minFreq = 0;
+    int maxFreq = 0;
+    std::string selectedDevice;  // empty: the default device
+    bool micSelected = false;
+    float refValue = 0.1f;
+    float minVolumeDB = -17;
+    int currentDetectedNote = 0;
+    std::string currentDetectedNoteName;
+    // Waiting longer than this for the microphone's first sample gives up.
+    static constexpr double kMicWaitSeconds = 2;
+
+    // Empties `aud`, makes it loop unmuted and starts the microphone into it.
+    void setUptMic();
+    // Starts `selectedDevice` looping for 10 s at `maxFreq` into `aud` and plays it once the
+    // first sample arrived. Logs "Setting" and "End Setting"; a microphone that cannot start or
+    // stays silent is logged and nothing plays.
+    engine::Routine StartMicrophone();
+    // Reads the device's rates into minFreq and maxFreq (maxFreq 44100 when both are 0).
+    void GetMicCaps();
+    // Stops `aud` and ends the microphone.
+    void StopMicrophone();
 
     void SetGlobalList(std::vector<int> notes) override { globalList = std::move(notes); }
 

@@ -495,6 +495,21 @@ std::shared_ptr<engine::AudioClip> Velkor::RemoveSilenceFromEndOfAudioClip(
     return clip;
 }
 
+std::shared_ptr<engine::AudioClip> Velkor::MakeAudioClipMono(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (!clip) return nullptr;
+    engine::Log::Info("Channels: " + std::to_string(clip->Channels()));
+    const std::vector<float> v = clip->Data();
+    const auto ch = static_cast<std::size_t>(clip->Channels());
+    std::vector<float> mono(static_cast<std::size_t>(clip->Frames()));
+    for (std::size_t f = 0; f < mono.size(); ++f) mono[f] = v[f * ch];
+    return engine::AudioClip::FromSamples("trimmedMonoClip", std::move(mono), 1, clip->Rate());
+}
+
+std::pair<std::shared_ptr<engine::AudioClip>, std::shared_ptr<engine::AudioClip>> Velkor::SplitAudioClip(
+    const std::shared_ptr<engine::AudioClip>& clip, int splitIndex) {
+    return {TrimEndOfAudioClip(clip, splitIndex), TrimFrontOfAudioClip(clip, splitIndex)};
+}
+
 void Velkor::OutputVolume(float input) {
     if (input >= 0 && input <= 1) outputVol = input;
 }
@@ -513,4 +528,24 @@ engine::Routine Velkor::LoadClip(std::string fileName, ClipCallback callback, st
         co_return;
     }
     if (callback) callback(request->Clip(), fileName);
+}
+
+void Velkor::GetAudioClipFromFile(const std::string& fileName, ClipCallback callback, const std::string& fileType) {
+    if (fileType != "wav" && fileType != "mp3" && fileType != "ogg") return;
+    StartRoutine(LoadClip(fileName, std::move(callback), fileType));
+}
+
+engine::Routine Velkor::GetAudioClipFromURL(std::string urlPath, ClipCallback callback) {
+    engine::AudioEngine* engine = Engine();
+    if (!engine) co_return;
+    std::shared_ptr<engine::AudioLoadRequest> request =
+        engine->RequestClip(urlPath, engine::SampleStorage::Exact, engine::LengthLimit::None);
+    engine::WaitUntil done{[request] { return request->IsDone(); }};
+    co_await done;
+    // A failed load hands over no clip: the callbacks expect one.
+    if (!request->Error().empty()) {
+        engine::Log::Error(request->Error());
+        co_return;
+    }
+    if (callback) callback(request->Clip(), urlPath);
 }

@@ -116,12 +116,25 @@ public:
     static std::shared_ptr<engine::AudioClip> RemoveSilenceFromEndOfAudioClip(
         const std::shared_ptr<engine::AudioClip>& clip);
 
+    // The first channel of every frame as a one-channel clip "trimmedMonoClip" at the clip's
+    // rate (the channel count is logged).
+    static std::shared_ptr<engine::AudioClip> MakeAudioClipMono(const std::shared_ptr<engine::AudioClip>& clip);
+    // The clip cut in two at value `splitIndex`: (TrimEndOfAudioClip, TrimFrontOfAudioClip).
+    static std::pair<std::shared_ptr<engine::AudioClip>, std::shared_ptr<engine::AudioClip>> SplitAudioClip(
+        const std::shared_ptr<engine::AudioClip>& clip, int splitIndex);
+
     // Sets the recording gain when 0 <= input <= 1.
     void OutputVolume(float input);
 
     // Loads "<fileName>.<fileType>" from "Recordings" and calls the callback with it in a later
     // frame; a failed load is logged and calls nothing.
     engine::Routine LoadClip(std::string fileName, ClipCallback callback, std::string fileType);
+    // LoadClip for the types "wav", "mp3" and "ogg"; any other type loads nothing.
+    void GetAudioClipFromFile(const std::string& fileName, ClipCallback callback, const std::string& fileType);
+    // Loads a "file://" URL or a path as a clip and calls the callback with it and the URL in a
+    // later frame; a failed load (other schemes among them: the app downloads no audio) is
+    // logged and calls nothing.
+    engine::Routine GetAudioClipFromURL(std::string urlPath, ClipCallback callback);
 
     // Frames the last saved take lost because the main thread fell behind by more than the
     // capture's ring (written as silence in their place), and the same in seconds.

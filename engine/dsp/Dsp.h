@@ -18,6 +18,7 @@
 // Analysis, not in the channel:
 //   PitchTracker   the fundamental frequency of a mono feed, 50 records a second (PitchDsp,
 //                  IIRFilter and CircularBuffer serve it)
+//   Extensions     clearing, filling and overlap-safe copying of sample ranges
 //
 // Each unit is a settings struct (plain floats, neutral by default) and a processor that
 // owns the running state; ProcessorUnit joins the two behind EffectUnit. Every unit passes its
@@ -33,6 +34,7 @@
 #include "engine/dsp/Chorus.h"
 #include "engine/dsp/Distortion.h"
 #include "engine/dsp/Echo.h"
+#include "engine/dsp/Extensions.h"
 #include "engine/dsp/EffectUnit.h"
 #include "engine/dsp/Filters.h"
 #include "engine/dsp/Flanger.h"

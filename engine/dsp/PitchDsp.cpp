@@ -215,4 +215,21 @@ std::string PitchDsp::GetNoteName(int note, bool sharps, bool showOctave) {
     return name;
 }
 
+float PitchDsp::MidiNoteToPitch(int note) const {
+    if (note < 33) return 0;
+    const float pitch = static_cast<float>(440.0 * std::exp2((note - 69) / 12.0));
+    return pitch > maxPitch_ ? 0 : pitch;
+}
+
+double PitchDsp::CreateSineWave(float* out, int count, double phase, double freq, double sampleRate, float amplitude) {
+    constexpr double kTwoPi = 6.283185307179586;
+    const double step = sampleRate > 0 ? kTwoPi * freq / sampleRate : 0;
+    for (int k = 0; out && k < count; ++k) {
+        out[k] = amplitude * static_cast<float>(std::sin(phase));
+        phase = std::fmod(phase + step, kTwoPi);
+        if (phase < 0) phase += kTwoPi;
+    }
+    return phase;
+}
+
 }  // namespace engine

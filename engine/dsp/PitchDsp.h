@@ -37,6 +37,13 @@ public:
     static bool PitchToMidiNote(float pitch, int& note, int& cents);
     // The exact note as a real number (69 is 440 Hz); 0 below 20 Hz.
     static float PitchToMidiNote(float pitch);
+    // The pitch in Hz of a MIDI note (440 for 69); 0 below note 33 and above the highest pitch.
+    float MidiNoteToPitch(int note) const;
+    // Fills `out` with amplitude * sin(phase), the phase advancing by 2 pi freq / rate per value
+    // from `phase`; returns the phase of the next value (kept within 0 .. 2 pi).
+    static double CreateSineWave(float* out, int count, double phase, double freq, double sampleRate, float amplitude);
+    // The straight line between y0 (at 0) and y1 (at 1), at t.
+    static float InterpolateLinear(float y0, float y1, float t) { return y0 + (y1 - y0) * t; }
     // "C 4" for note 60 (with sharps "C# 4" for 61, else "Db 4"); empty outside 21 .. 108.
     static std::string GetNoteName(int note, bool sharps, bool showOctave);
 

@@ -55,6 +55,37 @@ void PitchTracker::Setup() {
     const int capacity = static_cast<int>(sampleRate_ * kCircularBufSaveTime + 0.5) + 10000;
     circularBufferLo_.Allocate(capacity);
     circularBufferHi_.Allocate(capacity);
+    // The rings number their values from 0 again: a read position kept from before would wait
+    // for as much signal as had been fed.
+    curPitchSamplePos_ = 0;
+}
+
+void PitchTracker::Reset() {
+    pitchRecords_.clear();
+    curPitchRecord_ = {};
+    curPitchIndex_ = 0;
+    curPitchSamplePos_ = 0;
+    iirFilterHiLo_.Reset();
+    iirFilterLoHi_.Reset();
+    iirFilterHiHi_.Reset();
+    std::fill(pitchBufLo_.begin(), pitchBufLo_.end(), 0.0f);
+    std::fill(pitchBufHi_.begin(), pitchBufHi_.end(), 0.0f);
+    circularBufferLo_.Allocate(circularBufferLo_.Capacity());
+    circularBufferHi_.Allocate(circularBufferHi_.Capacity());
+}
+
+void PitchTracker::SetDetectLevelThreshold(float threshold) {
+    threshold = std::clamp(threshold, 0.0001f, 1.0f);
+    if (threshold == settings_.detectLevelThreshold) return;
+    settings_.detectLevelThreshold = threshold;
+    Setup();
+}
+
+void PitchTracker::SetPitchRecordsPerSecond(int perSecond) {
+    perSecond = std::clamp(perSecond, 1, 100);
+    if (perSecond == settings_.pitchRecordsPerSecond) return;
+    settings_.pitchRecordsPerSecond = perSecond;
+    Setup();
 }
 
 void PitchTracker::ProcessBuffer(const float* inBuffer, std::size_t length, int sampleCount) {
@@ -103,10 +134,12 @@ void PitchTracker::AddPitchRecord(float pitch) {
     record.Pitch = pitch;
     PitchDsp::PitchToMidiNote(pitch, record.MidiNote, record.MidiCents);
     curPitchRecord_ = record;
-    if (!settings_.recordPitchRecords) return;
-    const auto size = static_cast<std::size_t>(settings_.pitchRecordHistorySize);
-    if (size > 0 && pitchRecords_.size() >= size) pitchRecords_.erase(pitchRecords_.begin());
-    pitchRecords_.push_back(record);
+    if (settings_.recordPitchRecords) {
+        const auto size = static_cast<std::size_t>(settings_.pitchRecordHistorySize);
+        if (size > 0 && pitchRecords_.size() >= size) pitchRecords_.erase(pitchRecords_.begin());
+        pitchRecords_.push_back(record);
+    }
+    if (PitchDetected) PitchDetected(*this, record);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,9 +49,22 @@ public:
     double SampleRate() const { return sampleRate_; }
     // Sets the rate and runs Setup when it differs.
     void SetSampleRate(double sampleRate);
-    // Makes the filters, windows and rings for the rate (nothing below 1 Hz). The history,
-    // the record count and the feed position stay.
+    // Makes the filters, windows and rings for the rate (nothing below 1 Hz). The history and
+    // the record count stay; the rings start empty, and so the next record waits for a whole
+    // window of new signal.
     void Setup();
+    // Forgets everything fed: the history, the latest record, the filters' memory, the rings
+    // and windows, the record count and the feed position.
+    void Reset();
+    float DetectLevelThreshold() const { return settings_.detectLevelThreshold; }
+    // Clamped to 0.0001 .. 1; runs Setup when the value changes.
+    void SetDetectLevelThreshold(float threshold);
+    int PitchRecordsPerSecond() const { return settings_.pitchRecordsPerSecond; }
+    // Clamped to 1 .. 100; runs Setup when the value changes.
+    void SetPitchRecordsPerSecond(int perSecond);
+
+    // Runs for every record, as it is made, when set.
+    std::function<void(const PitchTracker& sender, const PitchRecord& record)> PitchDetected;
 
     // Feeds the first `length` values (or `sampleCount` of them when that is not 0 and
     // smaller) and makes every record that the fed signal completes. Throws

@@ -2,10 +2,14 @@
 // reports for tones across the voice's range.
 #include <gtest/gtest.h>
 
+#include <numbers>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/dsp/CircularBuffer.h"
+#include "engine/dsp/Extensions.h"
+#include "engine/dsp/IIRFilter.h"
 #include "engine/dsp/PitchDsp.h"
 #include "engine/dsp/PitchTracker.h"
 #include "support/Tones.h"
@@ -13,6 +17,8 @@
 using engine::PitchDsp;
 using engine::PitchRecord;
 using engine::PitchTracker;
+using engine::PitchTrackerSettings;
+namespace extensions = engine::extensions;
 using testing_support::HarmonicTone;
 using testing_support::HzOf;
 using testing_support::NoteOf;
@@ -194,4 +200,203 @@ TEST(CircularBuffer, AReadOfOverwrittenValuesFails) {
     EXPECT_FALSE(ring.ReadBuffer(out, 10, 4));  // partly not yet written
     ASSERT_TRUE(ring.ReadBuffer(out, 6, 4));    // across the end of the array
     EXPECT_EQ(std::vector<int>(out, out + 4), (std::vector<int>{106, 107, 108, 109}));
+}
+
+TEST(PitchTracker, AResetTrackerMakesTheRecordsOfANewOne) {
+    const std::vector<float> tone = HarmonicTone([](double) { return 330.0; }, 0.5, 44'100);
+    PitchTrackerSettings s;
+    s.recordPitchRecords = true;
+    PitchTracker fresh(s), reused(s);
+    fresh.SetSampleRate(44'100);
+    reused.SetSampleRate(44'100);
+    const std::vector<float> other = HarmonicTone([](double) { return 200.0; }, 0.37, 44'100);
+    reused.ProcessBuffer(other.data(), other.size());
+    reused.Reset();
+    EXPECT_TRUE(reused.PitchRecords().empty());
+    EXPECT_EQ(reused.CurrentPitchRecord().Pitch, 0);
+    fresh.ProcessBuffer(tone.data(), tone.size());
+    reused.ProcessBuffer(tone.data(), tone.size());
+    ASSERT_EQ(reused.PitchRecords().size(), fresh.PitchRecords().size());
+    for (std::size_t k = 0; k < fresh.PitchRecords().size(); ++k) {
+        EXPECT_EQ(reused.PitchRecords()[k].RecordIndex, fresh.PitchRecords()[k].RecordIndex);
+        EXPECT_EQ(reused.PitchRecords()[k].Pitch, fresh.PitchRecords()[k].Pitch) << k;
+    }
+}
+
+TEST(PitchTracker, TheThresholdAndTheRecordRateAreClampedAndReshapeTheTracker) {
+    PitchTracker t;
+    t.SetSampleRate(44'100);
+    struct Case {
+        int perSecond, kept, block;
+    };
+    for (const Case& c : {Case{25, 25, 1764}, Case{0, 1, 44'100}, Case{500, 100, 441}}) {
+        t.SetPitchRecordsPerSecond(c.perSecond);
+        EXPECT_EQ(t.PitchRecordsPerSecond(), c.kept);
+        EXPECT_EQ(t.SamplesPerPitchBlock(), c.block);
+    }
+    t.SetDetectLevelThreshold(5);
+    EXPECT_EQ(t.DetectLevelThreshold(), 1.0f);
+    t.SetDetectLevelThreshold(0);
+    EXPECT_EQ(t.DetectLevelThreshold(), 0.0001f);
+    // A quiet tone has a pitch only under a threshold below its level.
+    std::vector<float> quiet = HarmonicTone([](double) { return 330.0; }, 0.3, 44'100);
+    for (float& v : quiet) v *= 0.1f;
+    t.SetPitchRecordsPerSecond(50);
+    t.SetDetectLevelThreshold(0.5f);
+    t.ProcessBuffer(quiet.data(), quiet.size());
+    EXPECT_EQ(t.CurrentPitchRecord().Pitch, 0);
+    t.SetDetectLevelThreshold(0.005f);
+    t.ProcessBuffer(quiet.data(), quiet.size());
+    EXPECT_NEAR(t.CurrentPitchRecord().Pitch, 330, 2);
+}
+
+TEST(PitchTracker, EveryRecordIsReportedAsItIsMade) {
+    PitchTracker t;
+    t.SetSampleRate(44'100);
+    std::vector<PitchRecord> seen;
+    t.PitchDetected = [&seen, &t](const PitchTracker& sender, const PitchRecord& r) {
+        EXPECT_EQ(&sender, &t);
+        seen.push_back(r);
+    };
+    const std::vector<float> tone = HarmonicTone([](double) { return 440.0; }, 0.5, 44'100);
+    t.ProcessBuffer(tone.data(), tone.size());
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k].RecordIndex, static_cast<int>(k));
+    EXPECT_EQ(seen.back().Pitch, t.CurrentPitchRecord().Pitch);
+}
+
+TEST(PitchDsp, PitchesOfNotesSinesAndLines) {
+    PitchDsp dsp(44'100, 50, 1600, 0.01f);
+    struct Case {
+        int note;
+        float hz;
+    };
+    for (const Case& c : {Case{69, 440}, Case{33, 55}, Case{32, 0}, Case{91, 1567.98f}, Case{92, 0}})
+        EXPECT_NEAR(dsp.MidiNoteToPitch(c.note), c.hz, 0.01) << c.note;
+    // Two halves continue each other's phase: the same values as one whole.
+    std::vector<float> whole(100), halves(100);
+    PitchDsp::CreateSineWave(whole.data(), 100, 0.5, 441, 44'100, 0.8f);
+    const double next = PitchDsp::CreateSineWave(halves.data(), 50, 0.5, 441, 44'100, 0.8f);
+    PitchDsp::CreateSineWave(halves.data() + 50, 50, next, 441, 44'100, 0.8f);
+    for (std::size_t k = 0; k < 100; ++k) EXPECT_NEAR(halves[k], whole[k], 1e-5) << k;
+    EXPECT_NEAR(whole[0], 0.8f * std::sin(0.5f), 1e-6);
+    EXPECT_NEAR(whole[100 - 1], 0.8 * std::sin(0.5 + 99 * 2 * std::numbers::pi / 100), 1e-4);
+    EXPECT_EQ(PitchDsp::InterpolateLinear(2, 4, 0.25f), 2.5f);
+}
+
+TEST(Extensions, ClearFillAndCopyStayInsideTheirArraysAndCopyOverlapsSafely) {
+    std::vector<float> v = {1, 2, 3, 4, 5};
+    extensions::Clear(std::span<float>(v), 3, 10);
+    EXPECT_EQ(v, (std::vector<float>{1, 2, 3, 0, 0}));
+    extensions::Clear(std::span<float>(v), 9, 1);  // past the end: nothing
+    std::vector<double> d(3, 1);
+    extensions::Fill(std::span<double>(d), 2.5);
+    EXPECT_EQ(d, (std::vector<double>{2.5, 2.5, 2.5}));
+    extensions::Clear(std::span<double>(d));
+    EXPECT_EQ(d, (std::vector<double>{0, 0, 0}));
+
+    struct Case {
+        std::size_t from, to, length, copied;
+        std::vector<int> result;
+    };
+    const std::vector<Case> cases = {
+        {0, 1, 3, 3, {1, 1, 2, 3, 5}},   // forward over itself
+        {1, 0, 3, 3, {2, 3, 4, 4, 5}},   // backward over itself
+        {3, 0, 9, 2, {4, 5, 3, 4, 5}},   // cut at the source's end
+        {0, 4, 9, 1, {1, 2, 3, 4, 1}},   // cut at the destination's end
+        {5, 0, 2, 0, {1, 2, 3, 4, 5}},   // outside
+    };
+    for (const Case& c : cases) {
+        std::vector<int> a = {1, 2, 3, 4, 5};
+        EXPECT_EQ(extensions::Copy<int>(std::span<const int>(a), std::span<int>(a), c.from, c.to, c.length), c.copied);
+        EXPECT_EQ(a, c.result) << c.from << " to " << c.to;
+    }
+}
+
+namespace {
+
+// The gain in dB of a filter for a sine of `hz`, once it has settled.
+double GainDb(engine::IIRFilter& f, double hz, double rate = 44'100) {
+    f.Reset();
+    double peak = 0;
+    const int n = static_cast<int>(rate);  // one second: the narrowest band settles well within
+    for (int k = 0; k < n; ++k) {
+        const float y = f.FilterSample(static_cast<float>(std::sin(2 * std::numbers::pi * hz * k / rate)));
+        if (k > n / 2) peak = std::max(peak, static_cast<double>(std::fabs(y)));
+    }
+    return 20 * std::log10(std::max(peak, 1e-12));
+}
+
+engine::IIRFilter Made(engine::IIRFilter::ProtoType proto, engine::IIRFilter::FilterType type, int order, double low,
+                       double high, double ripple = 1) {
+    engine::IIRFilter f;
+    f.SetSampleRate(44'100);
+    f.SetOrder(order);
+    f.SetFreqLow(low);
+    f.SetFreqHigh(high);
+    f.SetRipple(ripple);
+    f.SetProto(proto);
+    f.SetType(type);
+    return f;
+}
+
+}  // namespace
+
+TEST(IIRFilter, TheBandPassAndChebyshevDesignsPassTheirBandAndStopTheRest) {
+    using P = engine::IIRFilter::ProtoType;
+    using T = engine::IIRFilter::FilterType;
+    struct Case {
+        const char* what;
+        P proto;
+        T type;
+        int order;
+        double low, high;
+        double hz;
+        double minDb, maxDb;
+    };
+    const std::vector<Case> cases = {
+        {"Butterworth band-pass, centre", P::Butterworth, T::BP, 4, 300, 3000, 949, -0.05, 0.05},
+        {"Butterworth band-pass, lower corner", P::Butterworth, T::BP, 4, 300, 3000, 300, -3.3, -2.7},
+        {"Butterworth band-pass, upper corner", P::Butterworth, T::BP, 4, 300, 3000, 3000, -3.3, -2.7},
+        {"Butterworth band-pass, far below", P::Butterworth, T::BP, 4, 300, 3000, 30, -200, -60},
+        {"Butterworth band-pass, far above", P::Butterworth, T::BP, 4, 300, 3000, 15'000, -200, -40},
+        {"Chebyshev low-pass, pass band", P::Chebyshev, T::LP, 4, 0, 1000, 500, -1.05, 0.05},
+        {"Chebyshev low-pass, corner", P::Chebyshev, T::LP, 4, 0, 1000, 1000, -1.2, -0.8},
+        {"Chebyshev low-pass, an octave up", P::Chebyshev, T::LP, 4, 0, 1000, 2000, -200, -30},
+        {"Chebyshev high-pass, odd order, pass band", P::Chebyshev, T::HP, 3, 2000, 0, 8000, -1.05, 0.05},
+        {"Chebyshev high-pass, stop band", P::Chebyshev, T::HP, 3, 2000, 0, 500, -200, -35},
+        {"Chebyshev band-pass, odd order, inside", P::Chebyshev, T::BP, 3, 500, 2000, 1000, -1.05, 0.05},
+        {"Chebyshev band-pass, below", P::Chebyshev, T::BP, 3, 500, 2000, 100, -200, -30},
+    };
+    for (const Case& c : cases) {
+        engine::IIRFilter f = Made(c.proto, c.type, c.order, c.low, c.high);
+        const double db = GainDb(f, c.hz);
+        EXPECT_GE(db, c.minDb) << c.what;
+        EXPECT_LE(db, c.maxDb) << c.what;
+    }
+    // A Chebyshev filter is steeper than a Butterworth one of the same order.
+    engine::IIRFilter cheby = Made(P::Chebyshev, T::LP, 4, 0, 1000);
+    engine::IIRFilter butter = Made(P::Butterworth, T::LP, 4, 0, 1000);
+    EXPECT_LT(GainDb(cheby, 1500), GainDb(butter, 1500) - 6);
+}
+
+TEST(IIRFilter, PropertiesRedesignAndAButterworthLowOrHighPassIsTheTrackersDesign) {
+    using P = engine::IIRFilter::ProtoType;
+    using T = engine::IIRFilter::FilterType;
+    engine::IIRFilter byProperties = Made(P::Butterworth, T::HP, 5, 45, 0);
+    engine::IIRFilter designed;
+    designed.Design(T::HP, 5, 45, 44'100);
+    const std::vector<float> tone = HarmonicTone([](double) { return 120.0; }, 0.1, 44'100);
+    for (float x : tone) ASSERT_EQ(byProperties.FilterSample(x), designed.FilterSample(x));
+
+    // Moving the corner changes the filter at once.
+    engine::IIRFilter f = Made(P::Butterworth, T::LP, 2, 0, 1000);
+    EXPECT_LT(GainDb(f, 3000), -15);
+    f.SetFreqHigh(6000);
+    EXPECT_GT(GainDb(f, 3000), -1);
+    // No prototype or no type: the input passes.
+    for (engine::IIRFilter g : {Made(P::None, T::LP, 2, 0, 1000), Made(P::Chebyshev, T::None, 2, 0, 1000)})
+        for (float x : {0.5f, -0.25f, 1.0f}) EXPECT_EQ(g.FilterSample(x), x);
+    f.SetOrder(99);
+    EXPECT_EQ(f.Order(), 8);
 }

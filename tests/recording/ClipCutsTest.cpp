@@ -74,3 +74,30 @@ TEST(ClipCuts, TheRecordingGainTakesOnlyValuesFromZeroToOne) {
     v.OutputVolume(1);
     EXPECT_EQ(v.outputVol, 1.0f);
 }
+
+TEST(ClipCuts, MonoKeepsTheFirstChannelAndASplitIsTheTwoCutsAtOneIndex) {
+    auto mono = Velkor::MakeAudioClipMono(Numbered(3));
+    ASSERT_TRUE(mono);
+    EXPECT_EQ(mono->Name(), "trimmedMonoClip");
+    EXPECT_EQ(mono->Channels(), 1);
+    EXPECT_EQ(mono->Rate(), 44'100);
+    EXPECT_EQ(mono->Data(), (std::vector<float>{1, 2, 3}));
+    EXPECT_FALSE(Velkor::MakeAudioClipMono(nullptr));
+
+    struct Case {
+        int index;
+        std::vector<float> first, second;
+    };
+    const std::vector<Case> cases = {
+        {4, {1, -1, 2, -2}, {3, -3}},
+        {3, {1, -1}, {3, -3}},  // inside frame 1: neither part keeps it whole
+        {0, {}, {1, -1, 2, -2, 3, -3}},
+        {6, {1, -1, 2, -2, 3, -3}, {}},
+    };
+    for (const Case& c : cases) {
+        auto [first, second] = Velkor::SplitAudioClip(Numbered(3), c.index);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->Data(), c.first) << c.index;
+        EXPECT_EQ(second->Data(), c.second) << c.index;
+    }
+}

@@ -36,3 +36,32 @@ TEST(Detector, NoPitchBeforeTheFirstWindowAndInSilence) {
     EXPECT_EQ(d.lastMidiNotePrecise(), 0);
     EXPECT_EQ(Detector::midiNoteToString(63), "D# 4");
 }
+
+TEST(Detector, TheModeIsTheNoteHeardMostOftenLatelyAndATieGoesToTheNewerNote) {
+    Detector d;
+    d.setSampleRate(44'100);
+    // A4 fills the 20 records of the history, then silence follows for a few records.
+    std::vector<float> feed = HarmonicTone([](double) { return 440.0; }, 1.0, 44'100);
+    feed.resize(feed.size() + 44'100 / 10, 0.0f);
+    d.DetectPitch(feed.data(), feed.size());
+    const auto& h = d.tracker.PitchRecords();
+    ASSERT_EQ(h.size(), 20u);
+    ASSERT_EQ(h.back().MidiNote, 0);
+    ASSERT_EQ(h.front().MidiNote, 69);
+    int silent = 0;
+    for (const auto& r : h) silent += r.MidiNote == 0 ? 1 : 0;
+    ASSERT_GE(silent, 3);
+    ASSERT_LE(silent, 9);
+    struct Case {
+        int count;
+        int mode;
+    };
+    for (const Case& c : {Case{20, 69}, Case{3, 0}, Case{2 * silent, 0}, Case{99, 69}, Case{0, 0}})
+        EXPECT_EQ(d.findModa(c.count), c.mode) << c.count;
+    EXPECT_EQ(d.repetitions(19, 20), silent);
+    EXPECT_EQ(d.repetitions(0, 20), 20 - silent);
+    EXPECT_EQ(d.repetitions(0, 3), 0) << "A4 is not among the last three";
+    EXPECT_EQ(d.repetitions(20, 20), 0) << "no such record";
+    EXPECT_EQ(d.repetitions(-1, 20), 0);
+    EXPECT_EQ(Detector().findModa(5), 0) << "an empty history";
+}

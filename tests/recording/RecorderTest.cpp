@@ -232,7 +232,7 @@ TEST(RecordWindow, TimeTextsRoundTheSecondsToTwoDigits) {
         double seconds;
         const char* text;
     };
-    for (const Case& c : {Case{0, "0:00"}, Case{130.4, "2:10"}, Case{119.7, "1:60"}, Case{59.4, "0:59"}, Case{605, "10:05"}})
+    for (const Case& c : {Case{0, "0:00"}, Case{130.4, "2:10"}, Case{119.7, "2:00"}, Case{59.5, "1:00"}, Case{-3, "0:00"}, Case{59.4, "0:59"}, Case{605, "10:05"}})
         EXPECT_EQ(Record::TimeText(c.seconds), c.text) << c.seconds;
 }
 
