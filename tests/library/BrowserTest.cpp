@@ -21,6 +21,7 @@
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_ColorManager.h"
 #include "library/FileBrowser_Core.h"
+#include "library/FileBrowser_Demo.h"
 #include "library/FileBrowser_Favorites.h"
 #include "library/FileBrowser_History.h"
 #include "library/FileBrowser_Search.h"
@@ -373,6 +374,54 @@ TEST(FileBrowserSelection, AFileRowsCompanionComesAfterTheOpeningTapAndGoesWithT
     ASSERT_EQ(f.app().Tap(f.Row("Sub").GetObject()), "");
     ASSERT_EQ(f.app().Tap(f.Row("Sub").GetObject()), "");
     EXPECT_EQ(f.ui()._tCurrentFolder, (f.tree / "Sub").string());
+}
+
+// The stand-alone example: space opens the window on its folder (not while a field takes text,
+// not again while open), and the window's result shows when it closes.
+TEST(FileBrowserDemo, SpaceOpensTheWindowAndTheResultShowsWhenItCloses) {
+    BrowserFixture f;
+    Touch(f.tree / "song.tqm");
+    engine::Object& holder = f.app().GetRuntime().CreateObject("Browser Demo", f.app().GetScreen().canvas);
+    engine::Text& result = engine::MakeText(holder, "Demo Result", {0, 0, 400, 40}, "");
+    FileBrowser_Demo& demo = holder.AddComponent<FileBrowser_Demo>();
+    demo._tResult = &result;
+    demo._sStartPath = f.tree.string();
+    f.ui().HideWindow("");
+    f.Frames(2);
+    auto space = [&] {
+        f.app().GetInput().KeyDown(engine::KeyCode::Space);
+        f.Frames(1);
+        f.app().GetInput().KeyUp(engine::KeyCode::Space);
+        f.Frames(1);
+    };
+
+    // A space typed into a field stays text.
+    engine::InputField& field = engine::MakeInputField(holder, "Demo Field", {0, 50, 300, 40}, "");
+    f.app().GetInput().SetSelection(&field.GetObject());
+    f.Frames(1);
+    space();
+    EXPECT_FALSE(f.ui()._bIsOpen);
+    f.app().GetInput().SetSelection(nullptr);
+    f.Frames(1);
+
+    space();
+    ASSERT_TRUE(f.ui()._bIsOpen);
+    EXPECT_EQ(f.ui()._tCurrentFolder, f.tree.string());
+    EXPECT_TRUE(f.gc().importWindow->active);
+    f.core().OpenFolder((f.tree / "..").lexically_normal().string());
+    space();  // already open: the folder stays
+    EXPECT_NE(f.ui()._tCurrentFolder, f.tree.string());
+    f.core().OpenFolder(f.tree.string());
+    f.Select("song.tqm");
+    f.ui().Open_UI();
+    f.Frames(1);
+    EXPECT_FALSE(f.ui()._bIsOpen);
+    EXPECT_EQ(result.GetText(), (f.tree / "song.tqm").string());
+
+    space();
+    f.ui().HideWindow("");
+    f.Frames(1);
+    EXPECT_EQ(result.GetText(), "Nothing chosen");
 }
 
 TEST(FileActions, MovesAndImportsTakeFreeNamesBeforeTheExtension) {
