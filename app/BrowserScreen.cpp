@@ -27,6 +27,7 @@
 #include "library/FileBrowser_Thumbnails.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
+#include "library/ObjectAppear.h"
 #include "library/SelectManager.h"
 #include "library/VirtualView.h"
 #include "shell/GlobalControls.h"
@@ -216,6 +217,21 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     templateButton._tFolder = LoadIcon("Folder");
     templateButton._tFile = LoadIcon("File");
     templateButton.ui = &ui;
+    // The row's companion: an Okay at its right end, shown a moment after a file row's opening
+    // tap, that runs the chosen action on that file.
+    engine::Button& rowOkay = engine::MakeButton(row, "Row Okay", {}, "Okay");
+    engine::Object& companion = rowOkay.GetObject();
+    companion.rect.anchorMin = {1, 0};
+    companion.rect.anchorMax = {1, 1};
+    companion.rect.pivot = {1, 0.5f};
+    companion.rect.sizeDelta = {96, -4};
+    companion.rect.anchoredPosition = {-4, 0};
+    if (auto* t = companion.GetComponentInChildren<engine::Text>()) t->SetFontSize(16);
+    companion.SetActive(false);
+    ObjectAppear::RegisterCopier();
+    ObjectAppear& appear = row.AddComponent<ObjectAppear>();
+    appear.someObject = &companion;
+    appear.thisButton = &templateButton;
     row.SetActive(false);
     VirtualView& view = list.GetObject().AddComponent<VirtualView>();
     view._tTemplate = &row;
@@ -251,6 +267,28 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     highlight.ui = &ui;
     ui.onRowTapped.AddListener([&highlight](FileBrowser_Button& b) { highlight.SetSelected(b); });
     ui.onRowFilled.AddListener([&highlight](FileBrowser_Button& b, int i) { highlight.Colour(b, i); });
+    // The companion belongs to the entry it came for: a refilled row drops it, a tap on another
+    // row sends it away, and its own tap selects its file and runs the chosen action.
+    ui.onRowOpening.AddListener([](FileBrowser_Button& b) {
+        if (auto* a = b.GetObject().GetComponent<ObjectAppear>()) a->Appear();
+    });
+    ui.onRowTapped.AddListener([&view](FileBrowser_Button& b) {
+        for (engine::Object* r : view._tView)
+            if (auto* a = r->GetComponent<ObjectAppear>(); a && r != &b.GetObject() && a->Appeared()) a->Disappear();
+    });
+    ui.onRowFilled.AddListener([&ui, &highlight, &actions](FileBrowser_Button& b, int) {
+        auto* a = b.GetObject().GetComponent<ObjectAppear>();
+        if (!a) return;
+        a->Reset();
+        if (auto* okayHere = a->someObject ? a->someObject->GetComponent<engine::Button>() : nullptr) {
+            okayHere->OnClick().RemoveAllListeners();
+            okayHere->OnClick().AddListener([&ui, &highlight, &actions, &b] {
+                ui.SetSelected(b);
+                if (highlight.Highlighted() != VirtualView::IndexOf(b.GetObject())) highlight.SetSelected(b);
+                actions.Okay();
+            });
+        }
+    });
     core._tOnFolderStartOpen.AddListener([&highlight] { highlight.Clear(); });
     FileBrowser_Thumbnails& thumbnails = root.AddComponent<FileBrowser_Thumbnails>();
     thumbnails.core = &core;

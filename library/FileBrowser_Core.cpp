@@ -82,33 +82,35 @@ std::chrono::system_clock::time_point FileBrowser_Core::CreationTime(const std::
 
 void FileBrowser_Core::CreateView(const std::string& path) {
     _tOnFolderStartOpen.Invoke();
-    engine::FolderListing listing = engine::ListFolder(path);
-    if (!listing.result) {
+    // Each entry is kept as its full path alone, as it is read: a large folder is never held
+    // as the platform's entries.
+    created_.clear();
+    std::vector<std::string> folders, files;
+    std::string prefix = path;
+    if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    const engine::FileResult read = engine::ForEachInFolder(path, [&](const engine::FolderEntry& e) {
+        if (e.kind == engine::EntryKind::Other) return;
+        std::string full = prefix + e.name;
+        if (keepCreationTimes) created_.emplace(full, e.created);
+        (e.kind == engine::EntryKind::Folder ? folders : files).push_back(std::move(full));
+    });
+    if (!read) {
         // The address bar shows the folder and the rows stay empty; the musician is told why.
-        if (status) status->ShowStatus("Cannot open " + path + ": " + listing.result.error, true);
+        created_.clear();
+        if (status) status->ShowStatus("Cannot open " + path + ": " + read.error, true);
         return;
     }
-    created_.clear();
-    std::vector<std::string> files;
-    _tCurrentData.clear();
-    for (engine::FolderEntry& e : listing.entries) {
-        if (e.kind == engine::EntryKind::Other) continue;
-        std::string full = e.path.native();
-        e.path.clear();  // the listing goes as it is read, so a large folder is not held twice
-        e.name.clear();
-        e.name.shrink_to_fit();
-        if (keepCreationTimes) created_.emplace(full, e.created);
-        if (e.kind == engine::EntryKind::Folder) _tCurrentData.push_back(std::move(full));
-        else files.push_back(std::move(full));
-    }
-    std::vector<engine::FolderEntry>().swap(listing.entries);
+    _tCurrentData = std::move(folders);
     const FileBrowser_UI::ToDisplay display = ui ? ui->_eToDisplay : FileBrowser_UI::ToDisplay::Both;
     std::vector<FileBrowser_UI::ButtonData> entries;
-    entries.reserve(listing.entries.size());
+    entries.reserve(_tCurrentData.size() + files.size());
     if (display != FileBrowser_UI::ToDisplay::File) {
         _tOnDirectoryDataRetrieve.Invoke(true);
-        for (const std::string& p : _tCurrentData)
-            entries.push_back({FileBrowser_UI::ButtonType::Folder, p, NameOf(p)});
+        // The paths move into the entries: a large folder is never held twice.
+        for (std::string& p : _tCurrentData) {
+            std::string name = NameOf(p);
+            entries.push_back({FileBrowser_UI::ButtonType::Folder, std::move(p), std::move(name)});
+        }
     }
     if (display != FileBrowser_UI::ToDisplay::Folder) {
         _tCurrentData = std::move(files);
@@ -117,12 +119,13 @@ void FileBrowser_Core::CreateView(const std::string& path) {
         std::vector<std::string> wanted;
         if (filter)
             for (const std::string& x : filter->_sExtensions) wanted.push_back(Lower(x));
-        for (const std::string& p : _tCurrentData) {
+        for (std::string& p : _tCurrentData) {
             std::string name = NameOf(p);
             if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), Lower(ExtensionOf(name))) == wanted.end()) continue;
-            entries.push_back({FileBrowser_UI::ButtonType::File, p, std::move(name)});
+            entries.push_back({FileBrowser_UI::ButtonType::File, std::move(p), std::move(name)});
         }
     }
+    std::vector<std::string>().swap(_tCurrentData);
     if (ui) ui->SetData(std::move(entries));
     _tOnFolderOpened.Invoke();
 }

@@ -26,6 +26,9 @@ public:
     engine::Event<bool> _tOnDirectoryDataRetrieve;
     // Raised before a folder or the drives are listed: the background jobs stop.
     engine::Event<> onStopJobs;
+    // The full paths just read (the sub-folders, then the files) for the listeners of
+    // `_tOnDirectoryDataRetrieve`; once the rows hold the entries it is emptied, so that a large
+    // folder is not held twice.
     std::vector<std::string> _tCurrentData;
 
     // Whether listings keep each entry's creation time (the date order needs them).

@@ -226,6 +226,7 @@ void FileBrowser_UI::SetSelected(FileBrowser_Button& row) {
 void FileBrowser_UI::RowClicked(FileBrowser_Button& row) {
     if (_bOpenWithOneClick) {
         SetSelected(row);
+        onRowOpening.Invoke(row);
         if (row._eType != ButtonType::File && FileBrowser_Core::Instance) FileBrowser_Core::Instance->OpenFolder(row._sPath);
         else onRowTapped.Invoke(row);
         return;
@@ -234,6 +235,7 @@ void FileBrowser_UI::RowClicked(FileBrowser_Button& row) {
         const ButtonType type = row._eType;
         const std::string path = row._sPath;
         onRowTapped.Invoke(row);
+        if (Now() - _fDoubleClickTime <= _fDoubleClickDelay) onRowOpening.Invoke(row);
         Open_DoubleClick(type, path);
         return;
     }

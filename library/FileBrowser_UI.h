@@ -80,6 +80,9 @@ public:
 
     // Raised after a tap on a row was handled (the highlight listens to it).
     engine::Event<FileBrowser_Button&> onRowTapped;
+    // Raised for the tap that opens a row: the second tap within the delay, or any tap in
+    // one-click mode. It comes before the opening, while the row still stands in the list.
+    engine::Event<FileBrowser_Button&> onRowOpening;
     // Raised at the end of every row fill, with the row and the index it now shows.
     engine::Event<FileBrowser_Button&, int> onRowFilled;
 

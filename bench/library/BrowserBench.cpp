@@ -1,7 +1,8 @@
 // The file browser as a user meets it, in the headless app (its whole screen drawn every frame):
 //
 // BM_ListFolder/N      OpenFolder on a folder of N empty files: the listing, the sort and the
-//                      pooled rows. Counters: rows (row objects that exist), entries.
+//                      pooled rows. Counters: rows (row objects that exist), entries, held_kb
+//                      (heap the listing keeps, over that of an empty folder's listing).
 // BM_ScrollFrame/N     one app frame (input, update, drawing) while the list scrolls 8 units,
 //                      in a folder of N files: compare 10000 with 100.
 // BM_Search            a search for "ake_1" over 100,000 files in 100 folders, to the end, on
@@ -15,6 +16,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -91,6 +93,14 @@ void BM_ListFolder(benchmark::State& state) {
     app.RunFrames(1);  // the old rows go at the end of a frame
     state.counters["rows"] = static_cast<double>(ui._tVirtualView->_tView.size());
     state.counters["entries"] = static_cast<double>(ui._tContent.size());
+    const fs::path empty = Scratch("flat-empty");
+    fs::create_directories(empty);
+    core.OpenFolder(empty.string());
+    app.RunFrames(1);
+    const double before = static_cast<double>(mallinfo2().uordblks);
+    core.OpenFolder(dir);
+    app.RunFrames(1);
+    state.counters["held_kb"] = (static_cast<double>(mallinfo2().uordblks) - before) / 1024;
 }
 BENCHMARK(BM_ListFolder)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -314,19 +314,21 @@ std::string TypedFileName(std::string_view typed, size_t maxBytes) {
     return std::string(name);
 }
 
-FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
-    return Guard([&]() -> FolderListing {
-        FolderListing listing;
+FileResult ForEachInFolder(const fs::path& folder, const std::function<void(const FolderEntry&)>& visit,
+                           const std::string& pattern) {
+    return Guard([&]() -> FileResult {
         const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return Failed<FolderListing>(Fail("Cannot list", folder, errno));
+        if (fd < 0) return Fail("Cannot list", folder, errno);
+        // Closed however the visit ends, a throw from the visitor included.
+        struct Closer {
+            int fd;
+            ~Closer() { close(fd); }
+        } closer{fd};
         std::vector<std::string> names;
         int error = 0;
-        const bool read = ReadNames(fd, names, error);
-        if (!read) {
-            close(fd);
-            return Failed<FolderListing>(Fail("Cannot list", folder, error));
-        }
+        if (!ReadNames(fd, names, error)) return Fail("Cannot list", folder, error);
         std::sort(names.begin(), names.end());
+        FolderEntry e;  // one entry at a time, so a large folder is never held as entries
         for (const auto& name : names) {
             if (fnmatch(pattern.c_str(), name.c_str(), 0) != 0) continue;
             // A writer's temporary file is no file of the user's: it is renamed or deleted soon.
@@ -334,7 +336,7 @@ FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
             struct statx sx;
             if (statx(fd, name.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
                 continue;  // gone since the folder was read
-            FolderEntry e;
+            e = FolderEntry{};
             e.name = name;
             e.path = folder / name;
             e.modified = TimePoint(sx.stx_mtime);
@@ -352,11 +354,17 @@ FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
                 e.kind = EntryKind::File;
                 e.size = sx.stx_size;
             }
-            listing.entries.push_back(std::move(e));
+            visit(e);
         }
-        close(fd);
-        return listing;
+        return {};
     });
+}
+
+FolderListing ListFolder(const fs::path& folder, const std::string& pattern) {
+    FolderListing listing;
+    listing.result = ForEachInFolder(folder, [&](const FolderEntry& e) { listing.entries.push_back(e); }, pattern);
+    if (!listing.result) listing.entries.clear();
+    return listing;
 }
 
 DrivePlaces DefaultDrivePlaces(const fs::path& dataFolder) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ struct FolderListing {
 // The entries of `folder` whose names match `pattern` ('*' any run, '?' one character), without
 // the temporary files of the app's writers (engine/core/AtomicFile).
 FolderListing ListFolder(const std::filesystem::path& folder, const std::string& pattern = "*");
+// The same entries in the same order, handed to `visit` one at a time and not kept: a caller
+// that keeps less of each entry than a FolderEntry holds lists a large folder in less memory.
+// On a failure to read the folder nothing is visited.
+FileResult ForEachInFolder(const std::filesystem::path& folder, const std::function<void(const FolderEntry&)>& visit,
+                           const std::string& pattern = "*");
 
 enum class DriveKind { Root, Home, Data, Removable };
 

@@ -21,6 +21,7 @@
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_ColorManager.h"
 #include "library/FileBrowser_Core.h"
+#include "library/FileBrowser_Demo.h"
 #include "library/FileBrowser_Favorites.h"
 #include "library/FileBrowser_History.h"
 #include "library/FileBrowser_Search.h"
@@ -28,6 +29,8 @@
 #include "engine/ui/Image.h"
 #include "library/FileBrowser_FolderManagement.h"
 #include "library/FileBrowser_UI.h"
+#include "library/ObjectAppear.h"
+#include "library/SelectManager.h"
 #include "library/VirtualView.h"
 #include "support/AppFixture.h"
 #include "workspace/AppControls.h"
@@ -254,6 +257,171 @@ TEST(FileBrowser, AFolderOfTenThousandFilesMakesOnlyThePoolsRows) {
     int rows = 0;
     for (engine::Object* c : f.view()._tScrollRect->Content()->Children()) rows += c->GetComponent<FileBrowser_Button>() ? 1 : 0;
     EXPECT_EQ(rows, f.view().PoolSize() + 1);  // and the template
+}
+
+// The highlight through real taps: project files preselect "Open project", file rows show the
+// okay button, folders only move the highlight, a second tap takes it off.
+TEST(FileBrowserSelection, TapsMoveTheHighlightPreselectOpenProjectAndShowOkayForFiles) {
+    BrowserFixture f;
+    fs::create_directory(f.tree / "Sub");
+    for (const char* n : {"a.tqm", "b.TXT", "c.rtf", "d.wav"}) Touch(f.tree / n);
+    f.core().OpenFolder(f.tree.string());
+    f.gc().importWindow->DockButton();
+    f.Seconds(1);
+    SelectManager& hl = *f.view()._tScrollRect->Content()->GetComponent<SelectManager>();
+    engine::Dropdown& action = *f.gc().importDrop;
+    engine::Object& okay = *hl.okayButton;
+    auto option = [&] { return action.OptionText(action.Value()); };
+    auto tap = [&](const std::string& label) {
+        ASSERT_EQ(f.app().Tap(f.Row(label).GetObject()), "");
+        f.Seconds(0.6);  // past the double-tap delay: every tap is a first tap
+    };
+    auto highlighted = [&] { return hl.Highlighted() < 0 ? std::string("none") : f.Labels()[static_cast<size_t>(hl.Highlighted())]; };
+
+    const engine::Color templateColour = f.view()._tTemplate->GetComponent<engine::Image>()->GetColor();
+    okay.SetActive(false);
+    action.SetValue(action.FindOption("Share"));
+    tap("Sub");  // a folder: the highlight moves, nothing else
+    EXPECT_EQ(highlighted(), "Sub");
+    EXPECT_FALSE(okay.ActiveSelf());
+    EXPECT_EQ(option(), "Share");
+    struct Case {
+        const char* label;
+        const char* optionAfter;
+    };
+    for (const Case& c : {Case{"c.rtf", "Share"}, Case{"d.wav", "Share"}, Case{"a.tqm", "Open project"}}) {
+        tap(c.label);
+        EXPECT_EQ(highlighted(), c.label);
+        EXPECT_TRUE(okay.ActiveSelf()) << c.label;
+        EXPECT_EQ(option(), c.optionAfter) << c.label;
+    }
+    action.SetValue(action.FindOption("Share"));
+    tap("b.TXT");  // project files in any case
+    EXPECT_EQ(option(), "Open project");
+    // Only the highlighted row has the highlight's colour; the template is never coloured.
+    for (engine::Object* r : f.view()._tView)
+        EXPECT_EQ(r->GetComponent<engine::Image>()->GetColor(), VirtualView::IndexOf(*r) == hl.Highlighted() ? hl.selected : hl.unselected);
+    EXPECT_EQ(f.view()._tTemplate->GetComponent<engine::Image>()->GetColor(), templateColour);
+    tap("b.TXT");  // the highlighted row again: off, and the okay button goes
+    EXPECT_EQ(highlighted(), "none");
+    EXPECT_FALSE(okay.ActiveSelf());
+    tap("Sub");  // a folder keeps the okay button's state
+    EXPECT_FALSE(okay.ActiveSelf());
+}
+
+// A file row's opening tap brings up its own Okay a moment later; the row ignores taps meanwhile,
+// another row sends it away, a refilled row never keeps it, and a folder's opening tap opens.
+TEST(FileBrowserSelection, AFileRowsCompanionComesAfterTheOpeningTapAndGoesWithTheHighlight) {
+    BrowserFixture f;
+    const fs::path data = f.app().DataFolder();
+    fs::create_directory(f.tree / "Sub");
+    for (int k = 0; k < 60; ++k) Touch(f.tree / ("f" + std::to_string(100 + k) + ".wav"));
+    f.core().OpenFolder(f.tree.string());
+    f.gc().importWindow->DockButton();
+    f.Seconds(1);
+    auto appear = [&](const std::string& label) -> ObjectAppear& { return *f.Row(label).GetObject().GetComponent<ObjectAppear>(); };
+    auto tappable = [&](const std::string& label) { return f.Row(label)._tButton->Interactable(); };
+
+    ASSERT_EQ(f.app().Tap(f.Row("f100.wav").GetObject()), "");
+    EXPECT_FALSE(appear("f100.wav").someObject->ActiveSelf());  // one tap only selects
+    ASSERT_EQ(f.app().Tap(f.Row("f100.wav").GetObject()), "");
+    EXPECT_FALSE(tappable("f100.wav"));
+    f.Seconds(0.25);
+    EXPECT_FALSE(appear("f100.wav").someObject->ActiveSelf());
+    f.Seconds(0.2);
+    ASSERT_TRUE(appear("f100.wav").someObject->ActiveSelf());
+    EXPECT_FALSE(appear("f101.wav").someObject->ActiveSelf());  // only on its own row
+
+    // Another row's tap sends it away; the row then takes taps again.
+    ASSERT_EQ(f.app().Tap(f.Row("f101.wav").GetObject()), "");
+    f.Seconds(0.15);
+    EXPECT_TRUE(appear("f100.wav").someObject->ActiveSelf());
+    f.Seconds(0.2);
+    EXPECT_FALSE(appear("f100.wav").someObject->ActiveSelf());
+    EXPECT_TRUE(tappable("f100.wav"));
+
+    // Its own Okay runs the chosen action on its file, whatever was selected since.
+    f.Seconds(0.6);
+    ASSERT_EQ(f.app().Tap(f.Row("f100.wav").GetObject()), "");
+    ASSERT_EQ(f.app().Tap(f.Row("f100.wav").GetObject()), "");
+    f.Seconds(0.5);
+    f.ui().SetSelected(f.Row("f102.wav"));
+    engine::Dropdown& action = *f.gc().importDrop;
+    action.SetValue(action.FindOption("Move to recordings folder"));
+    ASSERT_EQ(f.app().Tap(*appear("f100.wav").someObject), "");
+    EXPECT_TRUE(fs::exists(data / "Recordings" / "f100.wav"));
+    EXPECT_TRUE(fs::exists(f.tree / "f102.wav"));
+
+    // A row scrolled away and refilled for another entry keeps neither the companion nor the lock.
+    f.Seconds(0.6);
+    ASSERT_EQ(f.app().Tap(f.Row("f101.wav").GetObject()), "");
+    ASSERT_EQ(f.app().Tap(f.Row("f101.wav").GetObject()), "");
+    engine::Object& row = f.Row("f101.wav").GetObject();
+    f.view()._tScrollRect->SetVerticalNormalizedPosition(0);
+    f.view().UpdateView();
+    f.Seconds(0.5);
+    EXPECT_NE(row.GetComponent<FileBrowser_Button>()->_sLabel->GetText(), "f101.wav");  // recycled
+    EXPECT_FALSE(row.GetComponent<ObjectAppear>()->someObject->ActiveSelf());
+    EXPECT_TRUE(row.GetComponent<FileBrowser_Button>()->_tButton->Interactable());
+    f.view()._tScrollRect->SetVerticalNormalizedPosition(1);
+    f.view().UpdateView();
+    f.Seconds(0.5);
+    EXPECT_FALSE(appear("f101.wav").someObject->ActiveSelf());
+    EXPECT_TRUE(tappable("f101.wav"));
+
+    // A folder's opening tap opens it and shows no companion.
+    f.Seconds(0.6);
+    ASSERT_EQ(f.app().Tap(f.Row("Sub").GetObject()), "");
+    ASSERT_EQ(f.app().Tap(f.Row("Sub").GetObject()), "");
+    EXPECT_EQ(f.ui()._tCurrentFolder, (f.tree / "Sub").string());
+}
+
+// The stand-alone example: space opens the window on its folder (not while a field takes text,
+// not again while open), and the window's result shows when it closes.
+TEST(FileBrowserDemo, SpaceOpensTheWindowAndTheResultShowsWhenItCloses) {
+    BrowserFixture f;
+    Touch(f.tree / "song.tqm");
+    engine::Object& holder = f.app().GetRuntime().CreateObject("Browser Demo", f.app().GetScreen().canvas);
+    engine::Text& result = engine::MakeText(holder, "Demo Result", {0, 0, 400, 40}, "");
+    FileBrowser_Demo& demo = holder.AddComponent<FileBrowser_Demo>();
+    demo._tResult = &result;
+    demo._sStartPath = f.tree.string();
+    f.ui().HideWindow("");
+    f.Frames(2);
+    auto space = [&] {
+        f.app().GetInput().KeyDown(engine::KeyCode::Space);
+        f.Frames(1);
+        f.app().GetInput().KeyUp(engine::KeyCode::Space);
+        f.Frames(1);
+    };
+
+    // A space typed into a field stays text.
+    engine::InputField& field = engine::MakeInputField(holder, "Demo Field", {0, 50, 300, 40}, "");
+    f.app().GetInput().SetSelection(&field.GetObject());
+    f.Frames(1);
+    space();
+    EXPECT_FALSE(f.ui()._bIsOpen);
+    f.app().GetInput().SetSelection(nullptr);
+    f.Frames(1);
+
+    space();
+    ASSERT_TRUE(f.ui()._bIsOpen);
+    EXPECT_EQ(f.ui()._tCurrentFolder, f.tree.string());
+    EXPECT_TRUE(f.gc().importWindow->active);
+    f.core().OpenFolder((f.tree / "..").lexically_normal().string());
+    space();  // already open: the folder stays
+    EXPECT_NE(f.ui()._tCurrentFolder, f.tree.string());
+    f.core().OpenFolder(f.tree.string());
+    f.Select("song.tqm");
+    f.ui().Open_UI();
+    f.Frames(1);
+    EXPECT_FALSE(f.ui()._bIsOpen);
+    EXPECT_EQ(result.GetText(), (f.tree / "song.tqm").string());
+
+    space();
+    f.ui().HideWindow("");
+    f.Frames(1);
+    EXPECT_EQ(result.GetText(), "Nothing chosen");
 }
 
 TEST(FileActions, MovesAndImportsTakeFreeNamesBeforeTheExtension) {

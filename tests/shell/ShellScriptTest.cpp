@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/ScriptDriver.h"
@@ -121,4 +122,29 @@ wait 3
                 if (s->clip && s->clip->Name() == "zap") zap = s->clip;
     ASSERT_NE(zap, nullptr);
     EXPECT_EQ(zap->Frames(), 4410);
+
+    // Chosen in the sample chooser, it goes on a note and sounds in the mix for its whole length
+    // (the library's kick and snare last 100 samples).
+    ASSERT_EQ(driver.RunText(R"(
+tap File Browser Close
+wait 1
+set "By Pack" on
+wait 0.5
+set "Sample List" User Pack
+wait 0.5
+tap Row 0/Cell 0
+)"),
+              0);
+    KV_Note* note = f.kv().NoteAt(0, 0);
+    ASSERT_TRUE(note->active);
+    EXPECT_EQ(note->Source().Clip(), zap);
+    f.StartRecording();
+    f.kv().PlayPause();
+    const std::int64_t start = f.audio().FrameAt(f.kv().nextEventTime16);
+    f.Seconds(0.5);
+    const auto onsets = f.Onsets();
+    ASSERT_FALSE(onsets.empty());
+    EXPECT_EQ(onsets.front(), start);
+    EXPECT_GT(std::fabs(f.At(start + 4000)), 0.1f);  // still the imported sound, not a 100-sample kick
+    EXPECT_LT(std::fabs(f.At(start + 4410 + 1000)), 1e-4f);  // and it ends with it
 }
