@@ -695,7 +695,23 @@ TEST(FileBrowserThumbnails, EveryPictureRowInViewGetsItsOwnThumbnail) {
     }
     Touch(f.tree / "broken.png", "not a picture");
     f.core().OpenFolder(f.tree.string());
+    // The pictures decode on a worker: frames run until every row in view has its picture or
+    // 20 s of real time pass, however busy the machine is.
+    auto pending = [&f] {
+        int n = 0;
+        for (engine::Object* r : f.view()._tView) {
+            auto& b = *r->GetComponent<FileBrowser_Button>();
+            if (fs::path(b._sPath).filename() != "broken.png" && !b.ShowsThumbnail()) ++n;
+        }
+        return n;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     f.Frames(120);
+    while (pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        f.Frames(1);
+    }
+    f.Frames(5);  // the broken picture's job has had its turn too
     int shown = 0;
     for (engine::Object* r : f.view()._tView) {
         auto& b = *r->GetComponent<FileBrowser_Button>();
