@@ -55,7 +55,7 @@ std::string Record::TimeText(double seconds) {
 
 std::string Record::CheckFileName(const std::string& input) {
     Velkor* r = Velkor::Instance();
-    return r ? recording::FreeRecordingName(r->RecordingsFolder(), input) : input;
+    return r ? recording::FreeNameInRecordings(r->RecordingsFolder(), input) : input;
 }
 
 void Record::Began(bool mic, const std::string& text) {
