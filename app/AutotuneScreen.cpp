@@ -14,7 +14,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/dsp/ChannelStrip.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Dropdown.h"
@@ -25,37 +24,11 @@
 #include "recording/SampleUse.h"
 #include "recording/Template.h"
 #include "recording/Velkor.h"
-#include "recording/WaveFormView.h"
+#include "recording/WaveFormDraw.h"
 #include "shell/GlobalControls.h"
 #include "workspace/WindowController.h"
 
 namespace screen {
-
-namespace {
-
-// The screen's waveform view until the shared waveform picture lands: loading a clip sets the
-// ranges of the play-head and crop sliders, as the view does; the view itself shows its gray
-// ground only.
-class SliderRangesView : public engine::Component, public WaveFormView {
-public:
-    engine::Slider* playbackSli = nullptr;
-    engine::Slider* rightcropSli = nullptr;
-    engine::Slider* leftcropSli = nullptr;
-
-    void StartWaveFormGeneration(const std::shared_ptr<engine::AudioClip>& clip) override {
-        if (!clip || !playbackSli || !rightcropSli || !leftcropSli) return;
-        const double values = static_cast<double>(clip->Frames()) * clip->Channels();
-        leftcropSli->SetValue(0);
-        playbackSli->SetValue(0);
-        for (engine::Slider* s : {playbackSli, rightcropSli, leftcropSli}) {
-            s->SetMinValue(0);
-            s->SetMaxValue(values);
-        }
-        rightcropSli->SetValue(values);
-    }
-};
-
-}  // namespace
 
 void BuildAutotune(engine::Runtime& rt, engine::AudioEngine& audio, Screen& s) {
     Effects& fx = *s.fx;
@@ -138,9 +111,13 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
     if (auto* label = silence.GetObject().GetComponentInChildren<engine::Text>()) label->SetFontSize(20);
 
     // The waveform view with the play head above it and the crop sliders below.
-    engine::Image& view = engine::MakeImage(content, "Autotune Waveform", {left, 190, wide, 150}, {0.5f, 0.5f, 0.5f, 1});
-    SliderRangesView& ranges = view.GetObject().AddComponent<SliderRangesView>();
-    at.wfDraw = &ranges;
+    // Before the first take it shows the picture's gray ground.
+    engine::Image& view = engine::MakeImage(content, "Autotune Waveform", {left, 190, wide, 150}, engine::Color::White());
+    view.SetPicture(std::make_shared<engine::Picture>(waveform::MakePicture({}, 1), "Waveform"));
+    WaveFormDraw& draw = view.GetObject().AddComponent<WaveFormDraw>();
+    draw.image = &view;
+    // No source: the screen puts the take on `currentAsrc` itself, as the one it loops.
+    at.wfDraw = &draw;
     auto slider = [&](const std::string& name, const std::string& label, float y) -> engine::Slider& {
         Label(content, name + " Label", {left, y, 150, 30}, label, 18, kDim);
         return engine::MakeSlider(content, name, {left + 160, y, wide - 160, 30}, 0, 1, 0, true);
@@ -149,9 +126,9 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
     at.leftcropSli = &slider("Autotune Crop Start", "Loop start", 150);
     at.rightcropSli = &slider("Autotune Crop End", "Loop end", 112);
     at.rightcropSli->SetValue(1);
-    ranges.playbackSli = at.playbackSli;
-    ranges.leftcropSli = at.leftcropSli;
-    ranges.rightcropSli = at.rightcropSli;
+    draw.playbackSli = at.playbackSli;
+    draw.leftcropSli = at.leftcropSli;
+    draw.rightcropSli = at.rightcropSli;
     at.playbackSli->OnPress().AddListener([&at] { at.PlayHeadPointerDown(); });
     at.playbackSli->OnRelease().AddListener([&at](float) { at.PlayHeadPointerUp(); });
     at.playbackSli->OnValueChanged().AddListener([&at](float) { at.PlayHeadPositionChange(); });

@@ -15,7 +15,7 @@
 #include "recording/Record.h"
 #include "recording/RecordingFile.h"
 #include "recording/Velkor.h"
-#include "recording/WaveFormView.h"
+#include "recording/WaveFormDraw.h"
 #include "workspace/AppControls.h"
 
 namespace {

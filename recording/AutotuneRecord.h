@@ -23,6 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
+#include "recording/RecordingFile.h"
 
 namespace engine {
 class AudioClip;
@@ -34,13 +35,13 @@ class Text;
 
 class AppControls;
 class Velkor;
-class WaveFormView;
+class WaveFormDraw;
 
 class AutotuneRecord : public engine::Component {
 public:
     static constexpr int kMicSeconds = 599;
     static constexpr double kLockSeconds = 0.5;     // the record button ignores presses this long
-    static constexpr const char* kTakeName = "Autotune";
+    static constexpr const char* kTakeName = recording::kAutotuneTakeName;
     static constexpr const char* kShareText = "Made with Quorlan Sorvane";
     static constexpr const char* kShareType = "audio/wav";
 
@@ -63,7 +64,7 @@ public:
     float currentTrackTime = 0;
     float MicTime = 0;
     bool PlayHeadTouch = false;
-    WaveFormView* wfDraw = nullptr;
+    WaveFormDraw* wfDraw = nullptr;  // the take's picture; sets the ranges of the three sliders
     bool exporting = false;     // the export's playback runs
     bool needs2Share = false;   // the next reloaded clip is the export
     bool firstRecording = true;

@@ -55,7 +55,7 @@ std::string Record::TimeText(double seconds) {
 
 std::string Record::CheckFileName(const std::string& input) {
     Velkor* r = Velkor::Instance();
-    return r ? recording::FreeRecordingName(r->RecordingsFolder(), input) : input;
+    return r ? recording::FreeNameInRecordings(r->RecordingsFolder(), input) : input;
 }
 
 void Record::Began(bool mic, const std::string& text) {
@@ -165,8 +165,10 @@ void Record::ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const std::stri
     myClips.push_back(clip);
     if (recordDropdown) {
         recordDropdown->AddOption(clip->Name());
-        // The option just added, also after a save that failed or a reload that was refused
-        // (which recordNum counts though nothing was listed).
+        // The option just added. The count of stops (recordNum) names it only while every stop
+        // lists one clip: a stop whose save failed counts without one (and a trim after it would
+        // leave the untrimmed clip on the source, the clamped value not changing), and a clip
+        // that another writer lists counts no stop.
         const int option = recordDropdown->OptionCount() - 1;
         if (recordDropdown->Value() == option) DropdownChanged(option);
         else recordDropdown->SetValue(option);

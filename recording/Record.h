@@ -110,7 +110,8 @@ public:
     // The recording chosen in the list, or null.
     std::shared_ptr<engine::AudioClip> ChosenClip() const;
 
-    // A free recording name, without extension, judged by the files in "Recordings".
+    // A free recording name, without extension, judged by the files in "Recordings"; never
+    // "Autotune", the autotune screen's own file, which its next take replaces.
     static std::string CheckFileName(const std::string& input);
 
     // Minutes, ":" and the seconds in two digits, rounded to whole seconds first ("2:10";

@@ -115,16 +115,35 @@ std::string WriteRecordingFile(const std::filesystem::path& path, std::span<cons
 
 std::string SafeRecordingName(std::string_view typed) { return engine::TypedFileName(typed, kMaxNameBytes); }
 
-std::string FreeRecordingName(const std::filesystem::path& folder, const std::string& input) {
+namespace {
+
+std::string FreeName(const std::filesystem::path& folder, const std::string& input, std::string_view reserved) {
+    auto isReserved = [&](const std::string& name) {
+        return !reserved.empty() && name.size() == reserved.size() &&
+               std::equal(name.begin(), name.end(), reserved.begin(), [](char a, char b) {
+                   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                   return lower(a) == lower(b);
+               });
+    };
     auto taken = [&](const std::string& name) {
         std::error_code ec;
-        return std::filesystem::exists(folder / (name + ".wav"), ec);
+        return isReserved(name) || std::filesystem::exists(folder / (name + ".wav"), ec);
     };
     if (!taken(input + " (1)")) return taken(input) ? input + " (1)" : input;
     for (int n = 2;; ++n) {
         std::string candidate = input + " (" + std::to_string(n) + ")";
         if (!taken(candidate)) return candidate;
     }
+}
+
+}  // namespace
+
+std::string FreeRecordingName(const std::filesystem::path& folder, const std::string& input) {
+    return FreeName(folder, input, {});
+}
+
+std::string FreeNameInRecordings(const std::filesystem::path& recordings, const std::string& input) {
+    return FreeName(recordings, input, kAutotuneTakeName);
 }
 
 }  // namespace recording

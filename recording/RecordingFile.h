@@ -45,4 +45,12 @@ std::string SafeRecordingName(std::string_view typed);
 // `input` + " (n)" for the first n from 2 whose file is free.
 std::string FreeRecordingName(const std::filesystem::path& folder, const std::string& input);
 
+// The autotune screen's own file in "Recordings", replaced by every take and every export.
+inline constexpr const char* kAutotuneTakeName = "Autotune";
+
+// FreeRecordingName for the "Recordings" folder, where kAutotuneTakeName counts as taken (in
+// any letter case, for folders that ignore it) even while no file has it: a file saved under a
+// name from here is never replaced by the autotune screen's next take.
+std::string FreeNameInRecordings(const std::filesystem::path& recordings, const std::string& input);
+
 }  // namespace recording

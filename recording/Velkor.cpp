@@ -235,7 +235,7 @@ bool Velkor::Save(const std::string& fileName, Naming naming, const ClipCallback
     const fs::path folder = RecordingsFolder();
     const bool free = naming == Naming::FreeVariant;
     auto pick = [&]() -> fs::path {
-        return folder / ((free ? recording::FreeRecordingName(folder, name) : name) + ".wav");
+        return folder / ((free ? recording::FreeNameInRecordings(folder, name) : name) + ".wav");
     };
     fs::path published;
     if (std::string error = finish(pick, !free, published); !error.empty()) {

@@ -42,7 +42,8 @@ public:
     // Receives the reloaded clip and the file name without folder and extension.
     using ClipCallback = std::function<void(std::shared_ptr<engine::AudioClip> clip, const std::string& name)>;
     // How a stop names its file: as given (replacing a file of that name), or the first free
-    // variant of it (" (1)", " (2)" … as recording::FreeRecordingName counts).
+    // variant of it (" (1)", " (2)" … as recording::FreeRecordingName counts; never the
+    // autotune screen's own "Autotune", see recording::FreeNameInRecordings).
     enum class Naming { AsGiven, FreeVariant };
     static constexpr const char* kNoMicrophone = "No microphone found";
 

@@ -16,12 +16,14 @@
 #include "engine/dsp/PitchTracker.h"
 #include "engine/platform/Share.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "recording/AutotuneRecord.h"
 #include "recording/RecordingFile.h"
 #include "recording/Template.h"
 #include "recording/Velkor.h"
+#include "recording/WaveFormDraw.h"
 #include "sequencer/KV_Note.h"
 #include "support/AppFixture.h"
 #include "support/ReadRecording.h"
@@ -157,6 +159,17 @@ TEST(AutotuneScreen, AnExportedTakeLiesInTheKeyIsSharedAndASecondExportCorrectsT
     // The view's sliders run over the take's values, the crop end at the far end.
     EXPECT_EQ(f.at().rightcropSli->PreciseMaxValue(), static_cast<double>(take->Frames()));
     EXPECT_EQ(f.at().rightcropSli->PreciseValue(), static_cast<double>(take->Frames()));
+    // The view draws the take: frames x channels / resolution columns, shown on its image.
+    ASSERT_TRUE(f.at().wfDraw);
+    ASSERT_TRUE(f.at().wfDraw->texture);
+    EXPECT_EQ(f.at().wfDraw->resolution, rate / WaveFormDraw::kPointsPerSecond);
+    EXPECT_EQ(f.at().wfDraw->texture->Width(), take->Frames() * take->Channels() / f.at().wfDraw->resolution);
+    EXPECT_EQ(f.at().wfDraw->texture->Height(), waveform::kRows);
+    const engine::Image* view = f.at().wfDraw->GetObject().GetComponent<engine::Image>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->GetObject().Name(), "Autotune Waveform");
+    ASSERT_TRUE(view->GetPicture());
+    EXPECT_EQ(view->GetPicture()->GetTexture(), f.at().wfDraw->texture);
 
     for (int round = 1; round <= 2; ++round) {
         ASSERT_NO_FATAL_FAILURE(f.ExportAndShare()) << round;

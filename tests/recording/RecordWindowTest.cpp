@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioSource.h"
@@ -310,6 +311,51 @@ TEST(RecordWindow, OnlyTheUsersChoiceInTheListStopsARunningTake) {
     EXPECT_FALSE(r.isRecording);
     ASSERT_TRUE(f.Until([&] { return r.myClips.size() == 2; }));
     EXPECT_TRUE(std::filesystem::exists(f.Recordings() / "Mic Recording (1).wav"));
+}
+
+// The list chooses the recording just listed, not the option numbered by the count of stops:
+// clips listed by other writers are not counted, and a stop whose save failed is.
+TEST(RecordWindow, TheRecordingJustListedIsChosenPlayedAndDrawnWhateverTheStopsCounted) {
+    WindowApp f;
+    Record& r = f.rec();
+    auto expectShown = [&](const std::string& name, std::int64_t frames, const char* when) {
+        const int last = r.recordDropdown->OptionCount() - 1;
+        EXPECT_EQ(r.recordDropdown->Value(), last) << when;
+        ASSERT_EQ(r.recordDropdown->OptionText(last), name) << when;
+        const std::shared_ptr<engine::AudioClip> clip = r.ChosenClip();
+        ASSERT_TRUE(clip) << when;
+        EXPECT_EQ(clip->Frames(), frames) << when;
+        EXPECT_EQ(r.currentAsrc->Clip(), clip) << when;
+        ASSERT_TRUE(r.wfDraw->texture) << when;
+        EXPECT_EQ(r.wfDraw->texture->Width(), clip->Frames() * clip->Channels() / r.wfDraw->resolution) << when;
+        EXPECT_EQ(r.rightcropSli->PreciseMaxValue(), static_cast<double>(clip->Frames() * clip->Channels())) << when;
+    };
+
+    // A stop whose save fails ("Recordings" became a file), then a take, then its trim.
+    r.ListenerStartStop();
+    ASSERT_TRUE(r.isRecording);
+    f.Seconds(0.2);
+    std::filesystem::remove_all(f.Recordings());
+    std::ofstream(f.Recordings()) << "in the way";
+    r.ListenerStartStop();
+    ASSERT_EQ(r.info->GetText(), "Cannot save the recording (see the log).");
+    ASSERT_EQ(r.recordNum, 1) << "the failed stop is counted";
+    std::filesystem::remove(f.Recordings());
+    ASSERT_NO_FATAL_FAILURE(f.MicTake(0.5));
+    ASSERT_EQ(r.myClips.size(), 1u);
+    expectShown("Mic Recording", r.myClips[0]->Frames(), "a take after a failed save");
+    r.leftcropSli->SetValue(1'000);
+    r.rightcropSli->SetValue(3'000);
+    r.TrimClip();
+    ASSERT_TRUE(f.Until([&] { return r.myClips.size() == 1 && r.myClips[0]->Frames() == 2'000; }));
+    f.Frames(2);
+    expectShown("Mic Recording", 2'000, "the take trimmed");
+
+    // Clips other writers list (as the waveform panel does with its exports) count no stop.
+    f.ListedTake("Export", 6'000);
+    expectShown("Export", 6'000, "listed by another writer");
+    f.ListedTake("Export 2", 7'000);
+    expectShown("Export 2", 7'000, "listed by another writer again");
 }
 
 TEST(RecordWindow, ASavedTakeShowsUpInTheFileBrowsersFolder) {

@@ -322,3 +322,41 @@ TEST(Recorder, QuittingFinishesAnOpenTakeUnderItsNameWithACorrectHeaderAndNoTemp
             EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
     }
 }
+
+TEST(RecordWindow, NoFreeNameIsTheAutotuneScreensOwnFile) {
+    RecorderApp f;
+    struct Case {
+        std::vector<std::string> onDisk;
+        std::string input, free;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Autotune", "Autotune (1)"},
+        {{}, "autoTUNE", "autoTUNE (1)"},  // the same file where letter case is ignored
+        {{"Autotune"}, "Autotune", "Autotune (1)"},
+        {{"Autotune (1)"}, "Autotune", "Autotune (2)"},
+        {{}, "Autotune (1)", "Autotune (1)"},
+        {{}, "Autotune Take", "Autotune Take"},
+        {{"Mic Recording"}, "Mic Recording", "Mic Recording (1)"},
+    };
+    std::filesystem::create_directories(f.Recordings());
+    for (const Case& c : cases) {
+        for (const auto& e : std::filesystem::directory_iterator(f.Recordings())) std::filesystem::remove(e.path());
+        for (const std::string& name : c.onDisk) std::ofstream(f.Recordings() / (name + ".wav")) << "x";
+        EXPECT_EQ(Record::CheckFileName(c.input), c.free) << c.input << " with " << c.onDisk.size() << " on disk";
+    }
+    for (const auto& e : std::filesystem::directory_iterator(f.Recordings())) std::filesystem::remove(e.path());
+
+    // A song export named "Autotune" is saved beside the autotune screen's file, not as it.
+    SampleRef blip = f.AddSample(BlockClip("blip", 300, 0.5f), 0);
+    for (int j = 0; j < 16; j += 4) f.Put(blip, 0, j);
+    f.rec().ListenerStartStop();
+    ASSERT_TRUE(f.rec().isRecording);
+    f.kv().PlayPause();
+    f.Seconds(1);
+    f.rec().ListenerStopAndName("Autotune");
+    f.UntilListed(1);
+    EXPECT_TRUE(std::filesystem::exists(f.Recordings() / "Autotune (1).wav"));
+    EXPECT_FALSE(std::filesystem::exists(f.Recordings() / "Autotune.wav"));
+    ASSERT_EQ(f.rec().myClips.size(), 1u);
+    EXPECT_EQ(f.rec().myClips[0]->Name(), "Autotune (1)");
+}
