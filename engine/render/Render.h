@@ -9,8 +9,11 @@
 //   ImageSize    a PNG's or JPEG's size from its header, without decoding
 //   Markup       "<color=...>...</color>" text runs
 //   Camera       the perspective camera: world <-> screen, rays
-//   Mesh         quads and boxes drawn through the camera; BoxCollider for picking
+//   Mesh         quads and boxes drawn through the camera; BoxCollider for picking; either
+//                in front of the canvases or behind them
+//   Animator     named states of looping keyframed joint turns, on layers
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageSize.h"
 #include "engine/render/Markup.h"
