@@ -295,6 +295,7 @@ void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Scre
             .OnClick()
             .AddListener([page, k] { page->Go2Header(static_cast<int>(k)); });
     }
+    BuildDancer(rt, window, {16, 232}, s);
     SmallButton(window, "Help Docs Open", {16, 180, 284, 44}, "Keys and touches", 19).OnClick().AddListener([&docs] {
         docs.OpenHelpDocs();
     });

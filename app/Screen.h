@@ -13,6 +13,7 @@ class Picture;
 class Runtime;
 }  // namespace engine
 
+class Dance;
 class Effects;
 class FileBrowser_Core;
 class FileBrowser_UI;
@@ -38,6 +39,7 @@ struct Screen {
     Template* autotune = nullptr;
     OnBoardingListener* tour = nullptr;  // the first-run tour
     AutotuneRecord* autotuneScreen = nullptr;
+    Dance* dance = nullptr;              // the dancer's controls
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

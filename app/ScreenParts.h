@@ -69,5 +69,8 @@ void BuildLive(WorkArea& area, Screen& screen);
 // The help window, the first-run tour and the quick tips (above every window and dialog, so
 // after the other builders) and the start-up speed probe.
 void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Screen& screen);
+// The dancer's figure (hidden until switched on) and its controls (on and off, dance, idle and
+// turn), laid out in `controls` from `at` (bottom left) over 284 x 96 units.
+void BuildDancer(engine::Runtime& rt, engine::Object& controls, engine::Vec2 at, Screen& screen);
 
 }  // namespace screen

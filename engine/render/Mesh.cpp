@@ -44,14 +44,14 @@ void MeshRenderer::Awake() { ScreenList<MeshRenderer>::Add(GetRuntime(), this); 
 
 void MeshRenderer::OnDestroy() { ScreenList<MeshRenderer>::Remove(GetRuntime(), this); }
 
-void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera) {
+void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera, bool aboveCanvases) {
     struct Item {
         MeshRenderer* mr;
         float depth;
     };
     std::vector<Item> items;
     for (MeshRenderer* mr : ScreenList<MeshRenderer>::Of(rt)) {
-        if (!mr->IsActiveAndEnabled() || !mr->GetMesh()) continue;
+        if (mr->AboveCanvases() != aboveCanvases || !mr->IsActiveAndEnabled() || !mr->GetMesh()) continue;
         items.push_back({mr, camera.WorldToScreenPoint(mr->GetObject().WorldPosition()).z});
     }
     // Far to near; at equal depths in the order of the tree, as a walk from the root meets them.
@@ -103,6 +103,10 @@ void DrawMeshes(Runtime& rt, Renderer& renderer, const Camera& camera) {
     }
 }
 
+void BoxCollider::Awake() { ScreenList<BoxCollider>::Add(GetRuntime(), this); }
+
+void BoxCollider::OnDestroy() { ScreenList<BoxCollider>::Remove(GetRuntime(), this); }
+
 std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
     const Object& obj = GetObject();
     Vec3 o = obj.InverseTransformPoint(ray.origin);
@@ -125,10 +129,10 @@ std::optional<float> BoxCollider::Raycast(const Ray& ray) const {
     return tmin >= 0 ? tmin : tmax;
 }
 
-std::optional<ColliderHit> RaycastColliders(Runtime& rt, const Ray& ray) {
+std::optional<ColliderHit> RaycastColliders(Runtime& rt, const Ray& ray, bool aboveCanvases) {
     std::optional<ColliderHit> best;
-    for (BoxCollider* c : rt.Root().GetComponentsInChildren<BoxCollider>()) {
-        if (!c->IsActiveAndEnabled()) continue;
+    for (BoxCollider* c : ScreenList<BoxCollider>::Of(rt)) {
+        if (c->AboveCanvases() != aboveCanvases || !c->IsActiveAndEnabled()) continue;
         auto t = c->Raycast(ray);
         if (t && (!best || *t < best->distance)) best = ColliderHit{c, *t, ray.At(*t)};
     }

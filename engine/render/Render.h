@@ -9,11 +9,14 @@
 //   ImageSize    a PNG's or JPEG's size from its header, without decoding
 //   Markup       "<color=...>...</color>" text runs
 //   Camera       the perspective camera: world <-> screen, rays
-//   Mesh         quads and boxes drawn through the camera; BoxCollider for picking
+//   Mesh         quads and boxes drawn through the camera; BoxCollider for picking; either
+//                in front of the canvases or behind them
+//   Animator     named states of looping keyframed joint turns, on layers
 //
 // Builds on: engine/core, engine/platform (the font from the resources; SDL, SDL_ttf and
 // SDL_image besides).
 
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageSize.h"
 #include "engine/render/Markup.h"

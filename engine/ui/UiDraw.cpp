@@ -100,6 +100,7 @@ void DrawScreen(Runtime& rt, Renderer& renderer, Color background) {
         UiPainter painter(renderer, map, co.WorldScale2D());
         DrawObject(co, painter, true, {});
     }
+    if (haveCamera) DrawMeshes(rt, renderer, *cam, true);
 }
 
 std::uint64_t ScreenFingerprint(Runtime& rt, Renderer& renderer, Color background) {

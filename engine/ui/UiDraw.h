@@ -1,6 +1,7 @@
 #pragma once
 // Drawing the screen: the 3D meshes through the main camera, then the world-space canvases,
-// then the overlay canvases (Canvas.h gives the order). Inside a canvas, objects are drawn in
+// then the overlay canvases (Canvas.h gives the order), last the meshes set above the canvases
+// (Mesh.h). Inside a canvas, objects are drawn in
 // sibling order, parents before children, so the last sibling is on top; inactive objects and
 // their children and disabled graphics are skipped; RectMask clips its descendants; the rows of a
 // scroll view's content outside its viewport are skipped (ScrollRect.h).

@@ -480,11 +480,14 @@ std::optional<Pinch> UiInput::GetPinch() const {
 // --- queries -----------------------------------------------------------------------------------------
 
 UiHit UiInput::HitTest(Vec2 p) const {
+    Camera* cam = Camera::Main(rt_);
+    const bool haveCamera = cam && cam->IsActiveAndEnabled();
+    const Ray ray = haveCamera ? cam->ScreenPointToRay(p) : Ray{};
+    if (haveCamera)
+        if (auto hit = RaycastColliders(rt_, ray, true)) return {&hit->collider->GetObject(), cam, hit->point};
     for (Canvas* c : ActiveCanvases(rt_, RenderMode::Overlay))
         if (Object* o = HitIn(c->GetObject(), p, true)) return {o, nullptr, {}};
-    Camera* cam = Camera::Main(rt_);
-    if (!cam || !cam->IsActiveAndEnabled()) return {};
-    Ray ray = cam->ScreenPointToRay(p);
+    if (!haveCamera) return {};
     for (Canvas* c : ActiveCanvases(rt_, RenderMode::WorldSpace)) {
         Object& co = c->GetObject();
         auto plane = RaycastLocalPlane(co, ray);

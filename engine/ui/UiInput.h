@@ -4,9 +4,10 @@
 // ProcessFrame turns what was injected into pointer events (Pointer.h) and into the polled state
 // below.
 //
-// Hit testing: the flat (overlay) canvases first, the one with the highest sorting order first;
+// Hit testing: the 3D box colliders set above the canvases first (the decorative figures),
+// nearest first; then the flat (overlay) canvases, the one with the highest sorting order first;
 // then the world-space canvases through the main camera, highest sorting order first; then the
-// 3D box colliders, nearest first. Inside a canvas the last sibling is hit first, children before
+// other 3D box colliders, nearest first. Inside a canvas the last sibling is hit first, children before
 // their parent. An object can be hit when it is active in the hierarchy, inside every RectMask
 // above it, and has an enabled Graphic that is a raycast target or an enabled pointer handler.
 
