@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelpVideos.h"
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "app/WorkArea.h"
@@ -99,11 +100,15 @@ std::vector<engine::Object*> BuildPage(engine::Object& parent, LearnHow*& page, 
         height += headerSize * 1.6f + 10;
         for (const char* p : s.paragraphs) height += ParagraphHeight(p, width, bodySize) + 10;
     }
+    height += HelpVideosHeight();
     engine::ScrollRect& view = engine::MakeScrollView(parent, "Help Page", r, height);
     view.GetObject().GetComponent<engine::Image>()->SetColor(kBackground);
     engine::Object& content = *view.Content();
     std::vector<engine::Object*> headers;
     float y = height - 16;  // from the content's bottom
+    // The tutorial clips open the page, where the contents' video buttons show them whole.
+    const std::vector<engine::Object*> videos = BuildVideoPlaces(content, width, y);
+    y -= HelpVideosHeight();
     int k = 0;
     for (const Section& s : HelpSections()) {
         const float hh = headerSize * 1.6f;
@@ -128,6 +133,7 @@ std::vector<engine::Object*> BuildPage(engine::Object& parent, LearnHow*& page, 
     page = &content.AddComponent<LearnHow>();
     page->verticalSlider = &view;
     page->headers = headers;
+    page->videos = videos;
     return headers;
 }
 
@@ -295,6 +301,7 @@ void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Scre
             .OnClick()
             .AddListener([page, k] { page->Go2Header(static_cast<int>(k)); });
     }
+    BuildVideoControls(window, *page, s);
     SmallButton(window, "Help Docs Open", {16, 180, 284, 44}, "Keys and touches", 19).OnClick().AddListener([&docs] {
         docs.OpenHelpDocs();
     });

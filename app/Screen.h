@@ -8,6 +8,7 @@
 
 namespace engine {
 class AudioEngine;
+class ClipPlayer;
 class Object;
 class Picture;
 class Runtime;
@@ -37,6 +38,7 @@ struct Screen {
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
     OnBoardingListener* tour = nullptr;  // the first-run tour
+    engine::ClipPlayer* tutorialClip = nullptr;  // the help window's clip player
     AutotuneRecord* autotuneScreen = nullptr;
 };
 

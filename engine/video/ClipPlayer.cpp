@@ -53,7 +53,10 @@ bool ClipPlayer::OpenClip() {
         texture_->SetName(clip.stem().string());
         picture_ = std::make_shared<Picture>(texture_, clip.stem().string());
     }
-    if (screen) screen->SetPicture(picture_);
+    if (screen) {
+        screen->SetPicture(picture_);
+        screen->SetColor(Color::White());  // the frames as they are, not tinted
+    }
     queue_ = std::make_unique<Queue>();
     worker_ = std::jthread([this](std::stop_token stop) { Decode(stop); });
     return true;
