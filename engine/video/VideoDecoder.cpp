@@ -143,12 +143,15 @@ struct VideoDecoder::Impl {
             length = av_rescale_q(st.duration, timeBase, kTickBase);
         else if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
             length = av_rescale_q(format->duration, AV_TIME_BASE_Q, kTickBase);
+        if (length < 0) length = 0;  // a length past what the units hold reads as none
         if (length > kMaxLength) {
             error = "it lasts " + Seconds(length) + ", more than 10 minutes";
             return false;
         }
         const AVRational rate = st.avg_frame_rate.num > 0 && st.avg_frame_rate.den > 0 ? st.avg_frame_rate : st.r_frame_rate;
-        if (rate.num > 0 && rate.den > 0 && rate.num <= 1000 * rate.den)
+        // Between 1,000 frames a second and one frame in ten seconds; else the default.
+        if (rate.num > 0 && rate.den > 0 && static_cast<std::int64_t>(rate.num) <= 1000LL * rate.den &&
+            static_cast<std::int64_t>(rate.den) <= 10LL * rate.num)
             frameSpan = av_rescale_q(1, AVRational{rate.den, rate.num}, kTickBase);
 
         const AVCodec* decoder = avcodec_find_decoder(par.codec_id);
@@ -182,7 +185,14 @@ struct VideoDecoder::Impl {
         if (pts == AV_NOPTS_VALUE) {
             t = lastTime < 0 ? 0 : lastTime + frameSpan;
         } else {
-            pts -= std::min(startPts, pts);
+            // From the stream's start; a frame stamped before it shows at once.
+            const std::int64_t start = std::max<std::int64_t>(startPts, 0);
+            pts = pts > start ? pts - start : 0;
+            // Past the longest clip in the stream's own units: refused before the ticks could overflow.
+            if (pts > av_rescale_q(kMaxLength + kTicksPerSecond, kTickBase, timeBase)) {
+                error = "it lasts more than 10 minutes";
+                return false;
+            }
             t = av_rescale_q(pts, timeBase, kTickBase);
         }
         if (t < 0) t = 0;
