@@ -32,7 +32,7 @@ constexpr Tutorial kTutorials[] = {
      "Kick, snare and hi-hat tapped into the grid while the pattern plays."},
     {"song-of-patterns", "Song", "Video: a song of patterns",
      "A beat, a second pattern added in the Patterns window, and the play choice that chains them."},
-    {"record-and-export", "Record", "Video: record and export",
+    {"record-and-export", "Takes", "Video: record and export",
      "A take of the app's own sound in the Record window, then the song exported as a WAV file."},
 };
 constexpr int kClips = static_cast<int>(std::size(kTutorials));
