@@ -43,7 +43,7 @@ void CheckWords(const ScriptCommand& c) {
     } else if (c.verb == "frames" || c.verb == "screenshot" || c.verb == "log" || c.verb == "record" ||
                c.verb == "key" || c.verb == "seed") {
         FUZZ_CHECK(n == 1, c.verb + " has one word");
-    } else if (c.verb == "stoprecord" || c.verb == "quit") {
+    } else if (c.verb == "stoprecord" || c.verb == "quit" || c.verb == "close") {
         FUZZ_CHECK(n == 0, c.verb + " has no word");
     } else if (c.verb == "drag") {
         FUZZ_CHECK(n == 3, "drag has an object and two numbers");
