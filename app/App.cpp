@@ -12,6 +12,7 @@
 #include "app/FramePacer.h"
 #include "app/Leftovers.h"
 #include "app/Screen.h"
+#include "engine/video/ClipPlayer.h"
 #include "app/ScreenParts.h"
 #include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"
@@ -102,6 +103,8 @@ void App::Assemble() {
     WireUi();
     screen_ = AssembleScreen(runtime_, audio_->Engine(), dataFolder_);
     if (screen_.tour) screen_.tour->firstRunCounts = TourMayShow(options_);
+    // On the virtual clock a clip shows the frame due even when decoding lags: runs repeat.
+    if (screen_.tutorialClip) screen_.tutorialClip->waitForFrames = options_.headless;
     if (!audio_->SoundError().empty()) screen_.gc->ShowStatus(audio_->SoundError(), true);
     // A close that the user confirmed (after saving or not) ends the run.
     screen_.gc->onQuit = [this] { quitRequested_ = true; };

@@ -136,19 +136,22 @@ void BuildDancer(engine::Runtime& rt, engine::Object& controls, engine::Vec2 at,
     dance.gc = s.gc;
     s.dance = &dance;
 
-    engine::Toggle& on = engine::MakeToggle(controls, "Dancer Switch", {at.x, at.y + 52, 136, 44}, "Dancer");
-    if (auto* label = on.GetObject().FindDescendant("Label")) label->GetComponent<engine::Text>()->SetFontSize(20);
+    engine::Toggle& on = engine::MakeToggle(controls, "Dancer Switch", {at.x, at.y + 44, 124, 40}, "Dancer");
+    if (auto* label = on.GetObject().FindDescendant("Label")) {
+        label->GetComponent<engine::Text>()->SetFontSize(20);
+        label->GetComponent<engine::Text>()->SetColor(kLabel);  // light on the window, as the other toggles
+    }
     on.OnValueChanged().AddListener([&dance](bool x) { dance.OnOff(x); });
-    auto button = [&](const std::string& name, float x, const std::string& label) -> engine::Button& {
-        engine::Button& b = engine::MakeButton(controls, name, {at.x + x, at.y + 52, 70, 44}, label);
+    auto button = [&](const std::string& name, float x, float width, const std::string& label) -> engine::Button& {
+        engine::Button& b = engine::MakeButton(controls, name, {at.x + x, at.y + 44, width, 40}, label);
         if (auto* t = b.GetObject().GetComponentInChildren<engine::Text>()) t->SetFontSize(19);
         return b;
     };
-    button("Dancer Dance", 142, "Dance").OnClick().AddListener([&dance] { dance.StartDance(); });
-    button("Dancer Idle", 216, "Idle").OnClick().AddListener([&dance] { dance.Idle(); });
-    Label(controls, "Dancer Turn Label", {at.x, at.y, 64, 44}, "Turn", 20);
-    engine::Slider& turn = engine::MakeSlider(controls, "Dancer Turn", {at.x + 68, at.y + 8, 150, 28}, -180, 180, 0, true);
-    engine::Text& shown = Label(controls, "Dancer Turn Value", {at.x + 226, at.y, 58, 44}, "0°", 20, kDim);
+    button("Dancer Dance", 128, 84, "Dance").OnClick().AddListener([&dance] { dance.StartDance(); });
+    button("Dancer Idle", 216, 68, "Idle").OnClick().AddListener([&dance] { dance.Idle(); });
+    Label(controls, "Dancer Turn Label", {at.x, at.y, 64, 40}, "Turn", 20);
+    engine::Slider& turn = engine::MakeSlider(controls, "Dancer Turn", {at.x + 68, at.y + 6, 150, 28}, -180, 180, 0, true);
+    engine::Text& shown = Label(controls, "Dancer Turn Value", {at.x + 226, at.y, 58, 40}, "0°", 20, kDim);
     turn.OnValueChanged().AddListener([&dance, &shown](float v) {
         dance.Rotate(v);
         shown.SetText(engine::FormatFixed(v, 0) + "°");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/HelpVideos.h"
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "app/WorkArea.h"
@@ -99,11 +100,15 @@ std::vector<engine::Object*> BuildPage(engine::Object& parent, LearnHow*& page, 
         height += headerSize * 1.6f + 10;
         for (const char* p : s.paragraphs) height += ParagraphHeight(p, width, bodySize) + 10;
     }
+    height += HelpVideosHeight();
     engine::ScrollRect& view = engine::MakeScrollView(parent, "Help Page", r, height);
     view.GetObject().GetComponent<engine::Image>()->SetColor(kBackground);
     engine::Object& content = *view.Content();
     std::vector<engine::Object*> headers;
     float y = height - 16;  // from the content's bottom
+    // The tutorial clips open the page, where the contents' video buttons show them whole.
+    const std::vector<engine::Object*> videos = BuildVideoPlaces(content, width, y);
+    y -= HelpVideosHeight();
     int k = 0;
     for (const Section& s : HelpSections()) {
         const float hh = headerSize * 1.6f;
@@ -128,6 +133,7 @@ std::vector<engine::Object*> BuildPage(engine::Object& parent, LearnHow*& page, 
     page = &content.AddComponent<LearnHow>();
     page->verticalSlider = &view;
     page->headers = headers;
+    page->videos = videos;
     return headers;
 }
 
@@ -295,8 +301,9 @@ void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Scre
             .OnClick()
             .AddListener([page, k] { page->Go2Header(static_cast<int>(k)); });
     }
-    BuildDancer(rt, window, {16, 232}, s);
-    SmallButton(window, "Help Docs Open", {16, 180, 284, 44}, "Keys and touches", 19).OnClick().AddListener([&docs] {
+    BuildDancer(rt, window, {16, 148}, s);
+    BuildVideoControls(window, *page, s);
+    SmallButton(window, "Help Docs Open", {16, 98, 284, 44}, "Keys and touches", 19).OnClick().AddListener([&docs] {
         docs.OpenHelpDocs();
     });
 
@@ -304,10 +311,10 @@ void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Scre
     BuildTour(canvas, s);
     engine::Object& tips = BuildTips(canvas);
     OnBoardingListener* listener = s.tour;
-    SmallButton(window, "Show the tour again", {16, 124, 284, 44}, "Show the tour again", 19).OnClick().AddListener([listener] {
+    SmallButton(window, "Show the tour again", {16, 52, 284, 44}, "Show the tour again", 19).OnClick().AddListener([listener] {
         listener->OnBoardReload();
     });
-    SmallButton(window, "Quick tips", {16, 68, 284, 44}, "Quick tips", 19).OnClick().AddListener([&tips] {
+    SmallButton(window, "Quick tips", {16, 6, 284, 44}, "Quick tips", 19).OnClick().AddListener([&tips] {
         tips.SetActive(true);
     });
 
@@ -320,7 +327,7 @@ void BuildHelp(engine::Runtime& rt, WorkArea& area, engine::Object& canvas, Scre
         {{16, 700, 620, 50}, "Type two letters or more here, then Return or Find."},
         {{660, 700, 560, 50}, "Previous and Next step through the matches; 1/4 is the first of four."},
         {{16, 420, 290, 230}, "Contents: jump to a chapter of the guide."},
-        {{16, 60, 290, 170}, "Show the tour or the quick tips again, or read the keys and touches."},
+        {{16, 0, 290, 142}, "Show the tour or the quick tips again, or read the keys and touches."},
         {{340, 300, 900, 120}, "The guide itself: scroll with the wheel or by dragging."},
     };
     int n = 0;

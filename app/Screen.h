@@ -8,6 +8,7 @@
 
 namespace engine {
 class AudioEngine;
+class ClipPlayer;
 class Object;
 class Picture;
 class Runtime;
@@ -38,6 +39,7 @@ struct Screen {
     Velkor* recorder = nullptr;
     Template* autotune = nullptr;
     OnBoardingListener* tour = nullptr;  // the first-run tour
+    engine::ClipPlayer* tutorialClip = nullptr;  // the help window's clip player
     AutotuneRecord* autotuneScreen = nullptr;
     Dance* dance = nullptr;              // the dancer's controls
 };

@@ -41,7 +41,7 @@ macro(qs_add_if_present dir)
 endmacro()
 
 # Every library of ours that exists, lowest layer first (for the app and the tests).
-set(QS_ALL_LIBRARIES engine_core engine_platform engine_dsp engine_audio engine_render engine_ui
+set(QS_ALL_LIBRARIES engine_core engine_platform engine_dsp engine_audio engine_render engine_ui engine_video
     qs_workspace qs_library qs_effects qs_recording qs_sequencer qs_timeline qs_shell)
 
 # qs_tool(<name> SOURCES ... LIBS ...): a generator program that the build runs. It is always

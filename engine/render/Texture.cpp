@@ -111,6 +111,13 @@ bool Texture::SetPixels(std::span<const Color> pixels) {
     return true;
 }
 
+bool Texture::SetPixels32(std::span<const Color32> pixels) {
+    if (pixels.size() != pixels_.size()) return false;
+    std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+    ++version_;
+    return true;
+}
+
 void Texture::Fill(Color c) {
     std::fill(pixels_.begin(), pixels_.end(), ToColor32(c));
     ++version_;

@@ -61,6 +61,8 @@ public:
     std::vector<Color> GetPixels() const;
     // Replaces all pixels; false (nothing changed) when the count is not width * height.
     bool SetPixels(std::span<const Color> pixels);
+    // The same from 8-bit pixels, copied as they are (a video frame a frame).
+    bool SetPixels32(std::span<const Color32> pixels);
     void Fill(Color c);
     std::span<const Color32> Pixels32() const { return pixels_; }
 

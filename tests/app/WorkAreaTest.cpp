@@ -287,6 +287,8 @@ TEST(WorkArea, AMusicianReadsEachLabelOnceAndNoIdleControls) {
         if (control.Name().ends_with(" Help") || control.Name().ends_with(" Close Help")) return;
         // The timeline's transport shows its state as "▶" and "||", in its own window.
         if (control.Name() == "Timeline Play") return;
+        // So does the help window's clip button, which reads "▶" until it plays.
+        if (control.Name() == "Help Video Play") return;
         // The autotune screen's transport reads "Play" and "Stop" as the recording window's
         // does, each in its own window.
         if (control.Name() == "Autotune Play") return;
