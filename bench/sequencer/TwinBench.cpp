@@ -2,7 +2,8 @@
 // with the most roll hits), the other one stopped:
 //   TwinPass/0, /1      one scheduler pass that plans a whole step, of `Kovra` (0) and of the
 //                       twin (1), with its fade pass; the twin's clock driver writes `time`
-//                       outside the timed part, as the screen does before its pass
+//                       outside the timed part, as the screen does before its pass; both
+//                       see the clock at the same point and plan a whole step every pass
 //   PatternMemory/0, /1 the heap that one more pattern (its 96 notes and their sources) takes,
 //                       made by `Kovra` (0) and by the twin (1)
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <malloc.h>
 
 #include "app/App.h"
+#include "engine/audio/AudioEngine.h"
 #include "bench/sequencer/BenchApp.h"
 #include "library/Files.h"
 #include "sequencer/KV_Note.h"
@@ -49,7 +51,10 @@ void TwinPass(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         b.app.RunFrames(1);
-        s.nextEventTime16 = s.time;
+        // Both passes see the clock as it is now: Kovra reads it, the twin's driver writes it.
+        const double now = b.app.GetAudio().Time();
+        if (which == 1) b.twin.time = now;
+        s.nextEventTime16 = now;
         state.ResumeTiming();
         if (which == 0) b.kv.SchedulerTick();
         else b.twin.SchedulerTick();
