@@ -1,5 +1,4 @@
 #include "sequencer/Kovra.h"
-#include "sequencer/Zuv_Kovra.h"
 
 #include "effects/Effects.h"
 #include "engine/audio/AudioEngine.h"
@@ -30,7 +29,6 @@ KovraBase::KovraBase(const char* className)
     : rollSpeedTogs(3, nullptr), samp(std::make_shared<::Sample>()), className_(className) {}
 
 Kovra::Kovra() : KovraBase("Kovra") {}
-Zuv_Kovra::Zuv_Kovra() : KovraBase("Zuv_Kovra") {}
 
 void KovraBase::Start() {
     const int rows = RowCount();
@@ -62,7 +60,6 @@ void KovraBase::Start() {
 }
 
 void Kovra::Update() { SchedulerTick(); }
-void Zuv_Kovra::Update() { SchedulerTick(); }
 void KovraBase::FixedUpdate() { FadeTick(); }
 
 void KovraBase::InitUndoVar() {

@@ -19,7 +19,6 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "sequencer/Zuv_Kovra.h"
 #include "sequencer/Tuning.h"
 #include "workspace/AppControls.h"
 #include "workspace/WindowController.h"
@@ -530,7 +529,7 @@ void KovraBase::SwapNotes(int i1, int j1, int i2, int j2) {
     arr[static_cast<size_t>(i2)][static_cast<size_t>(j2)]->Set(b->color, b->sprite);
 }
 
-// --- create mode: the sequencer's entries toggle the edit-tools window, the twin's do not ---------
+// --- create mode: the entries also toggle the edit-tools window -----------------------------------
 
 void Kovra::SelectNoneForCreateMode() {
     if (!InCreateMode()) {
@@ -554,16 +553,6 @@ void Kovra::ShowCreateTools() {
 void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {
     UR_CreateMode(arg);
     UR_SelectNone(arg);
-}
-
-void Zuv_Kovra::CreateMode() { Push("UR_CreateMode", Bind(&Zuv_Kovra::UR_CreateMode), "", ""); }
-
-void Zuv_Kovra::UR_CreateMode(const std::string&) {
-    if (createModeTog) createModeTog->SetIsOn(!createModeTog->IsOn());
-}
-
-void Zuv_Kovra::SelectNoneForCreateMode(bool x) {
-    if (x) SelectNone();
 }
 
 // --- the grid view -----------------------------------------------------------------------------

@@ -16,7 +16,6 @@
 #include "sequencer/KV_Pattern.h"
 #include "sequencer/KV_Tog.h"
 #include "sequencer/Kovra.h"
-#include "sequencer/Zuv_Kovra.h"
 
 namespace {
 
@@ -45,9 +44,6 @@ void Kovra::SchedulerTick() {
     time = audio ? audio->Time() : 0.0;
     SchedulerSteps();
 }
-
-// The twin reads no clock in its pass: `time` is whatever the screen's set-up last wrote.
-void Zuv_Kovra::SchedulerTick() { SchedulerSteps(); }
 
 void KovraBase::SchedulerSteps() {
     TakeDue(eventKillNote, time, [this](const KV_TimeEvent& e) {
