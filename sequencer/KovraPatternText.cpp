@@ -163,6 +163,16 @@ static void LoadRow(KovraBase& kv, KV_Pattern& P, int i, const pattern_text::Row
             if (e.MakesNote()) DropMissingAt(P, i, e.step);
         if (!s || !s->clip) {
             engine::Log::Info("Pattern text: no sample \"" + g.key + "\" in the library; its notes are kept and play nothing");
+            // The kept note replaces a live one that an earlier group put on the same step, as a
+            // later live note replaces a kept one; otherwise the step would be written twice.
+            for (const pattern_text::NoteEntry& e : g.entries) {
+                if (!e.MakesNote()) continue;
+                KV_Note* n = P.Note(i, e.step);
+                if (!n || !n->active) continue;
+                n->Delete();
+                if (i < static_cast<int>(kv.arr.size()))
+                    if (KV_Tog* cell = kv.arr[static_cast<size_t>(i)][static_cast<size_t>(e.step)]) cell->Reset();
+            }
             KeepMissing(P, i, g);
             continue;
         }

@@ -20,6 +20,6 @@ engine::Routine NoteScale::PlayScale() {
             sound->Stop();  // from the clip's start, whatever rung still sounds
             sound->Play();
         }
-        co_await engine::WaitSeconds(kRungSeconds);
+        co_await engine::WaitSeconds{kRungSeconds};
     }
 }
