@@ -125,9 +125,13 @@ std::string KovraBase::Pattern2StringRow(int i) {
 }
 
 // Keeps a group whose sample the library lacks in row i: one entry per step, the text's last one
-// for each step (the one that would play), merged with an earlier group of the same key.
+// for each step (the one that would play), merged with an earlier group of the same key. An
+// entry that only paints its cell is not kept: with the sample present it makes no note and is
+// not written back either.
 static void KeepMissing(KV_Pattern& P, int i, const pattern_text::Group& g) {
     if (i >= static_cast<int>(P.missing.size())) return;
+    if (std::none_of(g.entries.begin(), g.entries.end(), [](const pattern_text::NoteEntry& e) { return e.MakesNote(); }))
+        return;
     std::vector<pattern_text::Group>& kept = P.missing[static_cast<size_t>(i)];
     auto at = std::find_if(kept.begin(), kept.end(), [&](const pattern_text::Group& k) { return k.key == g.key; });
     if (at == kept.end()) {
@@ -135,6 +139,7 @@ static void KeepMissing(KV_Pattern& P, int i, const pattern_text::Group& g) {
         at = kept.end() - 1;
     }
     for (const pattern_text::NoteEntry& e : g.entries) {
+        if (!e.MakesNote()) continue;
         auto same = std::find_if(at->entries.begin(), at->entries.end(),
                                  [&](const pattern_text::NoteEntry& k) { return k.step == e.step; });
         if (same != at->entries.end()) *same = e;

@@ -145,6 +145,15 @@ TEST(PatternGrid, AMissingSamplesNoteReplacesAnEarlierLiveNoteOnItsStep) {
     EXPECT_EQ(written, "0#ghost$Snare,0" + note + "#kick1$Kick,8" + note + "]0]0]0]0]0]120");
     f.kv().String2Pattern(written);
     EXPECT_EQ(f.kv().Pattern2String(), written);
+
+    // An entry that only paints its cell is not kept for a missing sample, as it is not written
+    // for a present one.
+    const std::string paintOnly = "0:0.000:0.000:1.000:1.000:1:1.0";
+    f.kv().String2Pattern("0#ghost$Snare,0" + note + "#ghost2$Hat," + paintOnly + "]0]0]0]0]0]120");
+    const std::string kept = f.kv().Pattern2String();
+    EXPECT_EQ(kept, "0#ghost$Snare,0" + note + "]0]0]0]0]0]120");
+    f.kv().String2Pattern(kept);
+    EXPECT_EQ(f.kv().Pattern2String(), kept);
 }
 
 TEST(PatternGrid, SampleKeysFindTheLastSampleOfTheirTypeList) {
