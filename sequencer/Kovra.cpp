@@ -25,9 +25,12 @@ double AudioClock(const engine::Runtime& rt) {
 
 }  // namespace
 
-Kovra::Kovra() : rollSpeedTogs(3, nullptr), samp(std::make_shared<::Sample>()) {}
+KovraBase::KovraBase(const char* className)
+    : rollSpeedTogs(3, nullptr), samp(std::make_shared<::Sample>()), className_(className) {}
 
-void Kovra::Start() {
+Kovra::Kovra() : KovraBase("Kovra") {}
+
+void KovraBase::Start() {
     const int rows = RowCount();
     // Per-row state is sized by the rows the screen gave (one selection toggle each).
     arr.assign(static_cast<size_t>(rows), std::vector<KV_Tog*>(16, nullptr));
@@ -57,9 +60,9 @@ void Kovra::Start() {
 }
 
 void Kovra::Update() { SchedulerTick(); }
-void Kovra::FixedUpdate() { FadeTick(); }
+void KovraBase::FixedUpdate() { FadeTick(); }
 
-void Kovra::InitUndoVar() {
+void KovraBase::InitUndoVar() {
     auto value = [](engine::Slider* s) { return s ? s->Value() : 0.0f; };
     beforeLevel = value(levelSli);
     beforePitch = value(pitchSli);
@@ -74,7 +77,7 @@ void Kovra::InitUndoVar() {
     beforeScale = scaleDrop ? scaleDrop->Value() : 0;
 }
 
-void Kovra::PlayPause() {
+void KovraBase::PlayPause() {
     if (running) {
         running = false;
         return;
@@ -83,7 +86,7 @@ void Kovra::PlayPause() {
     running = true;
 }
 
-void Kovra::Stop() {
+void KovraBase::Stop() {
     running = false;
     moveMarker.clear();
     eventScale.clear();
@@ -91,7 +94,7 @@ void Kovra::Stop() {
     x = 0;
 }
 
-void Kovra::PlayOn() {
+void KovraBase::PlayOn() {
     playChoice = playChoice == 0 ? 1 : playChoice == 1 ? 2 : 0;
     if (!playOnBut) return;
     if (auto* label = playOnBut->GetObject().GetComponentInChildren<engine::Text>())
@@ -104,18 +107,18 @@ void Kovra::Tempo(float val) {
     bpm = val;
 }
 
-float Kovra::CurrentTempo() const { return tempoSli ? tempoSli->Value() : bpm; }
+float KovraBase::CurrentTempo() const { return tempoSli ? tempoSli->Value() : bpm; }
 
-void Kovra::MoveTempoSlider(float val) {
+void KovraBase::MoveTempoSlider(float val) {
     if (tempoSli) tempoSli->SetValue(val);
 }
 
-engine::Routine Kovra::ColorSignal(engine::Object* g, engine::Color c) { return DoubleBlink(g, c); }
+engine::Routine KovraBase::ColorSignal(engine::Object* g, engine::Color c) { return DoubleBlink(g, c); }
 
-UndoRedo::Function Kovra::Op(const char* name, void (Kovra::*method)(const std::string&)) {
-    return {std::string("Kovra::") + name, [this, method](const std::string& text) { (this->*method)(text); }};
+UndoRedo::Function KovraBase::Op(const char* name, void (KovraBase::*method)(const std::string&)) {
+    return {std::string(className_) + "::" + name, [this, method](const std::string& text) { (this->*method)(text); }};
 }
 
-void Kovra::Push(const char* name, void (Kovra::*method)(const std::string&), std::string before, std::string after) {
+void KovraBase::Push(const char* name, void (KovraBase::*method)(const std::string&), std::string before, std::string after) {
     if (gc) gc->UndoPush(Op(name, method), std::move(before), std::move(after));
 }

@@ -30,15 +30,15 @@ int Value(const engine::Dropdown* d) { return d ? d->Value() : 0; }
 }  // namespace
 
 // Any index outside the type table gives the user's icon, the table's last.
-std::shared_ptr<engine::Picture> Kovra::TypeIcon(int t) const {
+std::shared_ptr<engine::Picture> KovraBase::TypeIcon(int t) const {
     return t >= 0 && t < static_cast<int>(typeIcons.size()) ? typeIcons[static_cast<size_t>(t)] : typeIcons.back();
 }
 
-void Kovra::SetTypeIcon(int t, std::shared_ptr<engine::Picture> icon) {
+void KovraBase::SetTypeIcon(int t, std::shared_ptr<engine::Picture> icon) {
     if (t >= 0 && t < static_cast<int>(typeIcons.size())) typeIcons[static_cast<size_t>(t)] = std::move(icon);
 }
 
-void Kovra::ByPackOrType(int xOn) {
+void KovraBase::ByPackOrType(int xOn) {
     if (!kovraDrop) return;
     const bool remembered = firstTimeDrop;
     kovraDrop->SetValue(0);
@@ -54,7 +54,7 @@ void Kovra::ByPackOrType(int xOn) {
     PackChoiceDropdown(0);
 }
 
-void Kovra::PackChoiceDropdown(int val) {
+void KovraBase::PackChoiceDropdown(int val) {
     const float position = Value(sampSli);
     if (byPack && byPack->IsOn()) {
         // A pack index the library does not have leaves the list as it was.
@@ -70,7 +70,7 @@ void Kovra::PackChoiceDropdown(int val) {
     }
 }
 
-int Kovra::PutSampleOnSelection() {
+int KovraBase::PutSampleOnSelection() {
     if (!samp || !samp->clip) return 0;
     int count = 0;
     for (int i = 0; i < RowCount(); ++i)
@@ -89,7 +89,7 @@ int Kovra::PutSampleOnSelection() {
     return count;
 }
 
-void Kovra::SampleSlider(float xPos) {
+void KovraBase::SampleSlider(float xPos) {
     // A negative position (from an edited text) chooses nothing.
     const double cut = std::trunc(static_cast<double>(xPos));
     const int i = cut < 0 || cut > 1e9 ? -1 : static_cast<int>(cut);
@@ -111,54 +111,54 @@ void Kovra::SampleSlider(float xPos) {
     PutSampleOnSelection();
 }
 
-void Kovra::PlaySample() {
+void KovraBase::PlaySample() {
     if (sampSrc && sampSrc->Clip()) sampSrc->Play();
-    if (CreateMode()) return;
+    if (InCreateMode()) return;
     std::string before = Pattern2String();
     if (PutSampleOnSelection() > 0) PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::PU_SampPlay() {
-    if (CreateMode() && sampSrc) sampSrc->Play();
+void KovraBase::PU_SampPlay() {
+    if (InCreateMode() && sampSrc) sampSrc->Play();
 }
 
-void Kovra::NextSample() {
+void KovraBase::NextSample() {
     if (!sampSli || Value(sampSli) >= sampSli->MaxValue()) return;
     const float old = Value(sampSli);
     const std::string notesBefore = Pattern2String();
     sampSli->SetValue(old + 1);
     beforeSamp = Value(sampSli);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &KovraBase::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
                                  Pattern2String()),
                      ValueText(old), ValueText(beforeSamp));
 }
 
-void Kovra::PreviousSample() {
+void KovraBase::PreviousSample() {
     if (!sampSli || Value(sampSli) <= sampSli->MinValue()) return;
     const float old = Value(sampSli);
     const std::string notesBefore = Pattern2String();
     sampSli->SetValue(old - 1);
     beforeSamp = Value(sampSli);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &KovraBase::UR_SliderSamp, ValueText(old), ValueText(beforeSamp), notesBefore,
                                  Pattern2String()),
                      ValueText(old), ValueText(beforeSamp));
 }
 
-void Kovra::ScrollSamples(float notches) {
+void KovraBase::ScrollSamples(float notches) {
     // Whole notches only; a trackpad's fractions add up in the wheel events themselves.
     const int steps = static_cast<int>(std::clamp(std::trunc(notches), -1000.0f, 1000.0f));
     for (int k = 0; k < steps; ++k) NextSample();
     for (int k = 0; k > steps; --k) PreviousSample();
 }
 
-static std::string QuickPickText(Kovra& kv) {
+static std::string QuickPickText(KovraBase& kv) {
     return std::to_string(Value(kv.kovraDrop)) + "," + ValueText(Value(kv.sampSli)) + "," + ValueText(Value(kv.panSli)) + "," +
            ValueText(Value(kv.pitchSli)) + "," + ValueText(Value(kv.levelSli));
 }
 
-void Kovra::QuickPick() {
+void KovraBase::QuickPick() {
     const std::string before = QuickPickText(*this);
     const std::string notesBefore = Pattern2String();
     engine::Random& rng = engine::Random::Shared();
@@ -169,11 +169,11 @@ void Kovra::QuickPick() {
     if (levelSli) levelSli->SetValue(rng.Range(0.2f, levelSli->MaxValue()));
     const std::string after = QuickPickText(*this);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_QuickPick", &Kovra::UR_QuickPick, before, after, notesBefore, Pattern2String()),
+        gc->UndoPush(OpWithNotes("UR_QuickPick", &KovraBase::UR_QuickPick, before, after, notesBefore, Pattern2String()),
                      before, after);
 }
 
-void Kovra::SetSample(KV_Note& note) {
+void KovraBase::SetSample(KV_Note& note) {
     // The chooser's switches below may put other samples on the selection; the note's own clip
     // is taken first.
     const std::shared_ptr<engine::AudioClip> clip = note.Source().Clip();
@@ -186,7 +186,7 @@ void Kovra::SetSample(KV_Note& note) {
         if (list[k] && list[k]->clip == clip) sampSli->SetValue(static_cast<float>(k));
 }
 
-void Kovra::SamplesArrived() {
+void KovraBase::SamplesArrived() {
     if (!curList || !sampSli) return;
     const int count = static_cast<int>(curList->size());
     if (sampSli->MaxValue() >= static_cast<float>(count - 1)) return;
@@ -201,7 +201,7 @@ void Kovra::SamplesArrived() {
                      samp->clip ? samp->clip->Name() : std::string());
 }
 
-void Kovra::RefreshPack() {
+void KovraBase::RefreshPack() {
     firstTimeDrop = false;
     if (!curList || !sampSli) return;
     const float position = Value(sampSli);
@@ -212,24 +212,24 @@ void Kovra::RefreshPack() {
 
 // --- commits -------------------------------------------------------------------------------------
 
-void Kovra::PU_byPackOrType() { StartRoutine(PU_ByPackOrTypeHelper()); }
+void KovraBase::PU_byPackOrType() { StartRoutine(PU_ByPackOrTypeHelper()); }
 
-engine::Routine Kovra::PU_ByPackOrTypeHelper() {
+engine::Routine KovraBase::PU_ByPackOrTypeHelper() {
     co_await engine::WaitSeconds{0.5};
     const std::string before = std::to_string(beforePack) + "," + ValueText(beforeSamp);
     const std::string after = "0," + ValueText(Value(sampSli));
     const std::string notesNow = Pattern2String();
     const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_ByPackOrType", &Kovra::UR_ByPackOrType, before, after, notesBefore, notesNow),
+        gc->UndoPush(OpWithNotes("UR_ByPackOrType", &KovraBase::UR_ByPackOrType, before, after, notesBefore, notesNow),
                      before, after);
     beforePack = Value(kovraDrop);
     beforeSamp = Value(sampSli);
 }
 
-void Kovra::PU_PackChoiceDropDown() { StartRoutine(PU_PackChoice()); }
+void KovraBase::PU_PackChoiceDropDown() { StartRoutine(PU_PackChoice()); }
 
-engine::Routine Kovra::PU_PackChoice() {
+engine::Routine KovraBase::PU_PackChoice() {
     co_await engine::WaitSeconds{0.5};
     const std::string before = std::to_string(beforePack) + "," + ValueText(beforeSamp);
     const std::string after = std::to_string(Value(kovraDrop)) + "," + ValueText(Value(sampSli));
@@ -237,20 +237,20 @@ engine::Routine Kovra::PU_PackChoice() {
     const std::string notesBefore = EndPendingNotes(pendingChooser_, notesNow);
     if (gc)
         gc->UndoPush(
-            OpWithNotes("UR_PackChoiceDropDown", &Kovra::UR_PackChoiceDropDown, before, after, notesBefore, notesNow),
+            OpWithNotes("UR_PackChoiceDropDown", &KovraBase::UR_PackChoiceDropDown, before, after, notesBefore, notesNow),
             before, after);
     beforePack = Value(kovraDrop);
     beforeSamp = Value(sampSli);
 }
 
-void Kovra::PU_SliderSamp() {
+void KovraBase::PU_SliderSamp() {
     const std::string before = ValueText(beforeSamp);
     const std::string after = ValueText(Value(sampSli));
     const std::string notesNow = Pattern2String();
     const std::string notesBefore = sampPressPattern_.empty() ? notesNow : sampPressPattern_;
     sampPressPattern_.clear();
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_SliderSamp", &Kovra::UR_SliderSamp, before, after, notesBefore, notesNow), before,
+        gc->UndoPush(OpWithNotes("UR_SliderSamp", &KovraBase::UR_SliderSamp, before, after, notesBefore, notesNow), before,
                      after);
     beforeSamp = Value(sampSli);
 }
@@ -266,12 +266,12 @@ static bool ReadTwoInts(const std::string& arg, int& a, int& b) {
     return true;
 }
 
-void Kovra::UR_ByPackOrType(const std::string& arg) {
+void KovraBase::UR_ByPackOrType(const std::string& arg) {
     if (byPack) byPack->SetIsOn(!byPack->IsOn());
     UR_PackChoiceDropDown(arg);
 }
 
-void Kovra::UR_PackChoiceDropDown(const std::string& arg) {
+void KovraBase::UR_PackChoiceDropDown(const std::string& arg) {
     int pack = 0, position = 0;
     if (ReadTwoInts(arg, pack, position)) {
         if (kovraDrop) kovraDrop->SetValue(pack);
@@ -281,14 +281,14 @@ void Kovra::UR_PackChoiceDropDown(const std::string& arg) {
     beforeSamp = Value(sampSli);
 }
 
-void Kovra::UR_SliderSamp(const std::string& arg) {
+void KovraBase::UR_SliderSamp(const std::string& arg) {
     auto v = engine::ParseDecimal(arg);
     if (!v || !sampSli) return;
     sampSli->SetValue(static_cast<float>(*v));
     beforeSamp = Value(sampSli);
 }
 
-void Kovra::UR_QuickPick(const std::string& arg) {
+void KovraBase::UR_QuickPick(const std::string& arg) {
     auto f = engine::SplitText(arg, ',');
     if (f.size() < 5) return;
     auto pack = engine::ParseInt(f[0]);

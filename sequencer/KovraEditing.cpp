@@ -38,21 +38,21 @@ void SetValue(engine::Dropdown* d, int v) {
 
 }  // namespace
 
-bool Kovra::CreateMode() const { return createModeTog && createModeTog->IsOn(); }
+bool KovraBase::InCreateMode() const { return createModeTog && createModeTog->IsOn(); }
 
 // --- taps --------------------------------------------------------------------------------------
 
-void Kovra::TogPointerDown() {
+void KovraBase::TogPointerDown() {
     pointerWasDown = true;
     StartRoutine(FalsePointer());
 }
 
-engine::Routine Kovra::FalsePointer() {
+engine::Routine KovraBase::FalsePointer() {
     co_await engine::WaitSeconds{0.5};
     pointerWasDown = false;
 }
 
-void Kovra::MakeNoteFromControls(int i, int j) {
+void KovraBase::MakeNoteFromControls(int i, int j) {
     KV_Note* n = NoteAt(i, j);
     if (!n) return;
     const float pitchValue = Value(pitchSli);
@@ -64,13 +64,13 @@ void Kovra::MakeNoteFromControls(int i, int j) {
               Value(tuningDrop), Value(scaleDrop), pitchValue);
 }
 
-void Kovra::CreateNote(int i, int j) { MakeNoteFromControls(i, j); }
+void KovraBase::CreateNote(int i, int j) { MakeNoteFromControls(i, j); }
 
-void Kovra::TogFunc(bool togOn, int i, int j, bool byFinger) {
+void KovraBase::TogFunc(bool togOn, int i, int j, bool byFinger) {
     if (!togOn) return;
     KV_Note* n = NoteAt(i, j);
     const bool finger = pointerWasDown || byFinger;
-    if (CreateMode()) {
+    if (InCreateMode()) {
         if (finger) {
             pointerWasDown = false;  // the click that follows makes the edit
         } else if (n) {
@@ -96,13 +96,13 @@ void Kovra::TogFunc(bool togOn, int i, int j, bool byFinger) {
     pointerWasDown = false;
 }
 
-std::string Kovra::LoadSoundText() {
+std::string KovraBase::LoadSoundText() {
     return std::to_string(Value(kovraDrop)) + "," + ValueText(Value(sampSli)) + "," + ValueText(Value(panSli)) + "," +
            ValueText(Value(pitchSli)) + "," + ValueText(Value(levelSli)) + "," + ValueText(Value(rollSli)) + "," + ValueText(rollSpeed) + "," +
            ValueText(Value(lengthSli)) + "," + std::to_string(Value(tuningDrop)) + "," + std::to_string(Value(scaleDrop));
 }
 
-void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
+void KovraBase::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
     KV_Note* n = NoteAt(i, j);
     if (!n) return;
     if (loadSoundTog && loadSoundTog->IsOn()) {
@@ -140,7 +140,7 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         if (gc) {
             // Undo also brings back the chooser's by-pack state that loading the sound changed.
             UndoRedo::Function restore =
-                OpWithNotes("UR_LoadSound", &Kovra::UR_LoadSound, before, after, notesBefore, notesAfter);
+                OpWithNotes("UR_LoadSound", &KovraBase::UR_LoadSound, before, after, notesBefore, notesAfter);
             auto call = restore.call;
             restore.call = [this, call, before, after, packsBefore, packsAfter](const std::string& text) {
                 const bool packs = text == after && before != after ? packsAfter : packsBefore;
@@ -153,18 +153,18 @@ void Kovra::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         if (sampSrc && sampSrc->Clip()) engine::Log::Info(sampSrc->Clip()->Name());
         return;
     }
-    if (CreateMode()) {
+    if (InCreateMode()) {
         CreateOrDeleteNote(i, j);
         return;
     }
     if (hadNote && n->active) {
         auto word = [](bool b) { return std::string(b ? "True" : "False"); };
         const std::string cell = "," + std::to_string(i) + "," + std::to_string(j);
-        Push("UR_EditPointerDown", &Kovra::UR_EditPointerDown, word(wasOn) + cell, word(!wasOn) + cell);
+        Push("UR_EditPointerDown", &KovraBase::UR_EditPointerDown, word(wasOn) + cell, word(!wasOn) + cell);
     }
 }
 
-void Kovra::CreateOrDeleteNote(int i, int j) {
+void KovraBase::CreateOrDeleteNote(int i, int j) {
     KV_Note* n = NoteAt(i, j);
     if (!n) return;
     std::string before = Pattern2String();
@@ -177,7 +177,7 @@ void Kovra::CreateOrDeleteNote(int i, int j) {
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::UR_EditPointerDown(const std::string& arg) {
+void KovraBase::UR_EditPointerDown(const std::string& arg) {
     auto f = engine::SplitText(arg, ',');
     if (f.size() < 3) return;
     auto i = engine::ParseInt(f[1]);
@@ -186,7 +186,7 @@ void Kovra::UR_EditPointerDown(const std::string& arg) {
     SetCell(*i, *j, f[0] == "True");
 }
 
-void Kovra::UR_LoadSound(const std::string& arg) {
+void KovraBase::UR_LoadSound(const std::string& arg) {
     auto f = engine::SplitText(arg, ',');
     if (f.size() < 10) return;
     auto pack = engine::ParseInt(f[0]);
@@ -211,14 +211,14 @@ void Kovra::UR_LoadSound(const std::string& arg) {
 
 // --- note sliders ------------------------------------------------------------------------------
 
-void Kovra::TakeDragSnapshot() {
+void KovraBase::TakeDragSnapshot() {
     // Only the user's changes in edit mode, once per drag, before any note changes.
-    if (!CreateMode() && patternSave.empty()) patternSave = Pattern2String();
+    if (!InCreateMode() && patternSave.empty()) patternSave = Pattern2String();
 }
 
 static bool UserMoves(const engine::Slider* s) { return s && s->IsHeld(); }
 
-void Kovra::SliderLevel(float input) {
+void KovraBase::SliderLevel(float input) {
     if (UserMoves(levelSli)) TakeDragSnapshot();
     if (sampButton && sampSrc)
         if (auto* img = sampButton->GetComponent<engine::Image>())
@@ -234,7 +234,7 @@ void Kovra::SliderLevel(float input) {
         }
 }
 
-void Kovra::SliderPitch(float num) {
+void KovraBase::SliderPitch(float num) {
     if (UserMoves(pitchSli)) TakeDragSnapshot();
     const std::string tuningText = tuningDrop ? tuningDrop->OptionText(tuningDrop->Value()) : std::string();
     const std::string scaleText = scaleDrop ? scaleDrop->OptionText(scaleDrop->Value()) : std::string();
@@ -259,7 +259,7 @@ void Kovra::SliderPitch(float num) {
 }
 
 template <class F>
-static void ForSelectedNotes(Kovra& kv, F&& f) {
+static void ForSelectedNotes(KovraBase& kv, F&& f) {
     for (int i = 0; i < kv.RowCount(); ++i)
         for (int j = 0; j < 16; ++j) {
             if (i >= static_cast<int>(kv.arr.size()) || !kv.arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) continue;
@@ -269,37 +269,37 @@ static void ForSelectedNotes(Kovra& kv, F&& f) {
         }
 }
 
-void Kovra::SliderRoll(float num) {
+void KovraBase::SliderRoll(float num) {
     if (UserMoves(rollSli)) TakeDragSnapshot();
     ForSelectedNotes(*this, [num](KV_Note& n) { n.roll = num; });
 }
 
-void Kovra::SliderLength(float num) {
+void KovraBase::SliderLength(float num) {
     if (UserMoves(lengthSli)) TakeDragSnapshot();
     ForSelectedNotes(*this, [num](KV_Note& n) { n.length = num; });
 }
 
-void Kovra::SliderNudge(float input) {
+void KovraBase::SliderNudge(float input) {
     if (UserMoves(nudgeSli)) TakeDragSnapshot();
     ForSelectedNotes(*this, [input](KV_Note& n) { n.nudge = input; });
 }
 
-void Kovra::SliderPan(float input) {
+void KovraBase::SliderPan(float input) {
     if (UserMoves(panSli)) TakeDragSnapshot();
     ForSelectedNotes(*this, [input](KV_Note& n) { n.Source().SetPan(input); });
 }
 
-void Kovra::CommitSlider(engine::Slider* s, float& baseline, const char* name,
-                         void (Kovra::*applier)(const std::string&)) {
+void KovraBase::CommitSlider(engine::Slider* s, float& baseline, const char* name,
+                         void (KovraBase::*applier)(const std::string&)) {
     const float value = Value(s);
-    if (CreateMode()) {
+    if (InCreateMode()) {
         Push(name, applier, ValueText(baseline), ValueText(value));
     } else if (gc) {
         const std::string now = Pattern2String();
         std::string before = (patternSave.empty() ? now : patternSave) + "^" + ValueText(baseline);
         std::string after = now + "^" + ValueText(value);
         // The pattern string in the texts goes back into the pattern it was taken from.
-        UndoRedo::Function f{std::string("Kovra::") + name, [this, target = CurrentIdentity(), applier](const std::string& text) {
+        UndoRedo::Function f{std::string(className_) + "::" + name, [this, target = CurrentIdentity(), applier](const std::string& text) {
                                  WithPattern(target, [&] { (this->*applier)(text); });
                              }};
         gc->UndoPush(std::move(f), std::move(before), std::move(after));
@@ -308,14 +308,14 @@ void Kovra::CommitSlider(engine::Slider* s, float& baseline, const char* name,
     baseline = value;
 }
 
-void Kovra::PU_SliderLevel() { CommitSlider(levelSli, beforeLevel, "UR_SliderLevel", &Kovra::UR_SliderLevel); }
-void Kovra::PU_SliderPitch() { CommitSlider(pitchSli, beforePitch, "UR_SliderPitch", &Kovra::UR_SliderPitch); }
-void Kovra::PU_SliderRoll() { CommitSlider(rollSli, beforeRoll, "UR_SliderRoll", &Kovra::UR_SliderRoll); }
-void Kovra::PU_SliderLength() { CommitSlider(lengthSli, beforeLength, "UR_SliderLength", &Kovra::UR_SliderLength); }
-void Kovra::PU_SliderNudge() { CommitSlider(nudgeSli, beforeNudge, "UR_SliderNudge", &Kovra::UR_SliderNudge); }
-void Kovra::PU_SliderPan() { CommitSlider(panSli, beforePan, "UR_SliderPan", &Kovra::UR_SliderPan); }
+void KovraBase::PU_SliderLevel() { CommitSlider(levelSli, beforeLevel, "UR_SliderLevel", &KovraBase::UR_SliderLevel); }
+void KovraBase::PU_SliderPitch() { CommitSlider(pitchSli, beforePitch, "UR_SliderPitch", &KovraBase::UR_SliderPitch); }
+void KovraBase::PU_SliderRoll() { CommitSlider(rollSli, beforeRoll, "UR_SliderRoll", &KovraBase::UR_SliderRoll); }
+void KovraBase::PU_SliderLength() { CommitSlider(lengthSli, beforeLength, "UR_SliderLength", &KovraBase::UR_SliderLength); }
+void KovraBase::PU_SliderNudge() { CommitSlider(nudgeSli, beforeNudge, "UR_SliderNudge", &KovraBase::UR_SliderNudge); }
+void KovraBase::PU_SliderPan() { CommitSlider(panSli, beforePan, "UR_SliderPan", &KovraBase::UR_SliderPan); }
 
-void Kovra::ApplySliderText(engine::Slider* s, float& baseline, const std::string& arg) {
+void KovraBase::ApplySliderText(engine::Slider* s, float& baseline, const std::string& arg) {
     if (!s) return;
     auto parts = engine::SplitText(arg, '^');
     auto v = engine::ParseDecimal(parts.size() >= 2 ? parts[1] : parts[0]);
@@ -325,49 +325,49 @@ void Kovra::ApplySliderText(engine::Slider* s, float& baseline, const std::strin
     if (parts.size() >= 2) String2Pattern(parts[0]);
 }
 
-void Kovra::UR_SliderLevel(const std::string& arg) { ApplySliderText(levelSli, beforeLevel, arg); }
-void Kovra::UR_SliderPitch(const std::string& arg) { ApplySliderText(pitchSli, beforePitch, arg); }
-void Kovra::UR_SliderRoll(const std::string& arg) { ApplySliderText(rollSli, beforeRoll, arg); }
-void Kovra::UR_SliderLength(const std::string& arg) { ApplySliderText(lengthSli, beforeLength, arg); }
-void Kovra::UR_SliderNudge(const std::string& arg) { ApplySliderText(nudgeSli, beforeNudge, arg); }
-void Kovra::UR_SliderPan(const std::string& arg) { ApplySliderText(panSli, beforePan, arg); }
+void KovraBase::UR_SliderLevel(const std::string& arg) { ApplySliderText(levelSli, beforeLevel, arg); }
+void KovraBase::UR_SliderPitch(const std::string& arg) { ApplySliderText(pitchSli, beforePitch, arg); }
+void KovraBase::UR_SliderRoll(const std::string& arg) { ApplySliderText(rollSli, beforeRoll, arg); }
+void KovraBase::UR_SliderLength(const std::string& arg) { ApplySliderText(lengthSli, beforeLength, arg); }
+void KovraBase::UR_SliderNudge(const std::string& arg) { ApplySliderText(nudgeSli, beforeNudge, arg); }
+void KovraBase::UR_SliderPan(const std::string& arg) { ApplySliderText(panSli, beforePan, arg); }
 
 // --- roll speed --------------------------------------------------------------------------------
 
-void Kovra::SetRollSpeedOfSelection() {
+void KovraBase::SetRollSpeedOfSelection() {
     const float speed = rollSpeed;
     ForSelectedNotes(*this, [speed](KV_Note& n) { n.rollSpeed = speed; });
 }
 
-void Kovra::RollSpeedPoint5(bool on) {
+void KovraBase::RollSpeedPoint5(bool on) {
     if (!on) return;
     rollSpeed = 0.5f;
     SetRollSpeedOfSelection();
 }
 
-void Kovra::RollSpeed1(bool on) {
+void KovraBase::RollSpeed1(bool on) {
     if (!on) return;
     rollSpeed = 1;
     SetRollSpeedOfSelection();
 }
 
-void Kovra::RollSpeed2(bool on) {
+void KovraBase::RollSpeed2(bool on) {
     if (!on) return;
     rollSpeed = 2;
     SetRollSpeedOfSelection();
 }
 
-void Kovra::PU_RollSpeed(bool on) {
+void KovraBase::PU_RollSpeed(bool on) {
     if (on) StartRoutine(PU_RollSpeedHelper());
 }
 
-engine::Routine Kovra::PU_RollSpeedHelper() {
+engine::Routine KovraBase::PU_RollSpeedHelper() {
     co_await engine::WaitSeconds{0.5};
-    Push("UR_RollSpeed", &Kovra::UR_RollSpeed, ValueText(beforeRollSpeed), ValueText(rollSpeed));
+    Push("UR_RollSpeed", &KovraBase::UR_RollSpeed, ValueText(beforeRollSpeed), ValueText(rollSpeed));
     beforeRollSpeed = rollSpeed;
 }
 
-void Kovra::UR_RollSpeed(const std::string& arg) {
+void KovraBase::UR_RollSpeed(const std::string& arg) {
     auto v = engine::ParseDecimal(arg);
     if (!v) return;
     SetRollSpeed(static_cast<float>(*v));
@@ -375,7 +375,7 @@ void Kovra::UR_RollSpeed(const std::string& arg) {
     beforeRollSpeed = rollSpeed;
 }
 
-void Kovra::SetRollSpeed(float val) {
+void KovraBase::SetRollSpeed(float val) {
     rollSpeed = val;
     int which = val > 1.9f ? 2 : val > 0.9f ? 1 : val > 0.4f ? 0 : -1;
     if (which >= 0 && rollSpeedTogs[static_cast<size_t>(which)]) rollSpeedTogs[static_cast<size_t>(which)]->SetIsOn(true);
@@ -383,12 +383,12 @@ void Kovra::SetRollSpeed(float val) {
 
 // --- selections and bulk edits -------------------------------------------------------------------
 
-static bool RowOn(const Kovra& kv, int i) {
+static bool RowOn(const KovraBase& kv, int i) {
     return i < static_cast<int>(kv.rowSel.size()) && kv.rowSel[static_cast<size_t>(i)] &&
            kv.rowSel[static_cast<size_t>(i)]->IsOn();
 }
 
-void Kovra::SelectActive() {
+void KovraBase::SelectActive() {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; RowOn(*this, i) && j < 16; ++j)
@@ -396,7 +396,7 @@ void Kovra::SelectActive() {
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::SelectEmpty() {
+void KovraBase::SelectEmpty() {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; RowOn(*this, i) && j < 16; ++j)
@@ -404,9 +404,9 @@ void Kovra::SelectEmpty() {
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::SelectRandom() {
+void KovraBase::SelectRandom() {
     std::string before = Pattern2String();
-    const bool create = CreateMode();
+    const bool create = InCreateMode();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; RowOn(*this, i) && j < 16; ++j) {
             KV_Note* n = NoteAt(i, j);
@@ -416,7 +416,7 @@ void Kovra::SelectRandom() {
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::DeleteNotes() {
+void KovraBase::DeleteNotes() {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; j < 16; ++j) {
@@ -428,7 +428,7 @@ void Kovra::DeleteNotes() {
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-static std::string TurnOffSelected(Kovra& kv) {
+static std::string TurnOffSelected(KovraBase& kv) {
     std::string list;
     for (int i = 0; i < kv.RowCount(); ++i)
         for (int j = 0; j < 16; ++j) {
@@ -442,12 +442,12 @@ static std::string TurnOffSelected(Kovra& kv) {
     return list;
 }
 
-void Kovra::SelectNone() {
+void KovraBase::SelectNone() {
     std::string before = TurnOffSelected(*this);
-    Push("UR_SelectNone", &Kovra::UR_SelectNone, std::move(before), "none");
+    Push("UR_SelectNone", &KovraBase::UR_SelectNone, std::move(before), "none");
 }
 
-void Kovra::UR_SelectNone(const std::string& arg) {
+void KovraBase::UR_SelectNone(const std::string& arg) {
     if (arg.empty()) return;
     if (arg == "none") {
         TurnOffSelected(*this);
@@ -461,19 +461,19 @@ void Kovra::UR_SelectNone(const std::string& arg) {
     }
 }
 
-void Kovra::SelectSteps(int num) {
+void KovraBase::SelectSteps(int num) {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = num; RowOn(*this, i) && j >= 0 && j < 16; j += 4) SetCell(i, j, true);
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::UR_SelectSteps(const std::string& arg) {
+void KovraBase::UR_SelectSteps(const std::string& arg) {
     auto f = engine::SplitText(arg, ',');
     if (f.size() < 2) return;
     auto s = engine::ParseInt(f[1]);
     if (!s) return;
-    const bool turnOn = f[0] == "after" || CreateMode();
+    const bool turnOn = f[0] == "after" || InCreateMode();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = *s; RowOn(*this, i) && j >= 0 && j < 16; j += 4) SetCell(i, j, turnOn);
     if (turnOn || f[0].empty()) return;
@@ -490,14 +490,14 @@ void Kovra::UR_SelectSteps(const std::string& arg) {
     }
 }
 
-void Kovra::RowOnOff(int rowIndex) {
+void KovraBase::RowOnOff(int rowIndex) {
     if (rowIndex < 0 || rowIndex >= RowCount() || !rowSel[static_cast<size_t>(rowIndex)]) return;
     const bool on = rowSel[static_cast<size_t>(rowIndex)]->IsOn();
     const std::string r = "," + std::to_string(rowIndex);
-    Push("UR_RowOnOff", &Kovra::UR_RowOnOff, (on ? "True" : "False") + r, (on ? "False" : "True") + r);
+    Push("UR_RowOnOff", &KovraBase::UR_RowOnOff, (on ? "True" : "False") + r, (on ? "False" : "True") + r);
 }
 
-void Kovra::UR_RowOnOff(const std::string& arg) {
+void KovraBase::UR_RowOnOff(const std::string& arg) {
     auto f = engine::SplitText(arg, ',');
     if (f.size() < 2) return;
     auto r = engine::ParseInt(f[1]);
@@ -505,20 +505,20 @@ void Kovra::UR_RowOnOff(const std::string& arg) {
     rowSel[static_cast<size_t>(*r)]->SetIsOn(!(f[0] == "True"));
 }
 
-void Kovra::ClearSelectedRows() {
+void KovraBase::ClearSelectedRows() {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i)
         if (RowOn(*this, i)) ClearRow(i);
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::ClearAllButton() {
+void KovraBase::ClearAllButton() {
     std::string before = Pattern2String();
     Clear();
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::SwapNotes(int i1, int j1, int i2, int j2) {
+void KovraBase::SwapNotes(int i1, int j1, int i2, int j2) {
     KV_Note* a = NoteAt(i1, j1);
     KV_Note* b = NoteAt(i2, j2);
     if (!a || !b || !tempNote) return;
@@ -529,13 +529,15 @@ void Kovra::SwapNotes(int i1, int j1, int i2, int j2) {
     arr[static_cast<size_t>(i2)][static_cast<size_t>(j2)]->Set(b->color, b->sprite);
 }
 
+// --- create mode: the entries also toggle the edit-tools window -----------------------------------
+
 void Kovra::SelectNoneForCreateMode() {
-    if (!CreateMode()) {
-        Push("UR_CreateMode", &Kovra::UR_CreateMode, "", "");
+    if (!InCreateMode()) {
+        Push("UR_CreateMode", Bind(&Kovra::UR_CreateMode), "", "");
         return;
     }
     std::string before = TurnOffSelected(*this);
-    Push("UR_SelectNoneForCreateMode", &Kovra::UR_SelectNoneForCreateMode, std::move(before), "none");
+    Push("UR_SelectNoneForCreateMode", Bind(&Kovra::UR_SelectNoneForCreateMode), std::move(before), "none");
 }
 
 void Kovra::UR_CreateMode(const std::string&) {
@@ -545,7 +547,7 @@ void Kovra::UR_CreateMode(const std::string&) {
 }
 
 void Kovra::ShowCreateTools() {
-    if (editTools4CreateMode) editTools4CreateMode->OpenOrClose(CreateMode());
+    if (editTools4CreateMode) editTools4CreateMode->OpenOrClose(InCreateMode());
 }
 
 void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {
@@ -555,7 +557,7 @@ void Kovra::UR_SelectNoneForCreateMode(const std::string& arg) {
 
 // --- the grid view -----------------------------------------------------------------------------
 
-void Kovra::Extend() {
+void KovraBase::Extend() {
     if (extended) {
         extended = false;
         if (scrollView) scrollView->rect.SetOffsets({0, 0}, scrollView->rect.OffsetMax());
@@ -572,7 +574,7 @@ void Kovra::Extend() {
     }
 }
 
-void Kovra::ExtendSlider(float val) {
+void KovraBase::ExtendSlider(float val) {
     if (extended) {
         if (scrollViewSlider) {
             scrollViewSlider->SetValueWithoutNotify(0);
@@ -583,7 +585,7 @@ void Kovra::ExtendSlider(float val) {
     if (extendedButton) extendedButton->SetActive(val < 0.01f);
 }
 
-void Kovra::ShowSampleButton(const std::shared_ptr<engine::Picture>& icon, engine::Color color,
+void KovraBase::ShowSampleButton(const std::shared_ptr<engine::Picture>& icon, engine::Color color,
                              const std::string& name) {
     if (!sampButton) return;
     if (auto* img = sampButton->GetComponent<engine::Image>()) img->SetColor(color);

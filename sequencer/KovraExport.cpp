@@ -22,7 +22,7 @@ constexpr const char* kExportText =
 
 }  // namespace
 
-void Kovra::Export(bool exportAs) {
+void KovraBase::Export(bool exportAs) {
     if (IsPatternEmpty()) return;
     if (!rec || rec->isRecording || exportRunning_) return;
     if (exportAs) exportNeedsName = true;
@@ -42,7 +42,7 @@ void Kovra::Export(bool exportAs) {
     StartRoutine(ExportHelper());
 }
 
-engine::Routine Kovra::ExportHelper() {
+engine::Routine KovraBase::ExportHelper() {
     co_await engine::WaitSeconds{1};
     PlayPause();
     if (rec) {
@@ -55,7 +55,7 @@ engine::Routine Kovra::ExportHelper() {
     isExporting = true;
 }
 
-std::string Kovra::ExportName() {
+std::string KovraBase::ExportName() {
     const std::string fallback = "Kovra" + engine::FormatFixed(CurrentTempo(), 0);
     if (!exportNeedsName) return fallback;
     exportNeedsName = false;
@@ -68,7 +68,7 @@ std::string Kovra::ExportName() {
     return fallback;
 }
 
-void Kovra::FinishExport() {
+void KovraBase::FinishExport() {
     if (rec) rec->ListenerStopAndName(rec->exportName.empty() ? ExportName() : rec->exportName);
     if (rec) rec->exportName.clear();
     playChoice = prevPlayChoice;

@@ -37,7 +37,7 @@
 
 namespace fs = std::filesystem;
 
-struct Kovra::GenreCandidate {
+struct KovraBase::GenreCandidate {
     std::string text;
     pattern_text::GenreLine line;
 };
@@ -96,7 +96,7 @@ engine::Color CellColor(float rate, float level) { return engine::HsvToRgb(0.25f
 
 }  // namespace
 
-fs::path Kovra::GenreFile(const std::string& genre) const {
+fs::path KovraBase::GenreFile(const std::string& genre) const {
     // Genre names come from the chooser; a name that could leave the folder names no file.
     if (genre.empty() || genre == "." || genre == ".." || genre.find_first_of("/\\") != std::string::npos) return {};
     const fs::path data = f ? f->dataFolder : fs::path();
@@ -105,14 +105,14 @@ fs::path Kovra::GenreFile(const std::string& genre) const {
 
 // --- chooser and training ----------------------------------------------------------------------
 
-void Kovra::GenreDrop() {
+void KovraBase::GenreDrop() {
     if (!genreDrop) return;
     engine::Text* caption = genreDrop->CaptionText();
     currentGenre = caption ? caption->GetText() : genreDrop->OptionText(genreDrop->Value());
     if (trainButton) trainButton->SetActive(genreDrop->Value() != 0);
 }
 
-void Kovra::CheckTrain() {
+void KovraBase::CheckTrain() {
     if (currentGenre == kMixedGenre) return;  // no file of its own
     if (currentGenre == kOtherNone || !messages) {
         SaveGenPattern(currentGenre);
@@ -121,11 +121,11 @@ void Kovra::CheckTrain() {
     messages->TrainBarrierOpen();
 }
 
-void Kovra::Train() {
+void KovraBase::Train() {
     if (currentGenre != kMixedGenre) SaveGenPattern(currentGenre);
 }
 
-void Kovra::SaveGenPattern(const std::string& genre) {
+void KovraBase::SaveGenPattern(const std::string& genre) {
     const fs::path file = GenreFile(genre);
     if (file.empty()) {
         engine::Log::Error("Cannot train \"" + genre + "\": not a genre name");
@@ -178,7 +178,7 @@ void Kovra::SaveGenPattern(const std::string& genre) {
     if (trainButton) StartRoutine(ColorSignal(trainButton, kBlinkGreen));
 }
 
-void Kovra::AddTempoToGenre(const std::string& genre) {
+void KovraBase::AddTempoToGenre(const std::string& genre) {
     const fs::path file = GenreFile(genre);
     std::string why = "not a genre name";
     auto lines = file.empty() ? std::nullopt : ReadLines(file, &why);
@@ -206,7 +206,7 @@ void Kovra::AddTempoToGenre(const std::string& genre) {
 
 // --- generation ------------------------------------------------------------------------------
 
-std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
+std::vector<KovraBase::GenreCandidate> KovraBase::GenreLines(const std::string& genre) {
     std::vector<GenreCandidate> out;
     const fs::path file = GenreFile(genre);
     // A file of many bad lines says what is wrong with the first of them: the log of a read
@@ -249,7 +249,7 @@ std::vector<Kovra::GenreCandidate> Kovra::GenreLines(const std::string& genre) {
     return out;
 }
 
-std::vector<Kovra::GenreCandidate> Kovra::MixedGenreLines() {
+std::vector<KovraBase::GenreCandidate> KovraBase::MixedGenreLines() {
     std::vector<std::string> genres;
     if (genreDrop)
         for (int k = 1; k < genreDrop->OptionCount(); ++k) genres.push_back(genreDrop->OptionText(k));
@@ -263,7 +263,7 @@ std::vector<Kovra::GenreCandidate> Kovra::MixedGenreLines() {
     return {};
 }
 
-bool Kovra::HasSynthOrTone(const std::string& line) const {
+bool KovraBase::HasSynthOrTone(const std::string& line) const {
     if (genType == 0) return false;
     for (const std::string& t : TypesOf(engine::SplitText(line, '#'))) {
         const bool melodic = t == "Synth" || t == "Tone";
@@ -272,7 +272,7 @@ bool Kovra::HasSynthOrTone(const std::string& line) const {
     return false;
 }
 
-bool Kovra::Rows2Similar(const std::string& next, const std::string& prev) {
+bool KovraBase::Rows2Similar(const std::string& next, const std::string& prev) {
     if (prev.empty() || prev == "blank") return false;
     const std::vector<std::string> a = engine::SplitText(next, '#'), b = engine::SplitText(prev, '#');
     if (PartOf(a, 1) + PartOf(a, 2) == PartOf(b, 1) + PartOf(b, 2)) return true;
@@ -283,7 +283,7 @@ bool Kovra::Rows2Similar(const std::string& next, const std::string& prev) {
     return count > 1;
 }
 
-const Kovra::GenreCandidate& Kovra::PickLine(const std::vector<GenreCandidate>& lines, int limit,
+const KovraBase::GenreCandidate& KovraBase::PickLine(const std::vector<GenreCandidate>& lines, int limit,
                                              const std::vector<const std::string*>& compare) const {
     const int n = static_cast<int>(lines.size());
     for (int draw = 1;; ++draw) {
@@ -296,13 +296,13 @@ const Kovra::GenreCandidate& Kovra::PickLine(const std::vector<GenreCandidate>& 
     }
 }
 
-void Kovra::GenerateButton() {
+void KovraBase::GenerateButton() {
     std::string before = Pattern2String();
     Generate(currentGenre);
     PushPatternEdit(std::move(before), Pattern2String());
 }
 
-void Kovra::Generate(const std::string& genre) {
+void KovraBase::Generate(const std::string& genre) {
     if (gc) gc->Stop();
     const bool mixed = genre == kMixedGenre;
     std::vector<GenreCandidate> lines;
@@ -362,20 +362,20 @@ void Kovra::Generate(const std::string& genre) {
     if (gc) gc->Play();
 }
 
-float Kovra::ApplyString2Row4Generation(const std::string& newRow, int i) {
+float KovraBase::ApplyString2Row4Generation(const std::string& newRow, int i) {
     pattern_text::GenreLineRead read = pattern_text::ReadGenreLine(newRow);
     for (const std::string& why : read.problems) engine::Log::Error("Genre line: " + why);
     return read.line ? ApplyGenreLine(*read.line, i, false, true) : 120;
 }
 
-float Kovra::AugmentRow(const std::string& input, int i, bool generation) {
+float KovraBase::AugmentRow(const std::string& input, int i, bool generation) {
     pattern_text::GenreLineRead read =
         pattern_text::ReadGenreLine(input, generation ? pattern_text::GroupHead::Type : pattern_text::GroupHead::Sample);
     for (const std::string& why : read.problems) engine::Log::Error("Genre line: " + why);
     return read.line ? ApplyGenreLine(*read.line, i, true, generation) : 120;
 }
 
-float Kovra::ApplyGenreLine(const pattern_text::GenreLine& line, int i, bool vary, bool byType) {
+float KovraBase::ApplyGenreLine(const pattern_text::GenreLine& line, int i, bool vary, bool byType) {
     KV_Pattern* P = CurrentPattern();
     if (!P || i < 0 || i >= RowCount() || i >= P->Rows()) return line.tempo;
     if (vary) engine::Log::Info("AugementRow " + std::to_string(i));
@@ -436,7 +436,7 @@ float Kovra::ApplyGenreLine(const pattern_text::GenreLine& line, int i, bool var
 
 // --- modify and humanize -----------------------------------------------------------------------
 
-void Kovra::Modify() {
+void KovraBase::Modify() {
     if (gc) gc->Stop();
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i) {
@@ -456,7 +456,7 @@ void Kovra::Modify() {
     if (gc) gc->Play();
 }
 
-void Kovra::Humanize() {
+void KovraBase::Humanize() {
     std::string before = Pattern2String();
     for (int i = 0; i < RowCount(); ++i) {
         if (!RowSelected(i)) continue;

@@ -48,24 +48,24 @@ void Report(const std::vector<std::string>& problems) {
 
 }  // namespace
 
-KV_Pattern* Kovra::CurrentPattern() const {
+KV_Pattern* KovraBase::CurrentPattern() const {
     if (p < 0 || p >= static_cast<int>(patList.size())) return nullptr;
     KV_Pattern* P = patList[static_cast<size_t>(p)];
     return P && P->Built() ? P : nullptr;
 }
 
-KV_Note* Kovra::NoteAt(int i, int j) const {
+KV_Note* KovraBase::NoteAt(int i, int j) const {
     KV_Pattern* P = CurrentPattern();
     return P ? P->Note(i, j) : nullptr;
 }
 
-bool Kovra::CellOn(int i, int j) const {
+bool KovraBase::CellOn(int i, int j) const {
     if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16) return false;
     KV_Tog* c = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
     return c && c->tog && c->tog->IsOn();
 }
 
-void Kovra::SetCell(int i, int j, bool on) {
+void KovraBase::SetCell(int i, int j, bool on) {
     if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16) return;
     KV_Tog* c = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
     if (c && c->tog) c->tog->SetIsOn(on);
@@ -99,35 +99,39 @@ static pattern_text::Row RowOf(KV_Pattern& P, int i, bool withMissing = false) {
     return r;
 }
 
-std::string Kovra::Pattern2String() {
+std::string KovraBase::Pattern2String() {
     std::vector<pattern_text::Row> rows(static_cast<size_t>(RowCount()));
     if (KV_Pattern* P = CurrentPattern())
         for (int i = 0; i < RowCount(); ++i) rows[static_cast<size_t>(i)] = RowOf(*P, i, true);
     return pattern_text::WritePattern(rows, CurrentTempo());
 }
 
-pattern_text::Row Kovra::RowOfCurrent(int i) {
+pattern_text::Row KovraBase::RowOfCurrent(int i) {
     KV_Pattern* P = CurrentPattern();
     if (!P || i < 0 || i >= RowCount()) return {};
     return RowOf(*P, i);
 }
 
-bool Kovra::IsPatternEmpty() {
+bool KovraBase::IsPatternEmpty() {
     for (int i = 0; i < RowCount(); ++i)
         if (GetRowInfo(i, true) != "blank") return false;
     return true;
 }
 
-std::string Kovra::Pattern2StringRow(int i) {
+std::string KovraBase::Pattern2StringRow(int i) {
     KV_Pattern* P = CurrentPattern();
     if (!P || i < 0 || i >= RowCount()) return "0";
     return pattern_text::WriteRow(RowOf(*P, i, true));
 }
 
 // Keeps a group whose sample the library lacks in row i: one entry per step, the text's last one
-// for each step (the one that would play), merged with an earlier group of the same key.
+// for each step (the one that would play), merged with an earlier group of the same key. An
+// entry that only paints its cell is not kept: with the sample present it makes no note and is
+// not written back either.
 static void KeepMissing(KV_Pattern& P, int i, const pattern_text::Group& g) {
     if (i >= static_cast<int>(P.missing.size())) return;
+    if (std::none_of(g.entries.begin(), g.entries.end(), [](const pattern_text::NoteEntry& e) { return e.MakesNote(); }))
+        return;
     std::vector<pattern_text::Group>& kept = P.missing[static_cast<size_t>(i)];
     auto at = std::find_if(kept.begin(), kept.end(), [&](const pattern_text::Group& k) { return k.key == g.key; });
     if (at == kept.end()) {
@@ -135,6 +139,7 @@ static void KeepMissing(KV_Pattern& P, int i, const pattern_text::Group& g) {
         at = kept.end() - 1;
     }
     for (const pattern_text::NoteEntry& e : g.entries) {
+        if (!e.MakesNote()) continue;
         auto same = std::find_if(at->entries.begin(), at->entries.end(),
                                  [&](const pattern_text::NoteEntry& k) { return k.step == e.step; });
         if (same != at->entries.end()) *same = e;
@@ -155,7 +160,7 @@ static void DropMissingAt(KV_Pattern& P, int i, int step) {
 
 // Loads the groups of one parsed row into row i: paints each entry's cell and makes its note; a
 // group whose sample the library lacks is kept as it was read.
-static void LoadRow(Kovra& kv, KV_Pattern& P, int i, const pattern_text::Row& row) {
+static void LoadRow(KovraBase& kv, KV_Pattern& P, int i, const pattern_text::Row& row) {
     if (i < static_cast<int>(P.shift.size())) P.shift[static_cast<size_t>(i)] = row.shift;
     for (const pattern_text::Group& g : row.groups) {
         SampleRef s = kv.GetSample(g.key);
@@ -163,6 +168,16 @@ static void LoadRow(Kovra& kv, KV_Pattern& P, int i, const pattern_text::Row& ro
             if (e.MakesNote()) DropMissingAt(P, i, e.step);
         if (!s || !s->clip) {
             engine::Log::Info("Pattern text: no sample \"" + g.key + "\" in the library; its notes are kept and play nothing");
+            // The kept note replaces a live one that an earlier group put on the same step, as a
+            // later live note replaces a kept one; otherwise the step would be written twice.
+            for (const pattern_text::NoteEntry& e : g.entries) {
+                if (!e.MakesNote()) continue;
+                KV_Note* n = P.Note(i, e.step);
+                if (!n || !n->active) continue;
+                n->Delete();
+                if (i < static_cast<int>(kv.arr.size()))
+                    if (KV_Tog* cell = kv.arr[static_cast<size_t>(i)][static_cast<size_t>(e.step)]) cell->Reset();
+            }
             KeepMissing(P, i, g);
             continue;
         }
@@ -179,7 +194,7 @@ static void LoadRow(Kovra& kv, KV_Pattern& P, int i, const pattern_text::Row& ro
     kv.LabelRow(i);
 }
 
-void Kovra::String2Pattern(const std::string& input) {
+void KovraBase::String2Pattern(const std::string& input) {
     if (input.empty()) {
         Clear();
         return;
@@ -200,7 +215,7 @@ void Kovra::String2Pattern(const std::string& input) {
     for (int i = 0; i < RowCount() && i < P->Rows(); ++i) LoadRow(*this, *P, i, read.pattern->rows[static_cast<size_t>(i)]);
 }
 
-void Kovra::String2PatternRow(const std::string& input, int i) {
+void KovraBase::String2PatternRow(const std::string& input, int i) {
     if (i < 0 || i >= RowCount()) return;
     if (input.empty()) {
         ClearRow(i);
@@ -213,7 +228,7 @@ void Kovra::String2PatternRow(const std::string& input, int i) {
     if (KV_Pattern* P = CurrentPattern()) LoadRow(*this, *P, i, *read.row);
 }
 
-void Kovra::Clear() {
+void KovraBase::Clear() {
     KV_Pattern* P = CurrentPattern();
     for (int i = 0; i < RowCount(); ++i) {
         for (int j = 0; j < 16; ++j) {
@@ -228,7 +243,7 @@ void Kovra::Clear() {
     }
 }
 
-void Kovra::ClearRow(int i) {
+void KovraBase::ClearRow(int i) {
     if (KV_Pattern* P = CurrentPattern(); P && i >= 0 && i < static_cast<int>(P->missing.size()))
         P->missing[static_cast<size_t>(i)].clear();
     for (int j = 0; j < 16; ++j) {
@@ -240,7 +255,7 @@ void Kovra::ClearRow(int i) {
     }
 }
 
-SampleRef Kovra::GetSample(const std::string& clipInfo) const {
+SampleRef KovraBase::GetSample(const std::string& clipInfo) const {
     std::string clipName, typeName;
     if (!f || !pattern_text::SplitKey(clipInfo, clipName, typeName)) return nullptr;
     SampleRef found;
@@ -249,12 +264,12 @@ SampleRef Kovra::GetSample(const std::string& clipInfo) const {
     return found;
 }
 
-engine::Color Kovra::GetHSV(float pValue, float level, bool noConvert) {
+engine::Color KovraBase::GetHSV(float pValue, float level, bool noConvert) {
     float rate = noConvert ? pValue : GetCorrectPitch(pValue);
     return engine::HsvToRgb(0.25f * rate, 0.18f, 1, level);
 }
 
-void Kovra::SwitchPattern() {
+void KovraBase::SwitchPattern() {
     for (int i = 0; i < static_cast<int>(arr.size()); ++i)
         for (int j = 0; j < 16; ++j) {
             KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)];
@@ -264,11 +279,11 @@ void Kovra::SwitchPattern() {
         }
 }
 
-void Kovra::UpdateShiftText() {
+void KovraBase::UpdateShiftText() {
     for (int i = 0; i < RowCount(); ++i) LabelRow(i);
 }
 
-void Kovra::LabelRow(int i) {
+void KovraBase::LabelRow(int i) {
     if (i < 0 || i >= RowCount()) return;
     std::string label;
     if (KV_Pattern* P = CurrentPattern(); P && i < static_cast<int>(P->shift.size())) {
@@ -292,12 +307,12 @@ void Kovra::LabelRow(int i) {
     if (i < static_cast<int>(rowText.size()) && rowText[static_cast<size_t>(i)]) rowText[static_cast<size_t>(i)]->SetText(label);
 }
 
-int Kovra::CurrentIdentity() const {
+int KovraBase::CurrentIdentity() const {
     KV_Pattern* P = CurrentPattern();
     return P ? P->identity : -1;
 }
 
-void Kovra::WithPattern(int identity, const std::function<void()>& body) {
+void KovraBase::WithPattern(int identity, const std::function<void()>& body) {
     const int index = PatternIndex(identity);
     if (index < 0) {
         engine::Log::Info("Undo skipped: the pattern it was made on no longer exists");
@@ -315,22 +330,22 @@ void Kovra::WithPattern(int identity, const std::function<void()>& body) {
     UpdateShiftText();
 }
 
-UndoRedo::Function Kovra::PatternRestorer() {
-    return {"Kovra::String2Pattern", [this, target = CurrentIdentity()](const std::string& text) {
+UndoRedo::Function KovraBase::PatternRestorer() {
+    return {std::string(className_) + "::String2Pattern", [this, target = CurrentIdentity()](const std::string& text) {
                 WithPattern(target, [&] { String2Pattern(text); });
             }};
 }
 
-void Kovra::PushPatternEdit(std::string before, std::string after) {
+void KovraBase::PushPatternEdit(std::string before, std::string after) {
     if (gc) gc->UndoPush(PatternRestorer(), std::move(before), std::move(after));
 }
 
-UndoRedo::Function Kovra::OpWithNotes(const char* name, void (Kovra::*method)(const std::string&),
+UndoRedo::Function KovraBase::OpWithNotes(const char* name, void (KovraBase::*method)(const std::string&),
                                       std::string textBefore, std::string textAfter, std::string patternBefore,
                                       std::string patternAfter) {
     const int target = CurrentIdentity();
     const bool notesChanged = patternBefore != patternAfter && textBefore != textAfter;
-    return {std::string("Kovra::") + name,
+    return {std::string(className_) + "::" + name,
             [=, this](const std::string& text) {
                 (this->*method)(text);
                 if (!notesChanged) return;
@@ -339,11 +354,11 @@ UndoRedo::Function Kovra::OpWithNotes(const char* name, void (Kovra::*method)(co
             }};
 }
 
-void Kovra::BeginPendingNotes(PendingNotes& pending) {
+void KovraBase::BeginPendingNotes(PendingNotes& pending) {
     if (pending.outstanding++ == 0) pending.before = Pattern2String();
 }
 
-std::string Kovra::EndPendingNotes(PendingNotes& pending, const std::string& now) {
+std::string KovraBase::EndPendingNotes(PendingNotes& pending, const std::string& now) {
     std::string before = pending.outstanding > 0 ? pending.before : now;
     pending.before = now;
     if (pending.outstanding > 0) --pending.outstanding;

@@ -48,7 +48,7 @@ std::optional<DeleteText> ReadDeleteText(const std::string& arg) {
 
 }  // namespace
 
-KV_Pattern& Kovra::NewPattern() {
+KV_Pattern& KovraBase::NewPattern() {
     engine::Object& holder = GetRuntime().CreateObject("Pattern", &GetObject());
     KV_Pattern& P = holder.AddComponent<KV_Pattern>();
     P.ownsObject = true;
@@ -56,13 +56,13 @@ KV_Pattern& Kovra::NewPattern() {
     return P;
 }
 
-int Kovra::PatternIndex(int identity) const {
+int KovraBase::PatternIndex(int identity) const {
     for (size_t k = 0; k < patList.size(); ++k)
         if (patList[k] && patList[k]->identity == identity) return static_cast<int>(k);
     return -1;
 }
 
-void Kovra::NeighbourRule() {
+void KovraBase::NeighbourRule() {
     const int count = static_cast<int>(patList.size());
     auto enable = [&](int k, bool on) {
         if (k >= 0 && k < count && patList[static_cast<size_t>(k)]) patList[static_cast<size_t>(k)]->Enable(on);
@@ -74,7 +74,7 @@ void Kovra::NeighbourRule() {
     if (p + 2 < count) enable(p + 2, false);
 }
 
-void Kovra::ArrangeSlider(float input) {
+void KovraBase::ArrangeSlider(float input) {
     const int index = static_cast<int>(input);
     const int count = static_cast<int>(patList.size());
     if (index >= 0 && index < count && patList[static_cast<size_t>(index)]) {
@@ -94,12 +94,12 @@ void Kovra::ArrangeSlider(float input) {
     StartRoutine(DelayedPatternSwitch(index));
 }
 
-void Kovra::EndCreation() {
+void KovraBase::EndCreation() {
     creationsUnderWay_ = std::max(0, creationsUnderWay_ - 1);
     busyProcessing = creationsUnderWay_ > 0;
 }
 
-engine::Routine Kovra::DelayedPatternSwitch(int nextP) {
+engine::Routine KovraBase::DelayedPatternSwitch(int nextP) {
     co_await engine::WaitSeconds{kCreationWait};
     const bool inArrangement =
         nextP >= 0 && nextP < static_cast<int>(patList.size()) && (!arrangeSli || nextP <= arrangeSli->MaxValue());
@@ -115,13 +115,13 @@ engine::Routine Kovra::DelayedPatternSwitch(int nextP) {
     EndCreation();
 }
 
-void Kovra::NextPattern() {
+void KovraBase::NextPattern() {
     if (!arrangeSli) return;
     const float value = arrangeSli->Value(), max = arrangeSli->MaxValue();
     if (value < max) {
         arrangeSli->SetValue(value + 1);
         beforeArrange = arrangeSli->Value();
-        Push("UR_SliderArrange", &Kovra::UR_SliderArrange, Whole(beforeArrange - 1), Whole(beforeArrange));
+        Push("UR_SliderArrange", &KovraBase::UR_SliderArrange, Whole(beforeArrange - 1), Whole(beforeArrange));
         return;
     }
     // A second append while one is being made would raise the maximum over a pattern that does
@@ -130,23 +130,23 @@ void Kovra::NextPattern() {
     arrangeSli->SetMaxValue(max + 1);
     arrangeSli->SetValue(max + 1);
     beforeArrange = arrangeSli->Value();
-    Push("UR_NextPattern", &Kovra::UR_NextPattern, "undo", "redo");
+    Push("UR_NextPattern", &KovraBase::UR_NextPattern, "undo", "redo");
 }
 
-void Kovra::PrevPattern() {
+void KovraBase::PrevPattern() {
     if (!arrangeSli || !(arrangeSli->Value() > 0)) return;
     arrangeSli->SetValue(arrangeSli->Value() - 1);
     beforeArrange = arrangeSli->Value();
-    Push("UR_SliderArrange", &Kovra::UR_SliderArrange, Whole(beforeArrange + 1), Whole(beforeArrange));
+    Push("UR_SliderArrange", &KovraBase::UR_SliderArrange, Whole(beforeArrange + 1), Whole(beforeArrange));
 }
 
-void Kovra::PU_SliderArrange() {
+void KovraBase::PU_SliderArrange() {
     if (!arrangeSli) return;
-    Push("UR_SliderArrange", &Kovra::UR_SliderArrange, Whole(beforeArrange), Whole(arrangeSli->Value()));
+    Push("UR_SliderArrange", &KovraBase::UR_SliderArrange, Whole(beforeArrange), Whole(arrangeSli->Value()));
     beforeArrange = arrangeSli->Value();
 }
 
-void Kovra::UR_SliderArrange(const std::string& arg) {
+void KovraBase::UR_SliderArrange(const std::string& arg) {
     auto value = engine::ParseDecimal(arg);
     if (!value) {
         engine::Log::Error("Arrangement: \"" + arg + "\" is not a slider value");
@@ -157,7 +157,7 @@ void Kovra::UR_SliderArrange(const std::string& arg) {
     beforeArrange = arrangeSli->Value();
 }
 
-void Kovra::UR_NextPattern(const std::string& arg) {
+void KovraBase::UR_NextPattern(const std::string& arg) {
     if (!arrangeSli) return;
     const float max = arrangeSli->MaxValue();
     arrangeSli->SetMaxValue(arg == "undo" ? std::max(0.0f, max - 1) : max + 1);
@@ -165,12 +165,12 @@ void Kovra::UR_NextPattern(const std::string& arg) {
     beforeArrange = arrangeSli->Value();
 }
 
-void Kovra::CopyPattern() {
-    Push("UR_CopyPattern", &Kovra::UR_CopyPattern, std::to_string(copyPatternNum), std::to_string(p));
+void KovraBase::CopyPattern() {
+    Push("UR_CopyPattern", &KovraBase::UR_CopyPattern, std::to_string(copyPatternNum), std::to_string(p));
     copyPatternNum = p;
 }
 
-void Kovra::UR_CopyPattern(const std::string& arg) {
+void KovraBase::UR_CopyPattern(const std::string& arg) {
     auto index = engine::ParseInt(arg);
     if (!index) {
         engine::Log::Error("Copy pattern: \"" + arg + "\" is not a pattern index");
@@ -179,7 +179,7 @@ void Kovra::UR_CopyPattern(const std::string& arg) {
     copyPatternNum = *index;
 }
 
-void Kovra::PastePattern() {
+void KovraBase::PastePattern() {
     // The mark is an index: after a delete it may name another pattern, or none.
     if (copyPatternNum < 0 || copyPatternNum >= static_cast<int>(patList.size())) return;
     KV_Pattern* from = patList[static_cast<size_t>(copyPatternNum)];
@@ -205,13 +205,13 @@ void Kovra::PastePattern() {
     PushPatternEdit(before, Pattern2String());
 }
 
-void Kovra::CopyRow() {
+void KovraBase::CopyRow() {
     copyRow.clear();
     for (int i = 0; i < RowCount(); ++i)
         if (rowSel[static_cast<size_t>(i)] && rowSel[static_cast<size_t>(i)]->IsOn()) copyRow.push_back(Pattern2StringRow(i));
 }
 
-void Kovra::PasteRow() {
+void KovraBase::PasteRow() {
     const std::string before = Pattern2String();
     // An empty clipboard is one empty row: it clears the first selected row.
     const std::vector<std::string> parts = copyRow.empty() ? std::vector<std::string>{""} : copyRow;
@@ -222,7 +222,7 @@ void Kovra::PasteRow() {
     PushPatternEdit(before, Pattern2String());
 }
 
-int Kovra::DeleteCurrent() {
+int KovraBase::DeleteCurrent() {
     DropPendingEnds();
     const int max = arrangeSli ? static_cast<int>(arrangeSli->MaxValue()) : 0;
     Clear();
@@ -241,7 +241,7 @@ int Kovra::DeleteCurrent() {
     return max;
 }
 
-void Kovra::DeletePattern() {
+void KovraBase::DeletePattern() {
     // A pattern being made is inserted by index; a delete meanwhile would shift it.
     if (busyProcessing || !CurrentPattern()) return;
     const std::string before = Pattern2String();
@@ -249,14 +249,14 @@ void Kovra::DeletePattern() {
     const int identity = CurrentIdentity();
     const int max = DeleteCurrent();
     const std::string tail = "+" + std::to_string(index) + "+" + std::to_string(max);
-    UndoRedo::Function restore{"Kovra::UR_DeletePattern",
+    UndoRedo::Function restore{std::string(className_) + "::UR_DeletePattern",
                                [this, identity](const std::string& text) { RestoreDelete(text, identity); }};
     if (gc) gc->UndoPush(std::move(restore), "undo+" + before + tail, "redo+" + Pattern2String() + tail);
 }
 
-void Kovra::UR_DeletePattern(const std::string& arg) { RestoreDelete(arg, -1); }
+void KovraBase::UR_DeletePattern(const std::string& arg) { RestoreDelete(arg, -1); }
 
-void Kovra::RestoreDelete(const std::string& arg, int identity) {
+void KovraBase::RestoreDelete(const std::string& arg, int identity) {
     auto text = ReadDeleteText(arg);
     if (!text) {
         engine::Log::Error("Delete pattern: the undo text is not readable; nothing changed");
@@ -303,7 +303,7 @@ void Kovra::RestoreDelete(const std::string& arg, int identity) {
     DeleteCurrent();
 }
 
-engine::Routine Kovra::DelayedPatternCreate(std::string s, float max, float val, engine::Weak<KV_Pattern> created) {
+engine::Routine KovraBase::DelayedPatternCreate(std::string s, float max, float val, engine::Weak<KV_Pattern> created) {
     co_await engine::WaitSeconds{kCreationWait};
     std::erase(restoring_, created.Get());
     // Deleted again during the wait (a redo): the arrangement already is as the redo left it.

@@ -15,7 +15,7 @@ int ArrangementMax(const engine::Slider* s) { return s ? static_cast<int>(s->Max
 
 }  // namespace
 
-std::vector<std::string> Kovra::SaveProject() {
+std::vector<std::string> KovraBase::SaveProject() {
     const int remembered = p;
     const int last = ArrangementMax(arrangeSli);
     std::vector<std::string> lines{"KV-" + std::to_string(last + 1)};
@@ -27,7 +27,7 @@ std::vector<std::string> Kovra::SaveProject() {
     return lines;
 }
 
-std::string Kovra::CheckProject(const std::vector<std::string>& arr) const {
+std::string KovraBase::CheckProject(const std::vector<std::string>& arr) const {
     if (arr.empty()) return "the sequencer block holds no pattern";
     for (size_t k = 0; k < arr.size(); ++k) {
         pattern_text::PatternRead read = pattern_text::ReadPattern(arr[k], RowCount());
@@ -40,7 +40,7 @@ std::string Kovra::CheckProject(const std::vector<std::string>& arr) const {
     return {};
 }
 
-void Kovra::ClearAll() {
+void KovraBase::ClearAll() {
     const int last = ArrangementMax(arrangeSli);
     for (int i = 0; i <= last && i < static_cast<int>(patList.size()); ++i) {
         p = i;
@@ -50,7 +50,7 @@ void Kovra::ClearAll() {
     if (arrangeSli) arrangeSli->SetMaxValue(0);
 }
 
-void Kovra::OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo) {
+void KovraBase::OpenProject(const std::vector<std::string>& arr, std::optional<float> tempo) {
     const int n = static_cast<int>(arr.size());
     if (n < 1) return;  // the open routine refuses such a block before it gets here
     if (arrangeSli && ArrangementMax(arrangeSli) > n) {
@@ -75,7 +75,7 @@ void Kovra::OpenProject(const std::vector<std::string>& arr, std::optional<float
     finishOpening_ = StartRoutine(FinishOpeningProject(arr, tempo));
 }
 
-engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo) {
+engine::Routine KovraBase::FinishOpeningProject(std::vector<std::string> arr, std::optional<float> tempo) {
     // By then the new patterns have started up and have their notes.
     co_await engine::WaitSeconds{1};
     const int remembered = p;
@@ -91,7 +91,7 @@ engine::Routine Kovra::FinishOpeningProject(std::vector<std::string> arr, std::o
         if (std::string missing = MissingSamplesText(); !missing.empty()) gc->ShowStatus(missing, true);
 }
 
-std::string Kovra::MissingSamplesText() const {
+std::string KovraBase::MissingSamplesText() const {
     int notes = 0;
     std::vector<std::string> keys;
     const int last = std::min(ArrangementMax(arrangeSli), static_cast<int>(patList.size()) - 1);

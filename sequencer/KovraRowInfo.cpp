@@ -6,7 +6,7 @@
 #include "sequencer/Kovra.h"
 #include "sequencer/PatternText.h"
 
-std::string Kovra::GetRowInfo(int i, bool generation) {
+std::string KovraBase::GetRowInfo(int i, bool generation) {
     pattern_text::Row row = RowOfCurrent(i);
     if (row.groups.empty()) return "blank";
     if (generation)

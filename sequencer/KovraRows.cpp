@@ -17,7 +17,7 @@ const char* const kShiftLabels[6] = {"", "+1/4", "+1/3", "+1/2", "+2/3", "+3/4"}
 
 }  // namespace
 
-static std::string ShiftsText(Kovra& kv) {
+static std::string ShiftsText(KovraBase& kv) {
     std::string s;
     KV_Pattern* P = kv.CurrentPattern();
     for (int i = 0; i < kv.RowCount(); ++i) {
@@ -27,17 +27,17 @@ static std::string ShiftsText(Kovra& kv) {
     return s;
 }
 
-bool Kovra::RowSelected(int i) const {
+bool KovraBase::RowSelected(int i) const {
     return i >= 0 && i < static_cast<int>(rowSel.size()) && rowSel[static_cast<size_t>(i)] &&
            rowSel[static_cast<size_t>(i)]->IsOn();
 }
 
-static void SetLabel(Kovra& kv, int i, const std::string& text) {
+static void SetLabel(KovraBase& kv, int i, const std::string& text) {
     if (i < static_cast<int>(kv.rowText.size()) && kv.rowText[static_cast<size_t>(i)])
         kv.rowText[static_cast<size_t>(i)]->SetText(text);
 }
 
-void Kovra::SliderShift(float num) {
+void KovraBase::SliderShift(float num) {
     std::string before = ShiftsText(*this);
     const int k = static_cast<int>(num);
     KV_Pattern* P = CurrentPattern();
@@ -46,10 +46,10 @@ void Kovra::SliderShift(float num) {
         P->shift[static_cast<size_t>(i)] = kShifts[k];
         SetLabel(*this, i, mute[static_cast<size_t>(i)] ? "M" : kShiftLabels[k]);
     }
-    Push("UR_SliderShift", &Kovra::UR_SliderShift, std::move(before), ShiftsText(*this));
+    Push("UR_SliderShift", &KovraBase::UR_SliderShift, std::move(before), ShiftsText(*this));
 }
 
-void Kovra::UR_SliderShift(const std::string& arg) {
+void KovraBase::UR_SliderShift(const std::string& arg) {
     auto fields = engine::SplitText(arg, ',');
     KV_Pattern* P = CurrentPattern();
     for (int r = 0; r < RowCount(); ++r) {
@@ -60,7 +60,7 @@ void Kovra::UR_SliderShift(const std::string& arg) {
     }
 }
 
-void Kovra::MuteOrUnmuteRow(int i) {
+void KovraBase::MuteOrUnmuteRow(int i) {
     if (i < 0 || i >= static_cast<int>(mute.size())) return;
     if (mute[static_cast<size_t>(i)]) {
         mute[static_cast<size_t>(i)] = false;
@@ -71,19 +71,19 @@ void Kovra::MuteOrUnmuteRow(int i) {
     }
 }
 
-void Kovra::MuteRow(int i) {
+void KovraBase::MuteRow(int i) {
     if (i < 0 || i >= static_cast<int>(mute.size())) return;
     mute[static_cast<size_t>(i)] = true;
     SetLabel(*this, i, "M");
 }
 
-void Kovra::SoloRow(int i) {
+void KovraBase::SoloRow(int i) {
     if (i < 0 || i >= static_cast<int>(mute.size())) return;
     mute[static_cast<size_t>(i)] = false;
     LabelRow(i);
 }
 
-void Kovra::Mute() {
+void KovraBase::Mute() {
     std::string list;
     for (int i = 0; i < RowCount(); ++i) {
         if (!RowSelected(i)) continue;
@@ -91,21 +91,21 @@ void Kovra::Mute() {
         list += std::to_string(i);
         MuteOrUnmuteRow(i);
     }
-    if (!list.empty()) Push("UR_Mute", &Kovra::UR_Mute, list, list);
+    if (!list.empty()) Push("UR_Mute", &KovraBase::UR_Mute, list, list);
 }
 
-void Kovra::UR_Mute(const std::string& arg) {
+void KovraBase::UR_Mute(const std::string& arg) {
     for (const std::string& field : engine::SplitText(arg, ','))
         if (auto i = engine::ParseInt(field)) MuteOrUnmuteRow(*i);
 }
 
-bool Kovra::IsAnyRowSelected() const {
+bool KovraBase::IsAnyRowSelected() const {
     for (int i = 0; i < RowCount(); ++i)
         if (RowSelected(i)) return true;
     return false;
 }
 
-void Kovra::Solo() {
+void KovraBase::Solo() {
     std::vector<bool> before = mute;
     if (solo && IsAnyRowSelected()) {
         solo = false;
@@ -126,10 +126,10 @@ void Kovra::Solo() {
         if (!changed.empty()) changed += ",";
         changed += std::to_string(i);
     }
-    if (!changed.empty()) Push("UR_Mute", &Kovra::UR_Mute, changed, changed);
+    if (!changed.empty()) Push("UR_Mute", &KovraBase::UR_Mute, changed, changed);
 }
 
-void Kovra::PanRow(int i, float pan) {
+void KovraBase::PanRow(int i, float pan) {
     for (int j = 0; j < 16; ++j)
         if (KV_Note* n = NoteAt(i, j)) n->Source().SetPan(pan);
 }

@@ -8,7 +8,7 @@
 #include "library/Files.h"
 #include "sequencer/Kovra.h"
 
-SampleRef Kovra::GetRandomSampleFromType(const std::string& type) {
+SampleRef KovraBase::GetRandomSampleFromType(const std::string& type) {
     if (!f) return nullptr;
     const int index = SampleTypeIndex(type);
     // "User" and any unknown type take the user samples, or the others when there are none.
@@ -23,7 +23,7 @@ SampleRef Kovra::GetRandomSampleFromType(const std::string& type) {
     return s;
 }
 
-bool Kovra::CheckSampleBadList(const std::string& name) const {
+bool KovraBase::CheckSampleBadList(const std::string& name) const {
     auto listed = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), name) != l.end(); };
     if (currentGenre == kOtherNone) return false;
     if (listed(generalBad)) return true;

@@ -42,7 +42,10 @@ void TakeDue(std::vector<KV_TimeEvent>& list, double now, F&& handle) {
 void Kovra::SchedulerTick() {
     auto* audio = GetRuntime().Service<engine::AudioEngine>();
     time = audio ? audio->Time() : 0.0;
+    SchedulerSteps();
+}
 
+void KovraBase::SchedulerSteps() {
     TakeDue(eventKillNote, time, [this](const KV_TimeEvent& e) {
         if (e.p < 0 || e.p >= static_cast<int>(patList.size()) || !patList[static_cast<size_t>(e.p)]) return;
         if (KV_Note* n = patList[static_cast<size_t>(e.p)]->Note(e.i, e.j)) CreateFade(&n->Source(), n->vol);
@@ -124,7 +127,7 @@ void Kovra::SchedulerTick() {
     for (const KV_TimeEvent& e : eventScale) rt.ExpectChangeIn(e.time - time);
 }
 
-void Kovra::FadeTick() {
+void KovraBase::FadeTick() {
     for (size_t k = 0; k < fadingSources.size();) {
         engine::AudioSource* src = fadingSources[k].asrc.Get();
         if (!src) {
@@ -142,7 +145,7 @@ void Kovra::FadeTick() {
     }
 }
 
-void Kovra::DropPendingEnds() {
+void KovraBase::DropPendingEnds() {
     eventKillNote.clear();
     eventKillRoll.clear();
     for (KV_Fade& fade : fadingSources) {
@@ -154,13 +157,13 @@ void Kovra::DropPendingEnds() {
     fadingSources.clear();
 }
 
-void Kovra::CreateEventMoveMarker(double t, int j) { moveMarker.push_back(KV_TimeEvent::Make(t, 0, j, p)); }
-void Kovra::CreateEventKillNote(double t, int i, int j) { eventKillNote.push_back(KV_TimeEvent::Make(t, i, j, p)); }
-void Kovra::CreateEventKillRoll(double t, int i, int j) { eventKillRoll.push_back(KV_TimeEvent::Make(t, i, j, p)); }
-void Kovra::CreateEventScale(double t, int i, int j) { eventScale.push_back(KV_TimeEvent::Make(t, i, j, p)); }
-void Kovra::CreateFade(engine::AudioSource* asrc, float returnVol) { fadingSources.push_back({asrc, returnVol}); }
+void KovraBase::CreateEventMoveMarker(double t, int j) { moveMarker.push_back(KV_TimeEvent::Make(t, 0, j, p)); }
+void KovraBase::CreateEventKillNote(double t, int i, int j) { eventKillNote.push_back(KV_TimeEvent::Make(t, i, j, p)); }
+void KovraBase::CreateEventKillRoll(double t, int i, int j) { eventKillRoll.push_back(KV_TimeEvent::Make(t, i, j, p)); }
+void KovraBase::CreateEventScale(double t, int i, int j) { eventScale.push_back(KV_TimeEvent::Make(t, i, j, p)); }
+void KovraBase::CreateFade(engine::AudioSource* asrc, float returnVol) { fadingSources.push_back({asrc, returnVol}); }
 
-engine::AudioSource* Kovra::CopyAsrc(engine::AudioSource* current, engine::AudioSource* newSrc) {
+engine::AudioSource* KovraBase::CopyAsrc(engine::AudioSource* current, engine::AudioSource* newSrc) {
     newSrc->SetClip(current->Clip());
     newSrc->SetVolume(current->Volume());
     newSrc->SetPan(current->Pan());
@@ -168,7 +171,7 @@ engine::AudioSource* Kovra::CopyAsrc(engine::AudioSource* current, engine::Audio
     return newSrc;
 }
 
-void Kovra::LoadSoundColorToggle() {
+void KovraBase::LoadSoundColorToggle() {
     if (!loadSoundTog || !loadSoundTog->IsOn()) return;
     ++udCount;
     engine::Object* first = loadSoundTog->GetObject().Child(0);
@@ -182,13 +185,13 @@ void Kovra::LoadSoundColorToggle() {
     }
 }
 
-engine::Routine Kovra::UndoScale(int i, int j) {
+engine::Routine KovraBase::UndoScale(int i, int j) {
     co_await engine::WaitSeconds{kFlashTime};
     if (i < static_cast<int>(arr.size()) && arr[static_cast<size_t>(i)][static_cast<size_t>(j)])
         arr[static_cast<size_t>(i)][static_cast<size_t>(j)]->GetObject().transform.localScale = {1, 1, 1};
 }
 
-engine::Routine Kovra::Scale(int i, int j, float delay) {
+engine::Routine KovraBase::Scale(int i, int j, float delay) {
     co_await engine::WaitSeconds{delay};
     if (i < 0 || i >= static_cast<int>(arr.size()) || j < 0 || j >= 16 || !arr[static_cast<size_t>(i)][static_cast<size_t>(j)])
         co_return;
@@ -196,7 +199,7 @@ engine::Routine Kovra::Scale(int i, int j, float delay) {
     StartRoutine(UndoScale(i, j));
 }
 
-engine::Routine Kovra::ClickFix(engine::AudioSource* src, float vol) {
+engine::Routine KovraBase::ClickFix(engine::AudioSource* src, float vol) {
     engine::Weak<engine::AudioSource> source = src;
     co_await engine::WaitSeconds{0.01};
     if (!source) co_return;
@@ -205,7 +208,7 @@ engine::Routine Kovra::ClickFix(engine::AudioSource* src, float vol) {
     source->SetVolume(vol);
 }
 
-engine::Routine Kovra::HandlePatternSwitch() {
+engine::Routine KovraBase::HandlePatternSwitch() {
     if (!arrangeSli) co_return;
     const int v = static_cast<int>(arrangeSli->Value());
     const int m = static_cast<int>(arrangeSli->MaxValue());

@@ -16,19 +16,19 @@ std::string SelectedText(const engine::Dropdown* d) { return d ? d->OptionText(d
 
 }  // namespace
 
-float Kovra::GetCorrectPitch(float pitchValue) {
+float KovraBase::GetCorrectPitch(float pitchValue) {
     return tuning::RateFor(SelectedText(tuningDrop), SelectedText(scaleDrop), pitchValue, true);
 }
 
-float Kovra::CheckScales(float pitchSliVal) { return tuning::SnapToScale(SelectedText(scaleDrop), pitchSliVal); }
+float KovraBase::CheckScales(float pitchSliVal) { return tuning::SnapToScale(SelectedText(scaleDrop), pitchSliVal); }
 
-float Kovra::CheckScalesPerNote(int scaleVal, float pitchSliVal) {
+float KovraBase::CheckScalesPerNote(int scaleVal, float pitchSliVal) {
     return tuning::SnapToScale(scaleDrop ? scaleDrop->OptionText(scaleVal) : std::string(), pitchSliVal);
 }
 
-float Kovra::GetJustPitch(float val) { return tuning::GetJustPitch(val); }
+float KovraBase::GetJustPitch(float val) { return tuning::GetJustPitch(val); }
 
-void Kovra::TuningDropdown(int xIndex) {
+void KovraBase::TuningDropdown(int xIndex) {
     const std::string text = tuningDrop ? tuningDrop->OptionText(xIndex) : std::string();
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; j < 16; ++j) {
@@ -48,7 +48,7 @@ void Kovra::TuningDropdown(int xIndex) {
     }
 }
 
-void Kovra::ScaleDropdown(int xIndex) {
+void KovraBase::ScaleDropdown(int xIndex) {
     for (int i = 0; i < RowCount(); ++i)
         for (int j = 0; j < 16; ++j)
             if (KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr) n->scale = xIndex;
@@ -62,9 +62,9 @@ void Kovra::ScaleDropdown(int xIndex) {
     if (SelectedText(tuningDrop) == tuning::kTuningOptions[tuning::kPreciseTuning]) tuningDrop->SetValue(0);
 }
 
-void Kovra::PU_TuningDropDown() { StartRoutine(PU_Tuning()); }
+void KovraBase::PU_TuningDropDown() { StartRoutine(PU_Tuning()); }
 
-engine::Routine Kovra::PU_Tuning() {
+engine::Routine KovraBase::PU_Tuning() {
     co_await engine::WaitSeconds{0.5};
     std::string before = std::to_string(beforeTuning) + "," + std::to_string(beforeScale);
     const int t = tuningDrop ? tuningDrop->Value() : 0;
@@ -73,13 +73,13 @@ engine::Routine Kovra::PU_Tuning() {
     std::string notesNow = Pattern2String();
     std::string notesBefore = EndPendingNotes(pendingTuning_, notesNow);
     if (gc)
-        gc->UndoPush(OpWithNotes("UR_TuningDropDown", &Kovra::UR_TuningDropDown, before, after, notesBefore, notesNow),
+        gc->UndoPush(OpWithNotes("UR_TuningDropDown", &KovraBase::UR_TuningDropDown, before, after, notesBefore, notesNow),
                      before, after);
     beforeTuning = t;
     beforeScale = s;
 }
 
-void Kovra::UR_TuningDropDown(const std::string& arg) {
+void KovraBase::UR_TuningDropDown(const std::string& arg) {
     size_t comma = arg.find(',');
     if (comma == std::string::npos) return;
     auto t = engine::ParseInt(arg.substr(0, comma));

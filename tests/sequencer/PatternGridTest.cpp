@@ -134,6 +134,28 @@ TEST(PatternGrid, ATextLoadsWholeOrChangesNothing) {
     }
 }
 
+TEST(PatternGrid, AMissingSamplesNoteReplacesAnEarlierLiveNoteOnItsStep) {
+    GridFixture f;
+    const std::string note = ":0.000:0.000:1.000:1.000:1:1.0:25:0:0:0.000";
+    // The kick's step 0 is taken by the later group, whose sample the library lacks.
+    f.kv().String2Pattern("0#kick1$Kick,0" + note + "_8" + note + "#ghost$Snare,0" + note + "]0]0]0]0]0]120");
+    EXPECT_FALSE(f.kv().NoteAt(0, 0)->active);
+    EXPECT_TRUE(f.kv().NoteAt(0, 8)->active);
+    const std::string written = f.kv().Pattern2String();
+    EXPECT_EQ(written, "0#ghost$Snare,0" + note + "#kick1$Kick,8" + note + "]0]0]0]0]0]120");
+    f.kv().String2Pattern(written);
+    EXPECT_EQ(f.kv().Pattern2String(), written);
+
+    // An entry that only paints its cell is not kept for a missing sample, as it is not written
+    // for a present one.
+    const std::string paintOnly = "0:0.000:0.000:1.000:1.000:1:1.0";
+    f.kv().String2Pattern("0#ghost$Snare,0" + note + "#ghost2$Hat," + paintOnly + "]0]0]0]0]0]120");
+    const std::string kept = f.kv().Pattern2String();
+    EXPECT_EQ(kept, "0#ghost$Snare,0" + note + "]0]0]0]0]0]120");
+    f.kv().String2Pattern(kept);
+    EXPECT_EQ(f.kv().Pattern2String(), kept);
+}
+
 TEST(PatternGrid, SampleKeysFindTheLastSampleOfTheirTypeList) {
     GridFixture f;
     SampleRef later = f.AddSample(BlockClip("kick1", 100, 0.5f), 0);  // a second pack's kick of the same name
