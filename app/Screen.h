@@ -20,7 +20,9 @@ class Files;
 class GlobalControls;
 class Kovra;
 class OnBoardingListener;
+class MediaDropDownManager;
 class Record;
+class RecordToTimeline;
 class Velkor;
 class Template;
 class AutotuneRecord;
@@ -38,6 +40,8 @@ struct Screen {
     Template* autotune = nullptr;
     OnBoardingListener* tour = nullptr;  // the first-run tour
     AutotuneRecord* autotuneScreen = nullptr;
+    RecordToTimeline* toTimeline = nullptr;   // the recording window's "To Timeline"
+    MediaDropDownManager* clipList = nullptr;  // the timeline's project clip list
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);
