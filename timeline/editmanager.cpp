@@ -269,7 +269,8 @@ void editmanager::DragImportPass() {
     }
     if (didAttach && held && falseHandler) {
         const engine::Vec2 p = in->PointerPosition();
-        falseHandler->SetWorldPivot({p.x - falseHandler->rect.sizeDelta.x * falseHandleRatio, p.y});
+        // The pivot is the ghost's left edge; its width on screen includes the window's scale.
+        falseHandler->SetWorldPivot({p.x - falseHandler->WorldRect().w * falseHandleRatio, p.y});
     }
     if (deltamouseYPos > kDragImportPixels && isTouching) {
         startmouseYPos = curmouseYPos = 0;
