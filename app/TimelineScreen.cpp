@@ -243,7 +243,15 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
         if (auto* text = l->GetComponent<engine::Text>()) text->SetColor(kLabel);
     engine::Scrollbar& scroll = engine::MakeScrollbar(window, "Timeline Scroll", {150, 344, timeline::kTimelineWidth, 18},
                                                       engine::SlideDirection::LeftToRight);
+    // The playhead's mark across the channels: it stays 21 units wide on screen at any zoom.
+    engine::Image& mark = engine::MakeImage(content, "Playhead Mark", {0, 0, ScalleManager::kHandleWidth, 300},
+                                            engine::Color{1, 0.85f, 0.2f, 0.35f});
+    mark.SetRaycastTarget(false);
+    mark.GetObject().rect.anchorMin = mark.GetObject().rect.anchorMax = {0.5f, 175.0f / 300.0f};
+    mark.GetObject().rect.pivot = {0.5f, 175.0f / 300.0f};
+    mark.GetObject().rect.anchoredPosition = {-timeline::kTimelineWidth / 2, 0};
     ScalleManager& zoomer = content.AddComponent<ScalleManager>();
+    zoomer.handle = &mark.GetObject();
     zoomer.scaleSlide = &zoom;
     zoomer.positionSlide = &scroll;
     zoomer.playbackValue = edit.mainTime;

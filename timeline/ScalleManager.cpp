@@ -36,7 +36,7 @@ void ScalleManager::SlideChange() {
     if (positionSlide && playbackValue) {
         const double T = playbackValue->PreciseMaxValue();
         // No timeline yet (a length of 0): the view has nothing to move toward.
-        if (T > 0) {
+        if (T > 0 && (!editor || editor->Length() > 0)) {
             const double v = positionSlide->PreciseValue();
             positionSlide->SetValue(v + (playbackValue->PreciseValue() / T - v) * 0.5);
         }
@@ -62,6 +62,10 @@ void ScalleManager::slideTouch() {
 void ScalleManager::slideOff() { isTouching = false; }
 
 void ScalleManager::Update() {
+    // The handle marks the playhead inside the content.
+    if (handle && playbackValue && playbackValue->PreciseMaxValue() > 0)
+        handle->rect.anchoredPosition.x = static_cast<float>(
+            (playbackValue->PreciseValue() / playbackValue->PreciseMaxValue() - 0.5) * timeline::kTimelineWidth);
     if (playbackUpdate && playbackUpdate->IsOn() && editor && editor->playpauser && !isTouching && positionSlide &&
         playbackValue && playbackValue->PreciseMaxValue() > 0)
         positionSlide->SetValue(playbackValue->PreciseValue() / playbackValue->PreciseMaxValue());

@@ -22,7 +22,7 @@ public:
     static constexpr float kHandleWidth = 21;
 
     engine::Slider* scaleSlide = nullptr;
-    engine::Object* handle = nullptr;
+    engine::Object* handle = nullptr;  // the playhead's mark in the content
     engine::Scrollbar* positionSlide = nullptr;
     engine::Slider* playbackValue = nullptr;
     bool isTouching = false;
