@@ -108,7 +108,7 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
     panel.trimbutton = &trim;
     engine::MakeButton(trim, "Crop Here", {10, 190, 250, 60}, "Crop here").OnClick().AddListener([&panel] { panel.CropManager(); });
     engine::MakeButton(trim, "Crop to File", {10, 110, 250, 60}, "Crop to file").OnClick().AddListener([&panel] { panel.crop(); });
-    engine::MakeButton(trim, "Crop to Recordings", {10, 30, 250, 60}, "Crop to recordings").OnClick().AddListener([&panel] {
+    engine::MakeButton(trim, "Crop to Recordings", {10, 30, 250, 60}, "To recordings").OnClick().AddListener([&panel] {
         panel.CropManagerZuv();
     });
     trim.SetActive(false);
@@ -117,7 +117,6 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
     MediaDropDownManager& clips = list.AddComponent<MediaDropDownManager>();
     clips.droper = &engine::MakeDropdown(window, "Clip List", {20, 830, 300, 50}, {"Clips"});
     clips.wavering = &panel;
-    clips.playback = &panelSource;
     clips.gc = s.gc;
     clips.droper->OnValueChanged().AddListener([&clips](int) { clips.DropdownChanged(); });
 
@@ -134,6 +133,8 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
     companion.recorder = s.recorder;
     panel.basicAud = &companion;
     panel.velkorPlay = &companionSource;
+    // A chosen clip is the one the companion plays.
+    clips.playback = &companionSource;
     companion.info = &Label(window, "Companion Info", {20, 560, 300, 36}, "", 18, kDim);
     engine::Button& playClip = engine::MakeButton(window, "Companion Play", {130, 760, 190, 50}, "Play Clip");
     companion.play = playClip.GetObject().GetComponentInChildren<engine::Text>();
@@ -173,7 +174,7 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
                                 "shows in the waveform panel. Narrow it with Crop start and Crop end, then press "
                                 "the drag area and pull down onto a channel. Delete, Copy and Paste work on the "
                                 "selected clip (Paste lays copies from the playhead on the target channel, "
-                                "channel 1 when none is on); Place whole clip puts the panel's whole clip at the "
+                                "channel 1 when none is on); Place all puts the panel's whole clip at the "
                                 "playhead; Duplicate copies the copied clip. Zoom stretches the channels; Follow "
                                 "keeps the playhead in view while playing."});
     engine::Object& window = made.content;
@@ -228,17 +229,17 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
 
     // The clip commands, the zoom and the scroll between the channels and the playhead.
     const char* names[] = {"Clip Delete", "Clip Copy", "Clip Paste", "Place Whole Clip", "Duplicate"};
-    const char* labels[] = {"Delete", "Copy", "Paste", "Place whole", "Duplicate"};
+    const char* labels[] = {"Delete", "Copy", "Paste", "Place all", "Duplicate"};
     void (editmanager::*commands[])() = {&editmanager::dellastSelClip, &editmanager::copyLastSelClip,
                                          &editmanager::pasteLastSelClip, &editmanager::import, &editmanager::passterclip};
     for (int i = 0; i < 5; ++i)
-        engine::MakeButton(window, names[i], {20 + 122.0f * static_cast<float>(i), 385, 116, 44}, labels[i])
+        engine::MakeButton(window, names[i], {20 + 134.0f * static_cast<float>(i), 385, 128, 44}, labels[i])
             .OnClick()
             .AddListener([&edit, c = commands[i]] { (edit.*c)(); });
-    Label(window, "Zoom Label", {650, 387, 70, 40}, "Zoom", 20, kDim);
-    engine::Slider& zoom = engine::MakeSlider(window, "Zoom", {720, 387, 260, 40}, 1, 8, 1);
+    Label(window, "Zoom Label", {700, 387, 70, 40}, "Zoom", 20, kDim);
+    engine::Slider& zoom = engine::MakeSlider(window, "Zoom", {770, 387, 220, 40}, 1, 8, 1);
     edit.scaleSlide = &zoom;
-    engine::Toggle& follow = engine::MakeToggle(window, "Follow", {1000, 387, 130, 40}, "Follow", true);
+    engine::Toggle& follow = engine::MakeToggle(window, "Follow", {1010, 387, 130, 40}, "Follow", true);
     if (engine::Object* l = follow.GetObject().FindChild("Label"))
         if (auto* text = l->GetComponent<engine::Text>()) text->SetColor(kLabel);
     engine::Scrollbar& scroll = engine::MakeScrollbar(window, "Timeline Scroll", {150, 344, timeline::kTimelineWidth, 18},

@@ -186,10 +186,12 @@ void WaveFormTest::ClipLoaded(std::shared_ptr<engine::AudioClip> clip, const std
 
 void WaveFormTest::Update() {
     const std::shared_ptr<engine::AudioClip> playing = velkorPlay ? velkorPlay->Clip() : nullptr;
-    const std::int64_t values = playing ? playing->Frames() * playing->Channels() : 0;
     const double start = leftcrop ? leftcrop->PreciseValue() : sampleStart;
     const double end = rightcrop ? rightcrop->PreciseValue() : sampleEnd;
-    if (trimbutton) trimbutton->SetActive(playing && (start > 0 || end < static_cast<double>(values)));
+    // Measured against the clip the sliders belong to, the one the panel shows.
+    const std::shared_ptr<engine::AudioClip> shown = Clip();
+    const std::int64_t shownValues = shown ? shown->Frames() * shown->Channels() : 0;
+    if (trimbutton) trimbutton->SetActive(playing && shown && (start > 0 || end < static_cast<double>(shownValues)));
     if (leftcrop && rightcrop) {
         if (leftcrop->PreciseValue() > rightcrop->PreciseValue()) leftcrop->SetValue(rightcrop->PreciseValue());
         if (rightcrop->PreciseValue() <= leftcrop->PreciseValue()) rightcrop->SetValue(leftcrop->PreciseValue());
