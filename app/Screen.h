@@ -15,6 +15,7 @@ class Runtime;
 
 class Effects;
 class FileBrowser_Core;
+class FileBrowser_FolderManagement;
 class FileBrowser_UI;
 class Files;
 class GlobalControls;
@@ -42,6 +43,7 @@ struct Screen {
     AutotuneRecord* autotuneScreen = nullptr;
     RecordToTimeline* toTimeline = nullptr;   // the recording window's "To Timeline"
     MediaDropDownManager* clipList = nullptr;  // the timeline's project clip list
+    FileBrowser_FolderManagement* fileActions = nullptr;  // the file browser's action bar
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

@@ -2,9 +2,12 @@
 // toggles, the timeline's undo and redo, and the four channels with the clip template. Its
 // button on the dock bar shows the window.
 
+#include <filesystem>
+
 #include "app/Screen.h"
 #include "app/ScreenParts.h"
 #include "app/WorkArea.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Button.h"
@@ -17,6 +20,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "library/FileBrowser_FolderManagement.h"
+#include "recording/Velkor.h"
 #include "shell/GlobalControls.h"
 #include "timeline/Timeline.h"
 #include "workspace/WindowController.h"
@@ -160,6 +165,21 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
         s.toTimeline->medTimeline = &clips;
     }
     s.clipList = &clips;
+
+    // The file browser's "Import to Timeline": the file is loaded (in a later frame) and offered
+    // to the list under its name without folder and extension.
+    if (s.fileActions && s.recorder) {
+        Velkor* recorder = s.recorder;
+        s.fileActions->importToTimeline = [recorder, &clips](const std::string& path) {
+            const std::string name = std::filesystem::path(path).stem().string();
+            recorder->StartRoutine(recorder->GetAudioClipFromURL(
+                "file://" + path, [&clips, name](std::shared_ptr<engine::AudioClip> clip, const std::string&) {
+                    if (!clip) return;
+                    clip->SetName(name);
+                    if (!clips.Lists(name)) clips.createNewDropper(std::move(clip));
+                }));
+        };
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Slider.h"
+#include "library/FileBrowser_FolderManagement.h"
 #include "recording/Record.h"
 #include "recording/Velkor.h"
 #include "recording/WaveFormDraw.h"
@@ -308,4 +309,21 @@ TEST(PanelCompanion, PlayStartsAtTheFrameThePositionSliderShows) {
     companion.DropdownChanged(2);
     EXPECT_EQ(companion.playback->Clip()->Name(), "untitled");
     EXPECT_EQ(panel.Clip()->Name(), "untitled");
+}
+
+TEST(ClipList, TheFileBrowsersImportListsTheFileUnderItsName) {
+    TimelineApp t("");
+    MediaDropDownManager& list = *t.f.app().GetScreen().clipList;
+    Velkor::Instance()->ExportClip("Loop One", Clip("x", 4'410, 2, 44'100), nullptr, nullptr);
+    const std::string path = (Velkor::Instance()->RecordingsFolder() / "Loop One.wav").string();
+    FileBrowser_FolderManagement& actions = *t.f.app().GetScreen().fileActions;
+    ASSERT_TRUE(actions.importToTimeline);
+    actions.importToTimeline(path);
+    actions.importToTimeline(path);
+    t.f.Frames(5);
+    ASSERT_EQ(list.projectClips.size(), 1u);
+    EXPECT_EQ(list.projectClips[0]->Name(), "Loop One");
+    EXPECT_EQ(list.projectClips[0]->Frames(), 4'410);
+    EXPECT_EQ(list.droper->OptionText(1), "Loop One");
+    EXPECT_NE(actions.actionDropdown->FindOption(FileBrowser_FolderManagement::kImportToTimeline), -1);
 }
