@@ -103,13 +103,14 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
         Label(window, name + " Label", {330, y, 150, 36}, label, 20, kDim);
         return engine::MakeSlider(window, name, {480, y, 510, 36}, 0, 1, 0);
     };
-    panel.playback = &row("Panel Position", "Position", 690);
-    panel.leftcrop = &row("Crop Start", "Crop start", 650);
-    panel.rightcrop = &row("Crop End", "Crop end", 610);
+    panel.playback = &row("Panel Position", "Playing at", 690);
+    panel.leftcrop = &row("Crop Start", "Clip start", 650);
+    panel.rightcrop = &row("Crop End", "Clip end", 610);
     panel.leftcrop->OnPreciseValueChanged().AddListener([&panel](double) { panel.getLeftCropSamples(); });
     panel.rightcrop->OnPreciseValueChanged().AddListener([&panel](double) { panel.getRightCropSamples(); });
 
-    engine::Object& trim = Panel(window, "Trim", {1010, 610, 270, 270}, kWindow);
+    // Named apart from the recording window's own "Trim" button, which scripts tap by name.
+    engine::Object& trim = Panel(window, "Timeline Trim", {1010, 610, 270, 270}, kWindow);
     panel.trimbutton = &trim;
     engine::MakeButton(trim, "Crop Here", {10, 190, 250, 60}, "Crop here").OnClick().AddListener([&panel] { panel.CropManager(); });
     engine::MakeButton(trim, "Crop to File", {10, 110, 250, 60}, "Crop to file").OnClick().AddListener([&panel] { panel.crop(); });
@@ -149,7 +150,7 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
             companion.playback->SetClip(panelSource.Clip());
         companion.PlayStopRecording();
     });
-    engine::Button& micButton = engine::MakeButton(window, "Companion Mic", {130, 700, 190, 50}, "Record");
+    engine::Button& micButton = engine::MakeButton(window, "Companion Mic", {130, 700, 190, 50}, BasicAudio1::kRecordText);
     companion.rec = micButton.GetObject().GetComponentInChildren<engine::Text>();
     micButton.OnClick().AddListener([&companion] { companion.MicStartStop(); });
     engine::MakeButton(window, "Companion Export", {130, 640, 190, 50}, "Export").OnClick().AddListener([&companion] {
@@ -191,8 +192,8 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
                                 "drag the playhead to seek. Drag a clip along its channel, flick it up or down "
                                 "to lift it and drop it on any channel; undo and redo take back clip moves.\n"
                                 "A recording's To Timeline button lists it in the clip list; the chosen clip "
-                                "shows in the waveform panel. Narrow it with Crop start and Crop end, then press "
-                                "the drag area and pull down onto a channel. Delete, Copy and Paste work on the "
+                                "shows in the waveform panel. Narrow it with Clip start and Clip end, then press "
+                                "the drag area and pull down onto a channel. Delete clip, Copy clip and Paste clip work on the "
                                 "selected clip (Paste lays copies from the playhead on the target channel, "
                                 "channel 1 when none is on); Place all puts the panel's whole clip at the "
                                 "playhead; Duplicate copies the copied clip. Zoom stretches the channels; Follow "
@@ -249,15 +250,15 @@ void BuildTimeline(engine::Runtime& rt, WorkArea& area, Screen& s) {
 
     // The clip commands, the zoom and the scroll between the channels and the playhead.
     const char* names[] = {"Clip Delete", "Clip Copy", "Clip Paste", "Place Whole Clip", "Duplicate"};
-    const char* labels[] = {"Delete", "Copy", "Paste", "Place all", "Duplicate"};
+    const char* labels[] = {"Delete clip", "Copy clip", "Paste clip", "Place all", "Duplicate"};
     void (editmanager::*commands[])() = {&editmanager::dellastSelClip, &editmanager::copyLastSelClip,
                                          &editmanager::pasteLastSelClip, &editmanager::import, &editmanager::passterclip};
     for (int i = 0; i < 5; ++i)
-        engine::MakeButton(window, names[i], {20 + 134.0f * static_cast<float>(i), 385, 128, 44}, labels[i])
+        engine::MakeButton(window, names[i], {20 + 146.0f * static_cast<float>(i), 385, 140, 44}, labels[i])
             .OnClick()
             .AddListener([&edit, c = commands[i]] { (edit.*c)(); });
-    Label(window, "Zoom Label", {700, 387, 70, 40}, "Zoom", 20, kDim);
-    engine::Slider& zoom = engine::MakeSlider(window, "Zoom", {770, 387, 220, 40}, 1, 8, 1);
+    Label(window, "Zoom Label", {760, 387, 70, 40}, "Zoom", 20, kDim);
+    engine::Slider& zoom = engine::MakeSlider(window, "Zoom", {830, 387, 170, 40}, 1, 8, 1);
     edit.scaleSlide = &zoom;
     engine::Toggle& follow = engine::MakeToggle(window, "Follow", {1010, 387, 130, 40}, "Follow", true);
     if (engine::Object* l = follow.GetObject().FindChild("Label"))

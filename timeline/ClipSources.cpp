@@ -148,7 +148,7 @@ void BasicAudio1::MicStartStop() {
                         Velkor::Naming::FreeVariant);
     ++micRecordNum;
     ++numRecordings;
-    if (rec) rec->SetText("Record");
+    if (rec) rec->SetText(kRecordText);
     isRecording = false;
     if (importButton) importButton->SetActive(true);
 }

@@ -64,6 +64,8 @@ public:
 class BasicAudio1 : public engine::Component, public engine::PointerHandler {
 public:
     static constexpr int kMicSeconds = 300;
+    // The record button's label while no recording runs ("Record" is the dock's button).
+    static constexpr const char* kRecordText = "Record clip";
 
     engine::AudioSource* jungleLoop = nullptr;
     engine::AudioSource* playback = nullptr;
