@@ -252,7 +252,8 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     using FM = FileBrowser_FolderManagement;
     actions.actionDropdown = &engine::MakeDropdown(root, "File Action", {24, 24, 340, 56},
                                                    {FM::kMoveToRecordings, FM::kMoveToLoops, FM::kOpenProject,
-                                                    FM::kImportToKovra, FM::kDeleteFile, FM::kShare});
+                                                    FM::kImportToKovra, FM::kDeleteFile, FM::kShare,
+                                                    FM::kImportToTimeline});
     engine::Button& okay = SmallButton(root, "File Okay", {376, 24, 160, 56}, "Okay", [&actions] { actions.Okay(); });
     SmallButton(root, "File Cut", {560, 24, 96, 56}, "Cut file", [&actions] { actions.Cut(); });
     SmallButton(root, "File Copy", {662, 24, 96, 56}, "Copy file", [&actions] { actions.Copy(); });
@@ -312,6 +313,7 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     gc.importWindow = &window;
     gc.importDrop = actions.actionDropdown;
     s.browser = &core;
+    s.fileActions = &actions;
     s.browserUI = &ui;
 }
 

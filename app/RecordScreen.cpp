@@ -20,6 +20,7 @@
 #include "recording/WaveFormDraw.h"
 #include "sequencer/Kovra.h"
 #include "shell/GlobalControls.h"
+#include "timeline/ClipSources.h"
 #include "workspace/WindowController.h"
 
 namespace screen {
@@ -59,6 +60,12 @@ void BuildRecord(engine::Runtime& rt, WorkArea& area, Screen& s, const std::file
     engine::Button& mic = engine::MakeButton(window, "Record Mic", {340, 570, 300, 70}, "Record mic");
     rec.micButton = &mic.GetObject();
     mic.OnClick().AddListener([&rec] { rec.MicStartStop(); });
+    // Offers the chosen take to the timeline's clip list (wired when the timeline is built).
+    engine::Button& toTimeline = engine::MakeButton(window, "To Timeline", {680, 760, 300, 44}, "To Timeline");
+    RecordToTimeline& offer = toTimeline.GetObject().AddComponent<RecordToTimeline>();
+    offer.recordAudio = rec.currentAsrc;
+    toTimeline.OnClick().AddListener([&offer] { offer.TimelineImport(); });
+    s.toTimeline = &offer;
     engine::Button& share = engine::MakeButton(window, "Share", {660, 570, 320, 70}, "Share");
     share.OnClick().AddListener([&rec] { rec.Share(); });
 

@@ -17,12 +17,15 @@ class Runtime;
 class Dance;
 class Effects;
 class FileBrowser_Core;
+class FileBrowser_FolderManagement;
 class FileBrowser_UI;
 class Files;
 class GlobalControls;
 class Kovra;
 class OnBoardingListener;
+class MediaDropDownManager;
 class Record;
+class RecordToTimeline;
 class Velkor;
 class Template;
 class AutotuneRecord;
@@ -42,6 +45,9 @@ struct Screen {
     engine::ClipPlayer* tutorialClip = nullptr;  // the help window's clip player
     AutotuneRecord* autotuneScreen = nullptr;
     Dance* dance = nullptr;              // the dancer's controls
+    RecordToTimeline* toTimeline = nullptr;   // the recording window's "To Timeline"
+    MediaDropDownManager* clipList = nullptr;  // the timeline's project clip list
+    FileBrowser_FolderManagement* fileActions = nullptr;  // the file browser's action bar
 };
 
 Screen AssembleScreen(engine::Runtime& rt, engine::AudioEngine& audio, const std::filesystem::path& dataFolder);

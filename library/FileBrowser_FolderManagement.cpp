@@ -123,7 +123,8 @@ void FileBrowser_FolderManagement::Okay() {
         Cut();
         MoveTo(to.string());
     } else if (action == kImportToTimeline) {
-        // The timeline takes imports of its own; until then the option does nothing.
+        if (!isAudio) return Status("Not an audio file", true);
+        if (importToTimeline) importToTimeline(entry._sPath);
     } else if (action == kImportToKovra) {
         if (!isAudio) return Status("Not an audio file", true);
         const fs::path pack = dataFolder / "Sample Packs" / "User Pack";

@@ -6,6 +6,7 @@
 // goes to the status line. The menu dispatches on the selected option's text.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -40,6 +41,9 @@ public:
 
     FileBrowser_UI* ui = nullptr;
     std::filesystem::path dataFolder;
+    // Takes the path of an audio file for the timeline's clip list (set by the screen; the
+    // timeline lies above the browser).
+    std::function<void(const std::string& path)> importToTimeline;
 
     // The option texts the menu understands, in the menu's order ("Open project" third).
     static constexpr const char* kMoveToRecordings = "Move to recordings folder";

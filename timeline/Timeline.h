@@ -11,15 +11,22 @@
 // - `UndoManager` (on the object tagged "UndoManager"): the timeline's own undo history of adds,
 //   moves and deletes.
 // - ClipTemplate.h: the clip template and the making of new clips from it.
+// - `WaveFormTest`: the waveform panel with its crop range; ClipSources.h: the project clip list,
+//   the recording screens' "To Timeline" button and the panel's companion, whose area is pressed
+//   to drag the panel clip onto a channel.
+// - `ScalleManager` (on "ChannelMGR"): zoom, scroll after the playhead, pinch.
 //
 // Positions and lengths count timeline samples of 1/44,100 s from the timeline's start,
 // whatever the rate of the clips; a placed clip's position is its centre.
 //
-// It needs only the engine. app/TimelineScreen.cpp assembles the window and wires the controls.
+// It needs the engine and the recorder. app/TimelineScreen.cpp assembles the window and wires the controls.
 
 #include "timeline/ChannelManager.h"
+#include "timeline/ClipSources.h"
 #include "timeline/ClipData.h"
 #include "timeline/ClipHandlePos.h"
 #include "timeline/ClipTemplate.h"
+#include "timeline/ScalleManager.h"
 #include "timeline/UndoManager.h"
+#include "timeline/WaveFormTest.h"
 #include "timeline/editmanager.h"
