@@ -5,22 +5,15 @@
 
 #include "engine/platform/FileOps.h"
 #include "library/FileBrowser_UI.h"
+#include "library/FileBrowser_Text.h"
 #include "workspace/AppControls.h"
 
 FileBrowser_Core* FileBrowser_Core::Instance = nullptr;
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using browser_text::Trimmed;
+using browser_text::Lower;
 
 // The last element of a full path, without making a path of it.
 std::string NameOf(const std::string& path) {

@@ -10,14 +10,12 @@
 #include "engine/ui/UiInput.h"
 #include "library/FileBrowser_Core.h"
 #include "library/FileBrowser_UI.h"
+#include "library/FileBrowser_Text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using browser_text::Lower;
 }  // namespace
 
 void FileBrowser_Search::Start() {

@@ -13,21 +13,14 @@
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_Core.h"
 #include "library/VirtualView.h"
+#include "library/FileBrowser_Text.h"
 
 FileBrowser_UI* FileBrowser_UI::Instance = nullptr;
 
 namespace {
 
-std::string Trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+using browser_text::Trimmed;
+using browser_text::Lower;
 
 }  // namespace
 
