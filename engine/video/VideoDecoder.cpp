@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/core/NumberText.h"
 
@@ -50,6 +51,7 @@ struct VideoDecoder::Impl {
     Ticks length = 0;
     Ticks frameSpan = kTicksPerSecond / 30;
     Ticks lastTime = -1;
+    std::vector<std::uint8_t> scratch;  // the scaler's padded rows, reused frame to frame
 
     ~Impl() {
         sws_freeContext(sws);
@@ -210,12 +212,18 @@ struct VideoDecoder::Impl {
         out.height = height;
         out.time = t;
         out.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        // Written bottom row first: the last row of the picture goes first.
-        std::uint8_t* rows[4] = {reinterpret_cast<std::uint8_t*>(out.pixels.data()) +
-                                     static_cast<std::ptrdiff_t>(height - 1) * width * 4,
-                                 nullptr, nullptr, nullptr};
-        const int strides[4] = {-width * 4, 0, 0, 0};
+        // The scaler's vector loops may write past a row's end, so it writes into rows padded to
+        // 64 bytes (and a spare row) and the rows are copied out, bottom row first.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        const std::size_t stride = (rowBytes + 63) / 64 * 64;
+        scratch.resize(stride * (static_cast<std::size_t>(height) + 1));
+        std::uint8_t* rows[4] = {scratch.data(), nullptr, nullptr, nullptr};
+        const int strides[4] = {static_cast<int>(stride), 0, 0, 0};
         sws_scale(sws, frame->data, frame->linesize, 0, height, rows, strides);
+        auto* pixels = reinterpret_cast<std::uint8_t*>(out.pixels.data());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(pixels + static_cast<std::size_t>(height - 1 - y) * rowBytes,
+                        scratch.data() + static_cast<std::size_t>(y) * stride, rowBytes);
         lastTime = t;
         return true;
     }
