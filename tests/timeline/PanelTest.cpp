@@ -15,6 +15,7 @@
 #include "recording/Record.h"
 #include "recording/Velkor.h"
 #include "recording/WaveFormDraw.h"
+#include "support/WaveRuns.h"
 #include "shell/GlobalControls.h"
 #include "timeline/TimelineFixture.h"
 
@@ -30,28 +31,9 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name, std::int64_t fr
                                           channels, rate);
 }
 
-// The green rows of one column as runs, bottom first: "26-74", "50", "" for none.
-std::string GreenRuns(const engine::Texture& t, int column) {
-    std::string out;
-    int start = -1;
-    for (int y = 0; y <= t.Height(); ++y) {
-        const bool green = y < t.Height() && t.GetPixel32(column, y) == waveform::kLine;
-        if (green && start < 0) start = y;
-        if (!green && start >= 0) {
-            if (!out.empty()) out += ",";
-            out += std::to_string(start);
-            if (y - 1 != start) out += "-" + std::to_string(y - 1);
-            start = -1;
-        }
-    }
-    return out;
-}
+using testsupport::GreenRuns;
 
-std::vector<std::string> Runs(const engine::Texture& t) {
-    std::vector<std::string> out;
-    for (int x = 0; x < t.Width(); ++x) out.push_back(GreenRuns(t, x));
-    return out;
-}
+using testsupport::AllRuns;
 
 std::vector<std::string> Repeat(std::vector<std::pair<int, std::string>> parts) {
     std::vector<std::string> out;
@@ -110,11 +92,11 @@ TEST(WaveformPanel, GoldenPicturesOfAMonoAndAStereoClipAndAThumbnail) {
     for (int i = 0; i < 20 * 735; ++i) mono[static_cast<size_t>(i)] = -0.1f;
     for (int i = 40 * 735; i < kSecond; ++i) mono[static_cast<size_t>(i)] = 0.2f;
     panel.okStart(engine::AudioClip::FromSamples("mono", mono, 1, 44'100));
-    EXPECT_EQ(Runs(*panel.texture), Repeat({{20, "26-74"}, {20, "50"}, {19, "1-99"}, {1, ""}}));
+    EXPECT_EQ(AllRuns(*panel.texture), Repeat({{20, "26-74"}, {20, "50"}, {19, "1-99"}, {1, ""}}));
     // Stereo at 0.25 (h = 25): even points in the upper lane, odd ones in the lower; the first
     // column holds only point 0, the last point draws nothing.
     panel.okStart(Clip("stereo", kSecond, 2, 44'100, 0.25f));
-    EXPECT_EQ(Runs(*panel.texture), Repeat({{1, "51-99"}, {118, "1-49,51-99"}, {1, ""}}));
+    EXPECT_EQ(AllRuns(*panel.texture), Repeat({{1, "51-99"}, {118, "1-49,51-99"}, {1, ""}}));
     // The thumbnail of the mono clip: 100 points a second, blocks of 441.
     auto thumb = panel.GetWaveformTex(engine::AudioClip::FromSamples("mono", mono, 1, 44'100));
     ASSERT_TRUE(thumb);
@@ -122,7 +104,7 @@ TEST(WaveformPanel, GoldenPicturesOfAMonoAndAStereoClipAndAThumbnail) {
     // Block 33 holds 147 values of the first third (h 8), block 66 147 of the last (h 16).
     std::vector<std::string> expected =
         Repeat({{33, "26-74"}, {1, "43-57"}, {32, "50"}, {1, "35-65"}, {32, "1-99"}, {1, ""}});
-    EXPECT_EQ(Runs(*thumb), expected);
+    EXPECT_EQ(AllRuns(*thumb), expected);
     // The panel's own picture stays shown; `texture` is the latest one made.
     EXPECT_EQ(panel.texture, thumb);
 }
