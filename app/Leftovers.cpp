@@ -37,28 +37,19 @@ bool HoldsSound(const fs::path& file) {
     return frames && *frames > 0;
 }
 
-// Moves `from` to `to` unless `to` exists; false when it does (or the move failed).
-bool MoveToFreeName(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system without the no-replace rename: a hard link fails on an existing name too.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
-}
-
 void RecoverRecording(const fs::path& temp, const std::string& target) {
     const fs::path folder = temp.parent_path();
     const std::string stem = fs::path(target).stem().string();
     if (!stem.empty() && HoldsSound(temp)) {
         for (int n = 0; n < 1000; ++n) {
             const std::string name = stem + " (recovered)" + (n == 0 ? "" : " (" + std::to_string(n) + ")") + ".wav";
-            if (MoveToFreeName(temp, folder / name)) {
+            const int err = engine::RenameNoReplace(temp, folder / name);
+            if (err == 0) {
                 engine::Log::Info("Recovered the recording " + target + ", cut off when the app last ended, as " +
                                   (folder / name).string());
                 return;
             }
-            if (errno != EEXIST) break;
+            if (err != EEXIST) break;
         }
     }
     std::error_code ec;

@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "recording/Record.h"
 #include "recording/RecordingFile.h"
 #include "recording/Velkor.h"
 
@@ -67,7 +68,7 @@ void BasicAudio::ListenerStartStop() {
 void BasicAudio::ExportToWavFile() {
     Velkor* r = Recorder();
     if (!r || !playback || !playback->Clip()) return;
-    const std::string name = recording::FreeRecordingName(r->RecordingsFolder(), "exportClip" + std::to_string(exportClipRecordNum));
+    const std::string name = Record::CheckFileName("exportClip" + std::to_string(exportClipRecordNum));
     r->ExportClip(name, playback->Clip(), Loaded(*this), popUp);
     SetInfo("export done");
     ++exportClipRecordNum;

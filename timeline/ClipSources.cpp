@@ -144,7 +144,7 @@ void BasicAudio1::MicStartStop() {
         micRecording_ = true;
         return;
     }
-    r->StopMicRecording(Record::CheckFileName("micRecording" + std::to_string(micRecordNum)), Loaded(*this), popUp,
+    r->StopMicRecording("micRecording" + std::to_string(micRecordNum), Loaded(*this), popUp,
                         Velkor::Naming::FreeVariant);
     ++micRecordNum;
     ++numRecordings;
@@ -163,7 +163,7 @@ void BasicAudio1::ListenerStartStop() {
         micRecording_ = false;
         return;
     }
-    r->StopAudioListenerRecording(Record::CheckFileName("audioListener" + std::to_string(audioListenerRecordNum)),
+    r->StopAudioListenerRecording("audioListener" + std::to_string(audioListenerRecordNum),
                                   Loaded(*this), popUp, Velkor::Naming::FreeVariant);
     ++audioListenerRecordNum;
     ++numRecordings;

@@ -326,14 +326,19 @@ std::string WavStreamWriter::Write(std::span<const float> interleaved) {
     return {};
 }
 
+std::string WavStreamWriter::CloseFile(State& state) {
+    // Closing writes the final header; its failure is a broken file.
+    const int closed = sf_close(state.file);
+    state.file = nullptr;
+    if (!state.ioError.empty()) return "Cannot write " + state.path.string() + ": " + state.ioError;
+    if (closed != 0) return "Cannot write " + state.path.string() + ": " + sf_error_number(closed);
+    return {};
+}
+
 std::string WavStreamWriter::Finish() {
     if (!IsOpen()) return "Cannot write: no WAV file is open";
     std::unique_ptr<State> state = std::move(state_);
-    // Closing writes the final header; its failure is a broken file.
-    const int closed = sf_close(state->file);
-    state->file = nullptr;
-    if (!state->ioError.empty()) return "Cannot write " + state->path.string() + ": " + state->ioError;
-    if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
+    if (std::string error = CloseFile(*state); !error.empty()) return error;
     if (std::string error = state->temp.Commit(); !error.empty()) return "Cannot write " + state->path.string() + ": " + error;
     return {};
 }
@@ -342,10 +347,7 @@ std::string WavStreamWriter::FinishAs(const std::function<std::filesystem::path(
                                       std::filesystem::path& published) {
     if (!IsOpen()) return "Cannot write: no WAV file is open";
     std::unique_ptr<State> state = std::move(state_);
-    const int closed = sf_close(state->file);
-    state->file = nullptr;
-    if (!state->ioError.empty()) return "Cannot write " + state->path.string() + ": " + state->ioError;
-    if (closed != 0) return "Cannot write " + state->path.string() + ": " + sf_error_number(closed);
+    if (std::string error = CloseFile(*state); !error.empty()) return error;
     if (std::string error = state->temp.CommitAs(pick, replace, published); !error.empty()) return "Cannot write: " + error;
     return {};
 }

@@ -122,6 +122,8 @@ public:
     struct State;
 
 private:
+    // Closes the file, which writes its final header: empty, or what went wrong.
+    static std::string CloseFile(State& state);
     std::unique_ptr<State> state_;
 };
 

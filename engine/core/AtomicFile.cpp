@@ -46,6 +46,8 @@ std::string SyncFolder(const std::filesystem::path& folder) {
     return error;
 }
 
+}  // namespace
+
 // Renames `from` to `to` unless `to` exists, in one step: 0, else an errno value (EEXIST for a
 // taken name). File systems without the no-replace rename get a hard link, which cannot
 // replace either; only where neither exists is the name checked first.
@@ -62,8 +64,6 @@ int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::pa
     if (::lstat(to.c_str(), &st) == 0) return EEXIST;
     return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
-
-}  // namespace
 
 std::optional<std::string> TargetOfTempName(std::string_view name) {
     // The target's name, a dot, the tag and the ending.
@@ -99,20 +99,8 @@ std::string TempFileBeside::Create(const std::filesystem::path& target) {
 
 std::string TempFileBeside::Commit() {
     if (fd_ < 0) return "cannot replace " + target_.string() + ": no temporary file is open";
-    std::string error;
-    if (io::Fsync(fd_) != 0) error = "cannot flush " + temp_.string() + ": " + Errno();
-    // The descriptor is closed whatever fsync said.
-    if (io::Close(fd_) != 0 && error.empty()) error = "cannot close " + temp_.string() + ": " + Errno();
-    fd_ = -1;
-    if (error.empty() && io::Rename(temp_.c_str(), target_.c_str()) != 0)
-        error = "cannot replace " + target_.string() + ": " + Errno();
-    if (!error.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-        return error;
-    }
-    temp_.clear();
-    return SyncFolder(target_.parent_path());
+    std::filesystem::path published;
+    return CommitAs([this] { return target_; }, true, published);
 }
 
 std::string TempFileBeside::Write(std::string_view bytes) {

@@ -35,6 +35,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, std:
 std::optional<std::string> TargetOfTempName(std::string_view name);
 bool IsTempFileName(std::string_view name);
 
+// Renames `from` to `to` unless `to` exists, in one step: 0, else an errno value (EEXIST for a
+// taken name).
+int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // A temporary file beside `target` for writers that stream their bytes (the WAV writer). The
 // descriptor is open for writing; Commit flushes, closes and renames it over the target, and
 // the destructor of an uncommitted one closes and deletes it.
