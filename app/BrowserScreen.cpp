@@ -250,17 +250,17 @@ void BuildFileBrowser(WorkArea& area, Screen& s, const std::filesystem::path& da
     actions.dataFolder = dataFolder;
     actions.zuvFileManagement = s.files;
     using FM = FileBrowser_FolderManagement;
-    actions.actionDropdown = &engine::MakeDropdown(root, "File Action", {24, 24, 340, 56},
+    actions.actionDropdown = &engine::MakeDropdown(root, "File Action", {24, 24, 480, 56},
                                                    {FM::kMoveToRecordings, FM::kMoveToLoops, FM::kOpenProject,
                                                     FM::kImportToKovra, FM::kDeleteFile, FM::kShare,
                                                     FM::kImportToTimeline});
-    engine::Button& okay = SmallButton(root, "File Okay", {376, 24, 160, 56}, "Okay", [&actions] { actions.Okay(); });
-    SmallButton(root, "File Cut", {560, 24, 96, 56}, "Cut file", [&actions] { actions.Cut(); });
-    SmallButton(root, "File Copy", {662, 24, 96, 56}, "Copy file", [&actions] { actions.Copy(); });
-    SmallButton(root, "File Paste", {764, 24, 96, 56}, "Paste here", [&actions] { actions.Paste(); });
-    SmallButton(root, "File New Folder", {866, 24, 96, 56}, "New folder", [&actions] { actions.ConfirmCreate(); });
-    SmallButton(root, "File Rename", {968, 24, 96, 56}, "Rename", [&actions] { actions.ConfirmRename(); });
-    SmallButton(root, "File Delete", {1070, 24, 106, 56}, "Delete...", [&actions] { actions.ConfirmDelete(); });
+    engine::Button& okay = SmallButton(root, "File Okay", {512, 24, 104, 56}, "Okay", [&actions] { actions.Okay(); });
+    SmallButton(root, "File Cut", {624, 24, 90, 56}, "Cut file", [&actions] { actions.Cut(); });
+    SmallButton(root, "File Copy", {718, 24, 90, 56}, "Copy file", [&actions] { actions.Copy(); });
+    SmallButton(root, "File Paste", {812, 24, 90, 56}, "Paste here", [&actions] { actions.Paste(); });
+    SmallButton(root, "File New Folder", {906, 24, 90, 56}, "New folder", [&actions] { actions.ConfirmCreate(); });
+    SmallButton(root, "File Rename", {1000, 24, 90, 56}, "Rename", [&actions] { actions.ConfirmRename(); });
+    SmallButton(root, "File Delete", {1094, 24, 92, 56}, "Delete...", [&actions] { actions.ConfirmDelete(); });
 
     SelectManager& highlight = content.AddComponent<SelectManager>();
     highlight.okayButton = &okay.GetObject();
