@@ -507,5 +507,65 @@ TEST_P(ScreenInAWindow, WindowsStandApartNothingSpillsAndTheDockHoldsTwelve) {
     dock.ExpectEveryButtonWhole(*window);
 }
 
+// Every window of the dock bar in front, with its help shown and with a list of it open near its
+// bottom: a screenshot of each, and nothing of it out of its frame or off the canvas.
+TEST_P(ScreenInAWindow, EveryDockWindowInFrontWithItsHelpAndItsList) {
+    Room s;
+    struct Shot {
+        const char* button;
+        const char* window;
+        const char* list;  // "" where it has none
+    };
+    const std::vector<Shot> shots = {
+        {"Dock Sequencer", "Sequencer Window", ""},       {"Dock Note", "Note Window", "Scale"},
+        {"Dock Sample & rows", "Tools Window", ""},       {"Dock Patterns", "Pattern Window", ""},
+        {"Dock Genre", "Genre Window", "Genre Choice"},   {"Dock Effects", "Effects Window", "Channel Choice"},
+        {"Dock Record", "Record", "Recording List"},      {"Dock Files", "File Browser", "File Sort"},
+        {"Dock Timeline", "Timeline Window", "Clip List"}, {"Dock Help", "Help Window", ""},
+        {"Dock Autotune", "Autotune Window", "Autotune Scale"}, {"Dock Live", "Live Window", "Live Track 1 Entries"},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.window);
+        const std::string name = shot.window;
+        std::string file = name;
+        std::replace(file.begin(), file.end(), ' ', '-');
+        // A press opens a closed window in front and brings an open one to the front.
+        if (!s.IsOpen(name) || s.gc().activeWindow != name) {
+            s.Tap(shot.button);
+            s.Seconds(1);
+        }
+        if (!s.IsOpen(name)) {  // it was in front already: that press closed it
+            s.Seconds(1);
+            s.Tap(shot.button);
+            s.Seconds(2);
+        }
+        ASSERT_TRUE(s.IsOpen(name));
+        if (s.Find(name).GetComponent<WindowController>()) {
+            EXPECT_EQ(s.gc().activeWindow, name);
+        }
+        Shoot(s.app().GetRuntime(), "front-" + file);
+        for (const std::string& spill : s.Spills(name)) ADD_FAILURE() << spill;
+
+        s.Tap(name + " Help");
+        s.Frames(2);
+        EXPECT_TRUE(s.Find(name + " Help Panel").ActiveInHierarchy());
+        Shoot(s.app().GetRuntime(), "help-" + file);
+        s.Tap(name + " Close Help");
+        s.Frames(2);
+
+        if (*shot.list) {
+            engine::Dropdown& list = *s.Find(shot.list).GetComponent<engine::Dropdown>();
+            list.Show();
+            s.Frames(2);
+            ASSERT_TRUE(list.IsExpanded());
+            Shoot(s.app().GetRuntime(), "list-" + file);
+            EXPECT_TRUE(Inside(list.ListObject()->WorldRect(), list.ListObject()->Parent()->WorldRect()))
+                << Describe(list.ListObject()->WorldRect());
+            list.Hide();
+            s.Frames(1);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, ScreenInAWindow, testing::Values(Display{1920, 1080}, Display{1366, 768}, Display{900, 700}),
                          Name);
