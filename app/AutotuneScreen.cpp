@@ -24,6 +24,7 @@
 #include "recording/SampleUse.h"
 #include "recording/Template.h"
 #include "recording/Velkor.h"
+#include "timeline/ClipSources.h"
 #include "recording/WaveFormDraw.h"
 #include "shell/GlobalControls.h"
 #include "workspace/WindowController.h"
@@ -77,7 +78,8 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
                                   "the loop starts and ends and where it plays; Trim keeps only that part, Remove "
                                   "silence cuts the quiet ends. Share plays the take once through the autotune, "
                                   "saves what you hear as \"Autotune\" and shares that file. Gain sets how loud "
-                                  "the microphone is recorded.\n"
+                                  "the microphone is recorded. Take to Timeline lists the take in the "
+                                  "window's clip list.\n"
                                   "Sing along: press its button and sing; it shows the note you sing on the staff."});
     engine::Object& content = window.content;
     AutotuneRecord& at = window.controller.GetObject().AddComponent<AutotuneRecord>();
@@ -89,6 +91,13 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
     Label(content, "Autotune Title", {left, 580, 400, 44}, "Autotune", 30);
     at.info = &Label(content, "Autotune Info", {left, 530, wide, 40}, "", 22, kDim);
     at.time = &Label(content, "Autotune Time", {left, 480, wide, 44}, "0:00", 28);
+    // Offers the take to the timeline's clip list (wired when the timeline is built).
+    engine::Button& toTimeline =
+        engine::MakeButton(content, "Autotune To Timeline", {left + wide - 280, 584, 280, 44}, "Take to Timeline");
+    RecordToTimeline& offer = toTimeline.GetObject().AddComponent<RecordToTimeline>();
+    offer.recordAudio = at.currentAsrc;
+    toTimeline.OnClick().AddListener([&offer] { offer.TimelineImport(); });
+    s.autotuneToTimeline = &offer;
 
     engine::Button& rec = engine::MakeButton(content, "Autotune Record", {left, 390, 150, 64}, "REC");
     at.micRecordButton = &rec.GetObject();

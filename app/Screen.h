@@ -46,6 +46,7 @@ struct Screen {
     AutotuneRecord* autotuneScreen = nullptr;
     Dance* dance = nullptr;              // the dancer's controls
     RecordToTimeline* toTimeline = nullptr;   // the recording window's "To Timeline"
+    RecordToTimeline* autotuneToTimeline = nullptr;  // the autotune screen's "To Timeline"
     MediaDropDownManager* clipList = nullptr;  // the timeline's project clip list
     FileBrowser_FolderManagement* fileActions = nullptr;  // the file browser's action bar
 };

@@ -162,9 +162,8 @@ void BuildPanel(engine::Runtime& rt, engine::Object& window, editmanager& edit, 
 
     edit.waver = &panel;
     edit.auder = &panelSource;
-    if (s.toTimeline) {
-        s.toTimeline->medTimeline = &clips;
-    }
+    for (RecordToTimeline* offer : {s.toTimeline, s.autotuneToTimeline})
+        if (offer) offer->medTimeline = &clips;
     s.clipList = &clips;
 
     // The file browser's "Import to Timeline": the file is loaded (in a later frame) and offered

@@ -4,13 +4,16 @@
 // starting exactly at the sample the drop chose, and the timeline's undo takes it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "app/Screen.h"
 #include "app/ScriptDriver.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiInput.h"
+#include "recording/AutotuneRecord.h"
 #include "recording/Record.h"
 #include "support/ReadRecording.h"
 #include "timeline/TimelineFixture.h"
@@ -88,4 +91,23 @@ TEST(TimelineRoad, ARecordingCroppedAndDraggedOntoChannel2SoundsFromTheDroppedSa
     ASSERT_EQ(driver.RunText("tap Timeline Redo\ntap Timeline Redo\n"), 0);
     EXPECT_TRUE(dropped->GetObject().ActiveSelf());
     EXPECT_EQ(t.Starts(2), std::vector<int>{expected});
+}
+
+// The autotune screen offers its take the same way, once.
+TEST(TimelineRoad, TheAutotuneScreensTakeIsListedByItsToTimeline) {
+    TimelineApp t("");
+    ScriptDriver driver(t.f.app());
+    const Screen& s = t.f.app().GetScreen();
+    ASSERT_NE(s.autotuneScreen, nullptr);
+    ASSERT_NE(s.autotuneScreen->currentAsrc, nullptr);
+    s.autotuneScreen->currentAsrc->SetClip(
+        engine::AudioClip::FromSamples("Autotune", std::vector<float>(44'100, 0.25f), 1, 44'100));
+    ASSERT_FALSE(s.clipList->Lists("Autotune"));
+    ASSERT_EQ(driver.RunText("tap Dock Bar/Dock Autotune\nwait until \"Autotune To Timeline\"\n"
+                             "tap \"Autotune To Timeline\"\ntap \"Autotune To Timeline\"\n"),
+              0);
+    EXPECT_TRUE(s.clipList->Lists("Autotune"));
+    EXPECT_EQ(std::count_if(s.clipList->projectClips.begin(), s.clipList->projectClips.end(),
+                            [](const auto& c) { return c && c->Name() == "Autotune"; }),
+              1);
 }
