@@ -1,5 +1,7 @@
 #include "shell/GlobalControls.h"
 
+#include <algorithm>
+
 #include "effects/Effects.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -111,6 +113,7 @@ void GlobalControls::OkayButton() {
     }
     if (saveStatus) saveStatus->SetText("");
     currentProjectName = name;
+    titleDue_ = true;
     StartRoutine(ColorSignalAndClose(confirm, kBlinkGreen));
     if (needsNewProject) {
         CreateNewProject();
@@ -146,7 +149,10 @@ std::string GlobalControls::ProjectContents() {
     return project_file::Write(sequencer, effects, kv ? kv->CurrentTempo() : 120);
 }
 
-void GlobalControls::MarkSaved(std::string contents) { savedContents_ = std::move(contents); }
+void GlobalControls::MarkSaved(std::string contents) {
+    savedContents_ = std::move(contents);
+    titleDue_ = true;
+}
 
 bool GlobalControls::HasUnsavedChanges() {
     // While the start-up still covers the screen there is nothing of the user's: what the
@@ -173,9 +179,27 @@ void GlobalControls::RefreshTitle() {
 }
 
 engine::Routine GlobalControls::WatchTitle() {
+    // Comparing with the saved state writes the whole project, a cost that grows with the song.
+    // The title is checked at once after every move of the history (each edit goes through it),
+    // and otherwise, for the few changes that do not, at a pace that slows with the song's
+    // length so that the watch costs a long song no more a second than a short one. An export
+    // changes nothing of the project, so it is not watched meanwhile.
+    std::uint64_t seenMoves = historyMoves;
+    double sinceCheck = 0;
+    bool first = true;
     while (true) {
-        RefreshTitle();
+        const int patterns = kv ? static_cast<int>(kv->patList.size()) : 1;
+        const double every = kTitleCheckSeconds * std::max(1.0, patterns / 16.0);
+        const bool loading = loadingScreen && loadingScreen->ActiveInHierarchy();
+        const bool exporting = kv && kv->isExporting;
+        if (first || titleDue_ || loading || historyMoves != seenMoves || (!exporting && sinceCheck >= every)) {
+            first = titleDue_ = false;
+            seenMoves = historyMoves;
+            sinceCheck = 0;
+            RefreshTitle();
+        }
         co_await engine::WaitSeconds{kTitleCheckSeconds};
+        sinceCheck += kTitleCheckSeconds;
     }
 }
 

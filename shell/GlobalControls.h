@@ -139,6 +139,8 @@ private:
     // After a good save: quits when the save was the answer to a close.
     void SavedBeforeClose();
     std::optional<std::string> savedContents_;
+    // Set when the saved state or the name changed, so the title is checked at its next turn.
+    bool titleDue_ = true;
     bool closeAfterSave_ = false;
     // The save window saves the project (false) or exports the song (true).
     void SetSaveMode(bool exporting);

@@ -13,6 +13,7 @@ std::string Line(const char* head, const UndoRedo& e) {
 void AppControls::UndoPush(UndoRedo::Function f, std::string before, std::string after) {
     undoStack.emplace_back(std::move(f), std::move(before), std::move(after));
     redoStack.clear();
+    ++historyMoves;
 }
 
 void AppControls::Undo() {
@@ -21,6 +22,7 @@ void AppControls::Undo() {
     // The entry moves to the other stack before its operation runs.
     redoStack.push_back(std::move(undoStack.back()));
     undoStack.pop_back();
+    ++historyMoves;
     UndoRedo entry = redoStack.back();
     entry.Un();
 }
@@ -30,6 +32,7 @@ void AppControls::Redo() {
     engine::Log::Info(Line("REDO --> ", redoStack.back()));
     undoStack.push_back(std::move(redoStack.back()));
     redoStack.pop_back();
+    ++historyMoves;
     UndoRedo entry = undoStack.back();
     entry.Re();
 }

@@ -5,6 +5,7 @@
 // sequencer, the effects rack and the work-area windows reach it through this class, which the
 // screen points at the one controller.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     void UndoPush(UndoRedo::Function f, std::string before, std::string after);
     void Undo();
     void Redo();
+    // Counts the history's moves (pushes, undos, redos): a reader that saw the same count has
+    // seen every edit that went through the history.
+    std::uint64_t historyMoves = 0;
 
     // The transport button: toggles the sequencer, and its picture shows which way it went.
     virtual void Play() = 0;
