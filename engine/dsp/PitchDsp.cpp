@@ -28,11 +28,20 @@ constexpr double kLowBandTop = 280;
 // harmonic.
 constexpr float kNotRepeating = 0.3f, kRepeating = 0.8f;
 constexpr int kMaxSubharmonic = 4;
+// A dip above kShallowDip gives way to one at a multiple of its lag that is kDeeperBy deeper.
+constexpr float kShallowDip = 0.05f, kDeeperBy = 0.2f;
 
 // The offset of a parabola's vertex through (-1, a), (0, b), (1, c) from the middle one.
 float Vertex(float a, float b, float c) {
     const float curve = a - 2 * b + c;
     return curve > 0 ? std::clamp(0.5f * (a - c) / curve, -0.5f, 0.5f) : 0.0f;
+}
+
+// The lowest value of the parabola through d[lag - 1], d[lag], d[lag + 1].
+float DipDepth(const float* d, int lag) {
+    const float a = d[lag - 1], b = d[lag], c = d[lag + 1];
+    const float curve = a - 2 * b + c;
+    return curve > 0 ? std::max(0.0f, b - (a - c) * (a - c) / (8 * curve)) : b;
 }
 
 // Sum over i < count of (x[i] - x[i + lag])^2, for lag = first .. first + lags - 1, into out.
@@ -129,6 +138,23 @@ float PitchDsp::CoarsePeriod(int count) {
         for (int lag = shortestLag_ + 1; lag <= last; ++lag)
             if (d[lag] < d[best]) best = lag;
         if (d[best] > kVoicedLimit) return 0;
+    }
+    // A dip far deeper at a multiple of the period means the first one came from a strong
+    // harmonic: the signal repeats only there (a steady tone repeats as well at each multiple,
+    // and a wavering one worse, so neither moves).
+    // The dips are compared at their vertices: at high pitches the lags fall well apart from
+    // the period, and the nearest one says little about how deep the dip goes.
+    const float depth = DipDepth(d, best);
+    if (depth > kShallowDip) {
+        for (int m = 2; m <= kMaxSubharmonic && m * best + m <= last; ++m) {
+            int deepest = m * best - m;
+            for (int lag = deepest + 1; lag <= m * best + m; ++lag)
+                if (d[lag] < d[deepest]) deepest = lag;
+            if (DipDepth(d, deepest) < kDeeperBy * depth) {
+                best = deepest;
+                break;
+            }
+        }
     }
     return static_cast<float>(best) + Vertex(d[best - 1], d[best], d[best + 1]);
 }
