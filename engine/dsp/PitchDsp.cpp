@@ -29,7 +29,10 @@ constexpr double kLowBandTop = 280;
 constexpr float kNotRepeating = 0.3f, kRepeating = 0.8f;
 constexpr int kMaxSubharmonic = 4;
 // A dip above kShallowDip gives way to one at a multiple of its lag that is kDeeperBy deeper.
-constexpr float kShallowDip = 0.05f, kDeeperBy = 0.2f;
+constexpr float kShallowDip = 0.02f, kDeeperBy = 0.2f;
+// Only above this lag of the reduced copy (about 1.1 kHz): a period of a few values leaves
+// even the vertex of its dip too rough to weigh against another.
+constexpr int kShortestWeighedLag = 10;
 
 // The offset of a parabola's vertex through (-1, a), (0, b), (1, c) from the middle one.
 float Vertex(float a, float b, float c) {
@@ -145,7 +148,7 @@ float PitchDsp::CoarsePeriod(int count) {
     // The dips are compared at their vertices: at high pitches the lags fall well apart from
     // the period, and the nearest one says little about how deep the dip goes.
     const float depth = DipDepth(d, best);
-    if (depth > kShallowDip) {
+    if (depth > kShallowDip && best >= kShortestWeighedLag) {
         for (int m = 2; m <= kMaxSubharmonic && m * best + m <= last; ++m) {
             int deepest = m * best - m;
             for (int lag = deepest + 1; lag <= m * best + m; ++lag)
