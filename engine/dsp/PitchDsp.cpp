@@ -102,12 +102,13 @@ float PitchDsp::DetectPitch(const float* samplesLo, const float* samplesHi, int 
         down_[static_cast<std::size_t>(i)] = sum * scale;
     }
     const float coarse = CoarsePeriod(count);
-    if (coarse <= 0) return 0;
+    // Written so that a window holding values that are not numbers has no pitch.
+    if (!(coarse > 0)) return 0;
     float approx = coarse * static_cast<float>(reduction_);
     approx *= static_cast<float>(SubharmonicOf(samplesLo, numSamples, approx));
     const bool low = static_cast<float>(sampleRate_) / approx < kLowBandBelow;
     const float period = FinePeriod(low ? samplesLo : samplesHi, numSamples, approx);
-    if (period <= 0) return 0;
+    if (!(period > 0)) return 0;
     const float pitch = static_cast<float>(sampleRate_ / period);
     return pitch >= minPitch_ * 0.97f && pitch <= maxPitch_ * 1.03f ? pitch : 0.0f;
 }
@@ -144,8 +145,7 @@ float PitchDsp::CoarsePeriod(int count) {
     }
     // A dip far deeper at a multiple of the period means the first one came from a strong
     // harmonic: the signal repeats only there (a steady tone repeats as well at each multiple,
-    // and a wavering one worse, so neither moves).
-    // The dips are compared at their vertices: at high pitches the lags fall well apart from
+    // and a wavering one worse, so neither moves). The dips are compared at their vertices: at high pitches the lags fall well apart from
     // the period, and the nearest one says little about how deep the dip goes.
     const float depth = DipDepth(d, best);
     if (depth > kShallowDip && best >= kShortestWeighedLag) {
@@ -179,11 +179,12 @@ int PitchDsp::SubharmonicOf(const float* samplesLo, int numSamples, float period
 
 float PitchDsp::Repeats(const float* x, int numSamples, int lag) {
     const int count = numSamples - lag - 1;
-    if (lag < 1 || count < lag) return 1;
+    // Too long a lag for the window, or silence: no sign either way.
+    if (lag < 1 || count < lag) return 0;
     float energy = 0, diff = 0;
     SquaredDifferences(x, count, lag, 1, &diff);
     for (int i = 0; i < count; ++i) energy += x[i] * x[i] + x[i + lag] * x[i + lag];
-    return energy > 1e-9f ? 1 - diff / energy : 1;
+    return energy > 1e-9f ? 1 - diff / energy : 0;
 }
 
 float PitchDsp::FinePeriod(const float* samples, int numSamples, float approx) const {

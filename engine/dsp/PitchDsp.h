@@ -7,8 +7,10 @@
 // difference between the two copies, normalised by its running mean over the shorter periods;
 // it takes the first period where that falls clearly below the rest (so an octave below, which
 // fits as well, never wins over the true period), or else the lowest dip when it is low
-// enough. The period is then measured again at the full rate around that place, on the low
-// band for low pitches and the high band above, and placed between samples by a parabola.
+// enough. A strong harmonic over a weak fundamental also repeats at a fraction of the period:
+// a far deeper dip at a multiple, or a low band that repeats only at a multiple, moves the
+// choice there. The period is then measured again at the full rate around that place, on the
+// low band for low pitches and the high band above, and placed between samples by a parabola.
 // Everything it needs is allocated when it is made; detection allocates nothing.
 
 #include <string>
@@ -49,7 +51,8 @@ private:
     // How many times longer the true period is than `period` (1, or 2 .. 4 when `period` is
     // a harmonic's over a weak fundamental that the low band shows).
     int SubharmonicOf(const float* samplesLo, int numSamples, float period) const;
-    // The correlation of x with itself `lag` samples later (1 for a perfect repeat).
+    // The correlation of x with itself `lag` samples later (1 for a perfect repeat; 0 when
+    // the window is too short for the lag or silent).
     static float Repeats(const float* x, int numSamples, int lag);
     // The period in samples at the full rate near `approx`; 0 when it cannot be measured.
     float FinePeriod(const float* samples, int numSamples, float approx) const;

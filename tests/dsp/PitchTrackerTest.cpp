@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <span>
@@ -235,6 +236,20 @@ TEST(PitchTracker, ChoirsWeakFundamentalsAndStretchedPartialsGiveThePlayedNote) 
             for (std::size_t i = 2; i < records.size(); ++i) right += records[i].MidiNote == static_cast<int>(s.note);
             EXPECT_GE(static_cast<double>(right), 0.95 * static_cast<double>(records.size() - 2))
                 << s.what << " at " << rate << " Hz: " << right << " of " << records.size() - 2;
+        }
+    }
+}
+
+TEST(PitchTracker, ValuesThatAreNotNumbersGiveNoPitchAndNoFault) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
+        std::vector<float> tone = HarmonicTone([](double) { return 220.0; }, 0.5, 44'100);
+        tone[5000] = bad;
+        PitchTracker t = KeepingAll(44'100);
+        Feed(t, tone, 4410);
+        ASSERT_FALSE(t.PitchRecords().empty());
+        for (const PitchRecord& r : t.PitchRecords()) {
+            EXPECT_TRUE(std::isfinite(r.Pitch)) << bad << ", record " << r.RecordIndex;
+            EXPECT_TRUE(r.MidiNote == 0 || r.MidiNote == 57) << bad << ", record " << r.RecordIndex << ": " << r.Pitch;
         }
     }
 }
