@@ -4,48 +4,86 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/dsp/WideVectors.h"
+
 namespace engine {
 
 namespace {
 
 constexpr double kInverseLog2 = 1.0 / 0.30102999566398120;  // 1 / log10(2)
-// The quick pass switches from the high band to the low band at this step (about 250 Hz);
-// the climbing values around it were measured on the high band and are cleared.
-constexpr int kLowBandStep = 258;
-constexpr int kClearFrom = 247, kClearCount = 23;
+// The reduced copy's rate: well above the band's top (1.5 kHz), so the copy keeps every
+// harmonic the band passes, and low enough that the quick pass stays cheap.
+constexpr double kReducedRate = 10'000;
+// A normalised difference below this is a period: the first one below it is taken.
+constexpr float kDipThreshold = 0.15f;
+// Without such a dip the lowest one still counts up to this; above it there is no pitch.
+constexpr float kVoicedLimit = 0.4f;
+// Pitches below this are measured at the full rate on the low band, which holds their
+// fundamental without the upper harmonics.
+constexpr float kLowBandBelow = 250;
+// The low band's top; a fundamental above it cannot be seen there.
+constexpr double kLowBandTop = 280;
+// A correlation (1 the same one lag later, 0 unrelated, -1 inverted) at a candidate period
+// below kNotRepeating and above kRepeating at a multiple of it says the candidate was a
+// harmonic.
+constexpr float kNotRepeating = 0.3f, kRepeating = 0.8f;
+constexpr int kMaxSubharmonic = 4;
+// A dip above kShallowDip gives way to one at a multiple of its lag that is kDeeperBy deeper.
+constexpr float kShallowDip = 0.02f, kDeeperBy = 0.2f;
+// Only above this lag of the reduced copy (about 1.1 kHz): a period of a few values leaves
+// even the vertex of its dip too rough to weigh against another.
+constexpr int kShortestWeighedLag = 10;
 
-float InterpolateHermite(float y0, float y1, float y2, float y3, float frac) {
-    const float c1 = 0.5f * (y2 - y0);
-    const float c3 = 1.5f * (y1 - y2) + 0.5f * (y3 - y0);
-    const float c2 = y0 - y1 + c1 - c3;
-    return ((c3 * frac + c2) * frac + c1) * frac + y1;
+// The offset of a parabola's vertex through (-1, a), (0, b), (1, c) from the middle one.
+float Vertex(float a, float b, float c) {
+    const float curve = a - 2 * b + c;
+    return curve > 0 ? std::clamp(0.5f * (a - c) / curve, -0.5f, 0.5f) : 0.0f;
 }
 
-// The next step of a climb: reverse and halve (4 -> -2 -> 1 -> -1 -> 0).
-int TurnStep(int step) { return (-step) >> 1; }
+// The lowest value of the parabola through d[lag - 1], d[lag], d[lag + 1].
+float DipDepth(const float* d, int lag) {
+    const float a = d[lag - 1], b = d[lag], c = d[lag + 1];
+    const float curve = a - 2 * b + c;
+    return curve > 0 ? std::max(0.0f, b - (a - c) * (a - c) / (8 * curve)) : b;
+}
+
+// Sum over i < count of (x[i] - x[i + lag])^2, for lag = first .. first + lags - 1, into out.
+// Eight running sums per lag keep the additions independent, so the loop runs in vectors.
+QS_WIDE_VECTORS void SquaredDifferences(const float* x, int count, int first, int lags, float* out) {
+    for (int l = 0; l < lags; ++l) {
+        const float* y = x + first + l;
+        float acc[8] = {};
+        int i = 0;
+        for (; i + 8 <= count; i += 8) {
+            for (int k = 0; k < 8; ++k) {
+                const float d = x[i + k] - y[i + k];
+                acc[k] += d * d;
+            }
+        }
+        float sum = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
+        for (; i < count; ++i) {
+            const float d = x[i] - y[i];
+            sum += d * d;
+        }
+        out[l] = sum;
+    }
+}
 
 }  // namespace
 
 PitchDsp::PitchDsp(double sampleRate, float minPitch, float maxPitch, float detectLevelThreshold)
-    : maxPitch_(maxPitch),
-      blockLen44_(static_cast<int>(sampleRate / minPitch + 0.5)),
+    : minPitch_(minPitch),
+      maxPitch_(maxPitch),
       sampleRate_(sampleRate),
       detectLevelThreshold_(detectLevelThreshold),
-      numCourseSteps_(static_cast<int>(std::log2(maxPitch / minPitch) * kCourseOctaveSteps + 0.5) + 3) {
-    const auto steps = static_cast<std::size_t>(numCourseSteps_);
-    courseFreqOffset_.resize(steps);
-    courseFreq_.resize(steps);
-    for (std::size_t i = 0; i < steps; ++i) {
-        const double freq = maxPitch_ * std::exp2((1.0 - static_cast<double>(i)) / kCourseOctaveSteps);
-        courseFreq_[i] = static_cast<float>(freq);
-        courseFreqOffset_[i] = static_cast<float>(sampleRate_ / freq);
-    }
-    scanHiOffset_.resize(kScanHiSize);
-    for (int k = 0; k < kScanHiSize; ++k) {
-        scanHiOffset_[static_cast<std::size_t>(k)] = static_cast<float>(std::pow(double{kScanHiFreqStep}, 15.0 - k));
-    }
-    peakBuf_.assign(kScanHiSize, 0.0f);
-    detectCurve_.assign(steps, 0.0f);
+      reduction_(std::max(1, static_cast<int>(sampleRate / kReducedRate))) {
+    const double reducedRate = sampleRate_ / reduction_;
+    shortestLag_ = std::max(2, static_cast<int>(reducedRate / maxPitch_));
+    longestLag_ = static_cast<int>(std::ceil(reducedRate / minPitch_)) + 1;
+    // Enough for the longest lag and a window as long as it, which is all a tracker's window
+    // of 40 ms gives at 50 Hz.
+    down_.assign(static_cast<std::size_t>(2 * longestLag_ + 2), 0.0f);
+    diff_.assign(static_cast<std::size_t>(longestLag_ + 2), 0.0f);
 }
 
 float PitchDsp::DetectPitch(const float* samplesLo, const float* samplesHi, int numSamples) {
@@ -54,138 +92,117 @@ float PitchDsp::DetectPitch(const float* samplesLo, const float* samplesHi, int 
         loud = std::fabs(samplesLo[i]) >= detectLevelThreshold_ || std::fabs(samplesHi[i]) >= detectLevelThreshold_;
     }
     if (!loud) return 0;
-    return DetectPitchLo(samplesLo, samplesHi);
+    // The reduced copy: the mean of each run of `reduction_` values. The band already stops
+    // far below the copy's half rate, so nothing folds back.
+    const int count = std::min(numSamples / reduction_, static_cast<int>(down_.size()));
+    const float scale = 1.0f / static_cast<float>(reduction_);
+    for (int i = 0; i < count; ++i) {
+        float sum = 0;
+        for (int k = 0; k < reduction_; ++k) sum += samplesHi[i * reduction_ + k];
+        down_[static_cast<std::size_t>(i)] = sum * scale;
+    }
+    const float coarse = CoarsePeriod(count);
+    // Written so that a window holding values that are not numbers has no pitch.
+    if (!(coarse > 0)) return 0;
+    float approx = coarse * static_cast<float>(reduction_);
+    approx *= static_cast<float>(SubharmonicOf(samplesLo, numSamples, approx));
+    const bool low = static_cast<float>(sampleRate_) / approx < kLowBandBelow;
+    const float period = FinePeriod(low ? samplesLo : samplesHi, numSamples, approx);
+    if (!(period > 0)) return 0;
+    const float pitch = static_cast<float>(sampleRate_ / period);
+    return pitch >= minPitch_ * 0.97f && pitch <= maxPitch_ * 1.03f ? pitch : 0.0f;
 }
 
-float PitchDsp::DetectPitchLo(const float* samplesLo, const float* samplesHi) {
-    std::fill(detectCurve_.begin(), detectCurve_.end(), 0.0f);
-    const float* samples = samplesHi;
-    bool lowBand = false;
-    for (int idx = 0; idx < numCourseSteps_; idx += 8) {
-        if (!lowBand && idx >= kLowBandStep) {
-            lowBand = true;
-            samples = samplesLo;
-            const int end = std::min(kClearFrom + kClearCount, numCourseSteps_);
-            for (int k = kClearFrom; k < end; ++k) detectCurve_[static_cast<std::size_t>(k)] = 0;
+float PitchDsp::CoarsePeriod(int count) {
+    // Lags up to one beyond the longest period, compared over the rest of the copy.
+    const int longest = std::min(longestLag_, count / 2 - 1);
+    const int window = count - longest - 1;
+    if (longest <= shortestLag_ + 1 || window < 8) return 0;
+    float* d = diff_.data();
+    SquaredDifferences(down_.data(), window, 1, longest + 1, d + 1);
+    // Each difference over the mean of those at shorter lags: 1 on average, near 0 at a
+    // period. Lag 0 has no difference and would divide by nothing.
+    d[0] = 1;
+    float running = 0;
+    for (int lag = 1; lag <= longest + 1; ++lag) {
+        running += d[lag];
+        d[lag] = running > 0 ? d[lag] * static_cast<float>(lag) / running : 1.0f;
+    }
+    const int last = longest;
+    int best = -1;
+    for (int lag = shortestLag_; lag <= last; ++lag) {
+        if (d[lag] < kDipThreshold) {
+            while (lag + 1 <= last && d[lag + 1] < d[lag]) ++lag;
+            best = lag;
+            break;
         }
-        const int blockLen = std::min(blockLen44_, 2 * static_cast<int>(courseFreqOffset_[static_cast<std::size_t>(idx)]));
-        // At low sample rates the shortest periods are only a few samples long.
-        const int courseStep = std::max(1, blockLen / 10);
-        const int fineStep = std::max(1, std::min(5, idx * 5 / numCourseSteps_));
-        if (RatioAbsDiffLinear(samples, idx, blockLen, courseStep, false) <= 200) continue;
-
-        const int minIdx = std::max(0, idx - 11);
-        const int maxIdx = std::min(numCourseSteps_ - 1, idx + 11);
-        if (!(minIdx <= idx && idx < maxIdx)) continue;
-        int cur = idx, step = 4, peak = -1;
-        float best = 0, previous = 0;
-        bool climbed = false;
-        for (;;) {
-            const float v = RatioAbsDiffLinear(samples, cur, blockLen, fineStep, true);
-            if (v > best) {
-                best = v;
-                peak = cur;
+    }
+    if (best < 0) {
+        best = shortestLag_;
+        for (int lag = shortestLag_ + 1; lag <= last; ++lag)
+            if (d[lag] < d[best]) best = lag;
+        if (d[best] > kVoicedLimit) return 0;
+    }
+    // A dip far deeper at a multiple of the period means the first one came from a strong
+    // harmonic: the signal repeats only there (a steady tone repeats as well at each multiple,
+    // and a wavering one worse, so neither moves). The dips are compared at their vertices: at high pitches the lags fall well apart from
+    // the period, and the nearest one says little about how deep the dip goes.
+    const float depth = DipDepth(d, best);
+    if (depth > kShallowDip && best >= kShortestWeighedLag) {
+        for (int m = 2; m <= kMaxSubharmonic && m * best + m <= last; ++m) {
+            int deepest = m * best - m;
+            for (int lag = deepest + 1; lag <= m * best + m; ++lag)
+                if (d[lag] < d[deepest]) deepest = lag;
+            if (DipDepth(d, deepest) < kDeeperBy * depth) {
+                best = deepest;
+                break;
             }
-            if (previous > v) {
-                step = TurnStep(step);
-                if (step == 0) {
-                    climbed = true;
-                    break;
-                }
-            }
-            cur += step;
-            if (cur < minIdx) break;
-            previous = v;
-            if (!(cur < maxIdx)) break;
-        }
-        if (!climbed) continue;
-        if (best > 600 && peak >= 6 && peak <= numCourseSteps_ - 7) {
-            const float sides = RatioAbsDiffLinear(samples, peak - 5, blockLen, fineStep, true) +
-                                RatioAbsDiffLinear(samples, peak + 5, blockLen, fineStep, true);
-            const float ratio = best / sides * 2;
-            const float threshold = prevPitchIdx_ > 0 && std::abs(prevPitchIdx_ - peak) < 10 ? 1.2f : 1.5f;
-            if (ratio > threshold) {
-                const float pitch = DetectPitchHi(samples, peak);
-                if (pitch > 1) {
-                    prevPitchIdx_ = peak;
-                    return pitch;
-                }
-            }
         }
     }
-    prevPitchIdx_ = 0;
-    return 0;
+    return static_cast<float>(best) + Vertex(d[best - 1], d[best], d[best + 1]);
 }
 
-float PitchDsp::RatioAbsDiffLinear(const float* samples, int freqIdx, int blockLen, int stepSize, bool hiRes) {
-    float& stored = detectCurve_[static_cast<std::size_t>(freqIdx)];
-    if (hiRes && stored > 0) return stored;
-    const float offset = courseFreqOffset_[static_cast<std::size_t>(freqIdx)];
-    const int n = static_cast<int>(offset);
-    const float f = offset - static_cast<float>(n);
-    float sum = 0, diff = 0.01f;
-    for (int i = 0; i < blockLen; i += stepSize) {
-        const float a = samples[i];
-        const float b = samples[i + n] * (1 - f) + samples[i + n + 1] * f;
-        sum += std::fabs(a) + std::fabs(b);
-        diff += std::fabs(a - b);
+int PitchDsp::SubharmonicOf(const float* samplesLo, int numSamples, float period) const {
+    // A strong second (or third, fourth) harmonic over a weak fundamental repeats at a
+    // fraction of the true period, and the high band alone cannot tell. The low band can
+    // when the fundamental lies inside it: there it dominates, and does not repeat at the
+    // harmonic's period while it does at a whole multiple of it.
+    const double pitch = sampleRate_ / period;
+    const int lag = static_cast<int>(std::lround(period));
+    if (Repeats(samplesLo, numSamples, lag) >= kNotRepeating) return 1;
+    for (int m = 2; m <= kMaxSubharmonic; ++m) {
+        if (pitch / m < minPitch_ || pitch / m > kLowBandTop) continue;
+        if (Repeats(samplesLo, numSamples, static_cast<int>(std::lround(period * m))) > kRepeating) return m;
     }
-    const float result = sum / diff * 100;
-    if (hiRes) stored = result;
-    return result;
+    return 1;
 }
 
-float PitchDsp::PeakAt(const float* samples, int lowFreqIdx, int k) {
-    float& v = peakBuf_[static_cast<std::size_t>(k)];
-    if (v == 0) {
-        v = SumAbsDiffHermite(samples, courseFreqOffset_[static_cast<std::size_t>(lowFreqIdx)] * scanHiOffset_[static_cast<std::size_t>(k)],
-                              blockLen44_, 1);
-    }
-    return v;
+float PitchDsp::Repeats(const float* x, int numSamples, int lag) {
+    const int count = numSamples - lag - 1;
+    // Too long a lag for the window, or silence: no sign either way.
+    if (lag < 1 || count < lag) return 0;
+    float energy = 0, diff = 0;
+    SquaredDifferences(x, count, lag, 1, &diff);
+    for (int i = 0; i < count; ++i) energy += x[i] * x[i] + x[i + lag] * x[i + lag];
+    return energy > 1e-9f ? 1 - diff / energy : 0;
 }
 
-float PitchDsp::DetectPitchHi(const float* samples, int lowFreqIdx) {
-    std::fill(peakBuf_.begin(), peakBuf_.end(), 0.0f);
-    int k = 15, step = 4, best = -1;
-    float previous = 0;
-    for (;;) {
-        const float v = PeakAt(samples, lowFreqIdx, k);
-        if (best < 0 || peakBuf_[static_cast<std::size_t>(best)] < v) best = k;
-        if (previous > v) {
-            step = TurnStep(step);
-            if (step == 0) break;
-        }
-        previous = v;
-        k += step;
-        if (k > kScanHiSize - 1 || k < 0) return 0;
-    }
-    // The parabola needs both neighbours of the best place; a neighbour the climb did not
-    // visit is measured now.
-    if (best < 1 || best > kScanHiSize - 2) return 0;
-    const float left = PeakAt(samples, lowFreqIdx, best - 1);
-    const float right = PeakAt(samples, lowFreqIdx, best + 1);
-    const float top = peakBuf_[static_cast<std::size_t>(best)];
-    float m = std::min(left, right);
-    m = m + m * -0.03125f;
-    const double y0 = std::log10(left - m), y1 = std::log10(top - m), y2 = std::log10(right - m);
-    const double curve = 2 * (2 * y1 - y0 - y2);
-    const double offset = curve != 0 ? (y2 - y0) / curve : 0;
-    return static_cast<float>(std::pow(double{kScanHiFreqStep}, best + offset - 15) *
-                              courseFreq_[static_cast<std::size_t>(lowFreqIdx)]);
-}
-
-float PitchDsp::SumAbsDiffHermite(const float* samples, float fOffset, int blockLen, int stepSize) {
-    const int n = static_cast<int>(fOffset);
-    const float f = fOffset - static_cast<float>(n);
-    float diff = 0.001f;
-    int count = 0;
-    for (int i = 0; i < blockLen; i += stepSize) {
-        const float a = samples[i];
-        const float b = InterpolateHermite(samples[i + n - 1], samples[i + n], samples[i + n + 1], samples[i + n + 2], f);
-        diff += std::fabs(a - b);
-        ++count;
-    }
-    return static_cast<float>(count) / diff;
+float PitchDsp::FinePeriod(const float* samples, int numSamples, float approx) const {
+    // The lags within one value of the reduced copy either side, and one more for the parabola.
+    constexpr int kMaxLags = 64;
+    const int reach = std::min(reduction_ + 1, kMaxLags / 2 - 1);
+    const int centre = static_cast<int>(std::lround(approx));
+    const int first = std::max(1, centre - reach);
+    const int lags = centre + reach - first + 1;
+    const int window = numSamples - (first + lags);
+    if (window < 16) return 0;
+    float d[kMaxLags];
+    SquaredDifferences(samples, window, first, lags, d);
+    int best = 0;
+    for (int l = 1; l < lags; ++l)
+        if (d[l] < d[best]) best = l;
+    if (best == 0 || best == lags - 1) return static_cast<float>(first + best);
+    return static_cast<float>(first + best) + Vertex(d[best - 1], d[best], d[best + 1]);
 }
 
 bool PitchDsp::PitchToMidiNote(float pitch, int& note, int& cents) {

@@ -2,13 +2,16 @@
 // Finds the fundamental frequency in one analysis window of two band-filtered copies of a
 // signal (a low band for low voices, a high band for the rest).
 //
-// The search compares the window with itself one period later, for candidate periods on a
-// grid of 96 steps per octave from the highest pitch down: the ratio of the signal's level to
-// the difference between the two copies peaks where the candidate is the period. A quick pass
-// visits every eighth step and climbs to the best step only where the quick ratio is high; a
-// clear, isolated peak is then refined on a finer grid of 1.005 steps with cubic interpolation
-// and a parabola through the three best values. Everything it needs is allocated when it is
-// made; detection allocates nothing.
+// The search compares the window with itself one period later. A quick pass over a copy of
+// the high band taken down to about 11 kHz measures, for every candidate period, the squared
+// difference between the two copies, normalised by its running mean over the shorter periods;
+// it takes the first period where that falls clearly below the rest (so an octave below, which
+// fits as well, never wins over the true period), or else the lowest dip when it is low
+// enough. A strong harmonic over a weak fundamental also repeats at a fraction of the period:
+// a far deeper dip at a multiple, or a low band that repeats only at a multiple, moves the
+// choice there. The period is then measured again at the full rate around that place, on the
+// low band for low pitches and the high band above, and placed between samples by a parabola.
+// Everything it needs is allocated when it is made; detection allocates nothing.
 
 #include <string>
 #include <vector>
@@ -17,20 +20,15 @@ namespace engine {
 
 class PitchDsp {
 public:
-    static constexpr int kCourseOctaveSteps = 96;
-    static constexpr int kScanHiSize = 31;
-    static constexpr float kScanHiFreqStep = 1.005f;
     static constexpr int kMinMidiNote = 21;
     static constexpr int kMaxMidiNote = 108;
 
     PitchDsp(double sampleRate, float minPitch, float maxPitch, float detectLevelThreshold);
 
     // The pitch in Hz of numSamples values (0 when none is found or both bands stay below the
-    // level threshold). Each window must hold enough values beyond numSamples for the longest
-    // period compared: the tracker's windows do.
+    // level threshold). Only the first numSamples values of each band are read; the longest
+    // period it can find is a little under half of them.
     float DetectPitch(const float* samplesLo, const float* samplesHi, int numSamples);
-
-    int NumCourseSteps() const { return numCourseSteps_; }
 
     // The nearest MIDI note and the offset in cents, note minus pitch (positive when the pitch
     // lies below the note), truncated toward zero. False, with 0 and 0, below 20 Hz.
@@ -48,23 +46,25 @@ public:
     static std::string GetNoteName(int note, bool sharps, bool showOctave);
 
 private:
-    float DetectPitchLo(const float* samplesLo, const float* samplesHi);
-    float DetectPitchHi(const float* samples, int lowFreqIdx);
-    float RatioAbsDiffLinear(const float* samples, int freqIdx, int blockLen, int stepSize, bool hiRes);
-    float PeakAt(const float* samples, int lowFreqIdx, int k);
-    static float SumAbsDiffHermite(const float* samples, float fOffset, int blockLen, int stepSize);
+    // The period, in samples of the reduced copy, of the first clear dip; 0 for none.
+    float CoarsePeriod(int count);
+    // How many times longer the true period is than `period` (1, or 2 .. 4 when `period` is
+    // a harmonic's over a weak fundamental that the low band shows).
+    int SubharmonicOf(const float* samplesLo, int numSamples, float period) const;
+    // The correlation of x with itself `lag` samples later (1 for a perfect repeat; 0 when
+    // the window is too short for the lag or silent).
+    static float Repeats(const float* x, int numSamples, int lag);
+    // The period in samples at the full rate near `approx`; 0 when it cannot be measured.
+    float FinePeriod(const float* samples, int numSamples, float approx) const;
 
-    float maxPitch_;
-    int blockLen44_;
+    float minPitch_, maxPitch_;
     double sampleRate_;
     float detectLevelThreshold_;
-    int numCourseSteps_;
-    std::vector<float> courseFreqOffset_;  // the period in samples of each coarse step
-    std::vector<float> courseFreq_;        // its frequency, from one step above the highest pitch down
-    std::vector<float> scanHiOffset_;      // the fine grid's factors of the period, 1.005^(15 - k)
-    std::vector<float> peakBuf_;           // fine values per place, for one refinement
-    int prevPitchIdx_ = 0;                 // the coarse step of the last pitch found, 0 for none
-    std::vector<float> detectCurve_;       // climbing values per coarse step, for one detection
+    int reduction_;            // full-rate samples per value of the reduced copy
+    int shortestLag_;          // reduced-copy periods searched: the highest pitch's ..
+    int longestLag_;           // .. to one beyond the lowest pitch's
+    std::vector<float> down_;  // the reduced copy of the high band
+    std::vector<float> diff_;  // squared difference per lag, then its normalised form
 };
 
 }  // namespace engine

@@ -2,7 +2,10 @@
 // reports for tones across the voice's range.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
+#include <random>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -159,6 +162,94 @@ TEST(PitchTracker, TonesAcrossTheRangeGiveTheirNoteAndCents) {
                 EXPECT_EQ(r.MidiNote, note) << c.note << " at " << rate << " Hz, record " << i << ": " << r.Pitch << " Hz";
                 EXPECT_NEAR(r.MidiCents, cents, 2) << c.note << " at " << rate << " Hz, record " << i;
             }
+        }
+    }
+}
+
+namespace {
+
+struct Sound {
+    const char* what;
+    double note;                // the note sung or played
+    std::vector<double> levels;  // of partials 1, 2, ...
+    double stretch = 0;          // partial k lies at k sqrt(1 + stretch k^2), as a piano string's
+    double vibrato = 0;          // cents either way, at about 5 Hz
+    int voices = 1;
+    double spread = 0;           // the voices' tunings, evenly within this many cents either way
+    double decay = 0;            // per second
+    float noise = 0;
+};
+
+// One second of the sound at about the level of a voice, each voice wavering at its own rate.
+std::vector<float> Render(const Sound& s, int rate) {
+    std::vector<float> out(static_cast<std::size_t>(rate));
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<float> white(-s.noise, s.noise);
+    const double hz = HzOf(s.note);
+    for (int v = 0; v < s.voices; ++v) {
+        const double detune = s.voices > 1 ? s.spread * (2.0 * v / (s.voices - 1) - 1) : 0;
+        std::vector<double> phase(s.levels.size(), 0.3 * v);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double t = static_cast<double>(i) / rate;
+            const double f =
+                hz * std::exp2((detune + s.vibrato * std::sin(2 * std::numbers::pi * (5.3 + 0.4 * v) * t + v)) / 1200);
+            double sum = 0;
+            for (std::size_t k = 0; k < s.levels.size(); ++k) {
+                const double n = static_cast<double>(k + 1);
+                const double fk = f * n * std::sqrt(1 + s.stretch * n * n);
+                if (fk > 0.45 * rate) continue;
+                phase[k] += fk / rate;
+                phase[k] -= std::floor(phase[k]);
+                sum += s.levels[k] * std::sin(2 * std::numbers::pi * phase[k]);
+            }
+            out[i] += static_cast<float>(0.25 * sum * std::exp(-s.decay * t) / s.voices);
+        }
+    }
+    for (float& x : out) x += white(gen);
+    return out;
+}
+
+}  // namespace
+
+TEST(PitchTracker, ChoirsWeakFundamentalsAndStretchedPartialsGiveThePlayedNote) {
+    // Voices a little apart blur the dip at the true period, and a strong second or third
+    // harmonic repeats at a fraction of it: there a period search goes an octave astray or
+    // loses the pitch. A piano's stretched partials never repeat exactly at all.
+    const std::vector<Sound> sounds = {
+        {"four voices on G3, the octave strongest", 55, {0.2, 1, 0.4, 0.5}, 0, 25, 4, 15, 0, 0.003f},
+        {"five voices on A3, spread wider", 57, {0.2, 1, 0.5, 0.4, 0.2}, 0, 30, 5, 20, 0, 0.005f},
+        {"three voices on C4", 60, {0.3, 1, 0.5, 0.3, 0.2}, 0, 20, 3, 12, 0, 0.003f},
+        {"a bowed G3 whose fundamental is a tenth of the octave", 55, {0.1, 1, 0.15, 0.6, 0.1, 0.3}, 0, 8},
+        {"A3 with a fundamental a tenth of the octave", 57, {0.1, 1, 0.1, 0.4}, 0, 10},
+        {"a struck A2 with stretched partials, dying away", 45, {1, 0.8, 0.6, 0.5, 0.4, 0.3, 0.2, 0.2}, 0.0004, 0, 1,
+         0, 1.5},
+        {"a struck C6 with stretched partials", 84, {1, 0.6}, 0.003, 0, 1, 0, 2},
+    };
+    for (int rate : {44'100, 48'000}) {
+        for (const Sound& s : sounds) {
+            PitchTracker t = KeepingAll(rate);
+            Feed(t, Render(s, rate), static_cast<std::size_t>(rate / 10));
+            const auto& records = t.PitchRecords();
+            ASSERT_GT(records.size(), 10u);
+            // The first two windows start before the filters have settled.
+            std::size_t right = 0;
+            for (std::size_t i = 2; i < records.size(); ++i) right += records[i].MidiNote == static_cast<int>(s.note);
+            EXPECT_GE(static_cast<double>(right), 0.95 * static_cast<double>(records.size() - 2))
+                << s.what << " at " << rate << " Hz: " << right << " of " << records.size() - 2;
+        }
+    }
+}
+
+TEST(PitchTracker, ValuesThatAreNotNumbersGiveNoPitchAndNoFault) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
+        std::vector<float> tone = HarmonicTone([](double) { return 220.0; }, 0.5, 44'100);
+        tone[5000] = bad;
+        PitchTracker t = KeepingAll(44'100);
+        Feed(t, tone, 4410);
+        ASSERT_FALSE(t.PitchRecords().empty());
+        for (const PitchRecord& r : t.PitchRecords()) {
+            EXPECT_TRUE(std::isfinite(r.Pitch)) << bad << ", record " << r.RecordIndex;
+            EXPECT_TRUE(r.MidiNote == 0 || r.MidiNote == 57) << bad << ", record " << r.RecordIndex << ": " << r.Pitch;
         }
     }
 }
