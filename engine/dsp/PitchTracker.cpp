@@ -98,6 +98,14 @@ void PitchTracker::ProcessBuffer(const float* inBuffer, std::size_t length, int 
         // Both bands start with the same high-pass, so it runs once for both.
         IIRFilter::FilterSplit(iirFilterHiLo_, iirFilterLoHi_, iirFilterHiHi_, inBuffer + pos, pitchBufLo_.data(),
                                pitchBufHi_.data(), n);
+        // A value that is not a number (or overflows) would stay in the filters' recursion for
+        // good and silence the tracker; they start again, and the rings wash it out in a window.
+        if (!std::isfinite(pitchBufLo_[static_cast<std::size_t>(n - 1)]) ||
+            !std::isfinite(pitchBufHi_[static_cast<std::size_t>(n - 1)])) {
+            iirFilterHiLo_.Reset();
+            iirFilterLoHi_.Reset();
+            iirFilterHiHi_.Reset();
+        }
         circularBufferLo_.WriteBuffer(pitchBufLo_.data(), n);
         circularBufferHi_.WriteBuffer(pitchBufHi_.data(), n);
         pos += static_cast<std::size_t>(n);

@@ -240,9 +240,11 @@ TEST(PitchTracker, ChoirsWeakFundamentalsAndStretchedPartialsGiveThePlayedNote) 
     }
 }
 
+// A value that is not a number gives no pitch while it is in the window, and the tone is
+// tracked again once it has passed.
 TEST(PitchTracker, ValuesThatAreNotNumbersGiveNoPitchAndNoFault) {
     for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 3e38f}) {
-        std::vector<float> tone = HarmonicTone([](double) { return 220.0; }, 0.5, 44'100);
+        std::vector<float> tone = HarmonicTone([](double) { return 220.0; }, 1.0, 44'100);
         tone[5000] = bad;
         PitchTracker t = KeepingAll(44'100);
         Feed(t, tone, 4410);
@@ -251,6 +253,7 @@ TEST(PitchTracker, ValuesThatAreNotNumbersGiveNoPitchAndNoFault) {
             EXPECT_TRUE(std::isfinite(r.Pitch)) << bad << ", record " << r.RecordIndex;
             EXPECT_TRUE(r.MidiNote == 0 || r.MidiNote == 57) << bad << ", record " << r.RecordIndex << ": " << r.Pitch;
         }
+        EXPECT_EQ(t.PitchRecords().back().MidiNote, 57) << bad << ": the tracker stayed silent after it";
     }
 }
 
