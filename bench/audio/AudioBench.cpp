@@ -3,8 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <time.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -38,6 +42,8 @@ struct Scene {
     engine::AudioEngine engine{kRate};
     engine::OfflineAudioDevice device{engine, kBuffer};
     std::vector<engine::AudioSource*> sources;
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;  // voice i plays clips[i % clips.size()]
+    std::vector<std::int64_t> starts;                        // and starts at frame starts[i]
 
     // `voices` looping stereo voices playing `distinctClips` clips of `seconds`; random rates in
     // 0.5 .. 2 when asked; spread over `groups` groups of one mixer (none: to the listener).
@@ -51,12 +57,12 @@ struct Scene {
         std::mt19937 rng(1);
         std::uniform_real_distribution<float> rate(0.5f, 2.0f);
         if (distinctClips <= 0) distinctClips = voices;
-        std::vector<std::shared_ptr<engine::AudioClip>> clips;
         for (int c = 0; c < distinctClips; ++c) clips.push_back(StereoClip(c, seconds, pcm16));
         for (int i = 0; i < voices; ++i) {
             auto& s = runtime.CreateObject("Voice").AddComponent<engine::AudioSource>();
             s.SetClip(clips[static_cast<std::size_t>(i % distinctClips)]);
-            s.SetTimeSamples((i * 9973) % clips[static_cast<std::size_t>(i % distinctClips)]->Frames());
+            starts.push_back((i * 9973) % clips[static_cast<std::size_t>(i % distinctClips)]->Frames());
+            s.SetTimeSamples(starts.back());
             s.SetLoop(true);
             s.SetVolume(0.5f);
             if (randomRates) s.SetPitch(rate(rng));
@@ -81,16 +87,183 @@ void RunRealTime(benchmark::State& state, int voices, bool randomRates, int grou
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-// Every voice streams a clip of its own: 64 one-second stereo clips, 22 MB read per second of
-// audio, more than the caches hold.
-void BM_Voices64Rate1(benchmark::State& state) { RunRealTime(state, 64, false, 0); }
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The anchors: what plain loops make of the scene's voices (rate 1, looping, one gain), over the
+// same clips from the same start frames. The compiler vectorises them for the baseline
+// instruction set. Where a voice's clip ends, a loop starts it over (the same bytes are read),
+// with none of a mixer's bookkeeping: no events, glides, groups or limiter.
+struct PlainMix {
+    std::vector<const float*> samples;  // per voice, interleaved stereo
+    std::vector<std::int64_t> frames;
+    std::vector<std::int64_t> position;
+    float gain = 0.5f;  // the scene's volume at centre pan
+    std::vector<float> buffer = std::vector<float>(kBuffer * 2);
+    std::vector<float> second = std::vector<float>(kRate * 2);
+
+    explicit PlainMix(const Scene& scene) {
+        for (std::size_t i = 0; i < scene.starts.size(); ++i) {
+            const auto& clip = scene.clips[i % scene.clips.size()];
+            samples.push_back(clip->SharedSamples()->Values());
+            frames.push_back(clip->Frames());
+            position.push_back(scene.starts[i]);
+        }
+    }
+    std::size_t Voices() const { return samples.size(); }
+
+    // Frames that voices first .. first + count - 1 can all take from `done` on (at most `left`),
+    // starting over any clip that has run out.
+    std::int64_t Run(std::size_t first, std::size_t count, std::int64_t left) {
+        for (std::size_t u = first; u < first + count; ++u) {
+            if (position[u] >= frames[u]) position[u] = 0;
+            left = std::min(left, frames[u] - position[u]);
+        }
+        return left;
+    }
+    const float* At(std::size_t v) const { return samples[v] + 2 * position[v]; }
+
+    // One second of audio into a one-second buffer, each voice added on a pass of its own
+    // through the whole second: the plainest mix there is.
+    void OneVoiceAtATime() {
+        float* __restrict o = second.data();
+        std::fill_n(o, 2 * kRate, 0.0f);
+        for (std::size_t v = 0; v < Voices(); ++v)
+            for (std::int64_t done = 0; done < kRate;) {
+                const std::int64_t n = Run(v, 1, kRate - done);
+                const float* a = At(v);
+                float* od = o + 2 * done;
+                for (std::int64_t j = 0; j < 2 * n; ++j) od[j] += a[j] * gain;
+                position[v] += n;
+                done += n;
+            }
+        benchmark::DoNotOptimize(o);
+    }
+
+    // The same, four voices summed on each pass: each voice's clip is read as one long stream,
+    // four streams side by side, and the buffer a quarter as often.
+    void FourVoicesAtATime() {
+        float* __restrict o = second.data();
+        std::fill_n(o, 2 * kRate, 0.0f);
+        for (std::size_t v = 0; v + 4 <= Voices(); v += 4)
+            for (std::int64_t done = 0; done < kRate;) {
+                const std::int64_t n = Run(v, 4, kRate - done);
+                const float *a = At(v), *b = At(v + 1), *c = At(v + 2), *d = At(v + 3);
+                float* od = o + 2 * done;
+                for (std::int64_t j = 0; j < 2 * n; ++j)
+                    od[j] += a[j] * gain + b[j] * gain + c[j] * gain + d[j] * gain;
+                for (std::size_t u = v; u < v + 4; ++u) position[u] += n;
+                done += n;
+            }
+        benchmark::DoNotOptimize(o);
+    }
+
+    // Four voices a pass as above, but buffer by buffer of the device's size as a real-time mix
+    // must go: every buffer reads a short piece of each of the 64 clips.
+    void FourVoicesPerBuffer() {
+        for (int done = 0; done < kRate; done += kBuffer) {
+            const int n = std::min(kBuffer, kRate - done);
+            float* __restrict o = buffer.data();
+            std::fill_n(o, 2 * n, 0.0f);
+            for (std::size_t v = 0; v + 4 <= Voices(); v += 4) {
+                // A voice that would run past its clip's end starts the clip over instead.
+                for (std::size_t u = v; u < v + 4; ++u)
+                    if (position[u] + n > frames[u]) position[u] = 0;
+                const float *a = At(v), *b = At(v + 1), *c = At(v + 2), *d = At(v + 3);
+                for (int j = 0; j < 2 * n; ++j) o[j] += a[j] * gain + b[j] * gain + c[j] * gain + d[j] * gain;
+                for (std::size_t u = v; u < v + 4; ++u) position[u] += n;
+            }
+            benchmark::DoNotOptimize(o);
+        }
+    }
+
+    // One second of every voice's bytes read straight through, eight clips side by side (one
+    // stream at a time leaves the memory idle between misses), doing nothing with them but
+    // adding them up as integers: what the memory delivers, the floor under any mix.
+    std::uint64_t ReadBytes() {
+        constexpr std::size_t kStreams = 8;
+        std::uint64_t sum = 0;
+        for (std::size_t v = 0; v + kStreams <= Voices(); v += kStreams)
+            for (std::int64_t done = 0; done < kRate;) {
+                const std::int64_t n = Run(v, kStreams, kRate - done);
+                const float* f[kStreams];
+                for (std::size_t u = 0; u < kStreams; ++u) f[u] = At(v + u);
+                for (std::int64_t k = 0; k < 2 * n; k += 2)  // one stereo frame a word
+                    for (std::size_t u = 0; u < kStreams; ++u) {
+                        std::uint64_t word;
+                        std::memcpy(&word, f[u] + k, sizeof word);
+                        sum += word;
+                    }
+                for (std::size_t u = v; u < v + kStreams; ++u) position[u] += n;
+                done += n;
+            }
+        return sum;
+    }
+};
+
+// The scene's mixer beside plain loops over the same data, in turn within every iteration so
+// that all of them meet the same machine. The benchmark's own time is the mixer's; realtime_x and
+// each anchor's *_x are seconds of audio per CPU second, and over_<anchor> is the mixer's figure
+// over the anchor's (above 1: the mixer is the faster).
+struct Anchor {
+    const char* name;
+    void (*run)(PlainMix&);
+    double seconds = 0;
+};
+
+void RunAgainstPlainLoops(benchmark::State& state, int distinctClips, double seconds, std::vector<Anchor> anchors) {
+    Scene scene(64, false, 0, distinctClips, seconds);
+    PlainMix plain(scene);
+    std::vector<float> out(static_cast<std::size_t>(kRate) * 2);
+    double ours = 0;
+    for (auto _ : state) {
+        double t = ThreadSeconds();
+        scene.device.Render(kRate, out);
+        benchmark::DoNotOptimize(out.data());
+        const double mixer = ThreadSeconds() - t;
+        ours += mixer;
+        state.SetIterationTime(mixer);
+        for (Anchor& a : anchors) {
+            t = ThreadSeconds();
+            a.run(plain);
+            a.seconds += ThreadSeconds() - t;
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["realtime_x"] = n / ours;
+    for (const Anchor& a : anchors) {
+        state.counters[std::string(a.name) + "_x"] = n / a.seconds;
+        state.counters[std::string("over_") + a.name] = a.seconds / ours;
+    }
+}
+
+void PlainLoop(PlainMix& p) { p.FourVoicesAtATime(); }
+void BufferLoop(PlainMix& p) { p.FourVoicesPerBuffer(); }
+void ByteRead(PlainMix& p) { benchmark::DoNotOptimize(p.ReadBytes()); }
+void OneVoiceLoop(PlainMix& p) { p.OneVoiceAtATime(); }
+
+// Every voice streams a clip of its own: 64 one-second stereo clips, 21.5 MB read per second of
+// audio, more than a core's caches hold. Anchors: the plain four-voice loop and the straight
+// read of the same bytes; and the four-voice loop buffer by buffer, which shows what the short
+// pieces a real-time mix reads cost.
+void BM_Voices64Rate1(benchmark::State& state) {
+    RunAgainstPlainLoops(state, 0, 1.0,
+                         {{"plain_loop", PlainLoop}, {"byte_read", ByteRead}, {"buffer_loop", BufferLoop}});
+}
 // The same from 16-bit clips, as 16-bit WAV files load: half the bytes to read.
 void BM_Voices64Rate1Pcm16(benchmark::State& state) { RunRealTime(state, 64, false, 0, 0, 1.0, true); }
 void BM_Voices64RandomRatesPcm16(benchmark::State& state) { RunRealTime(state, 64, true, 0, 0, 1.0, true); }
 void BM_Voices64RandomRates(benchmark::State& state) { RunRealTime(state, 64, true, 0); }
 void BM_Voices96SixGroups(benchmark::State& state) { RunRealTime(state, 96, false, 6); }
-// The sequencer's case: a kit of 16 half-second samples shared by 64 voices.
-void BM_Voices64Rate1Kit16(benchmark::State& state) { RunRealTime(state, 64, false, 0, 16, 0.5); }
+// The sequencer's case: a kit of 16 half-second samples (2.7 MB) shared by 64 voices, held in
+// the caches, so the cost is the instructions per voice and frame. Anchors: the plain one-voice
+// loop, and the four-voice one.
+void BM_Voices64Rate1Kit16(benchmark::State& state) {
+    RunAgainstPlainLoops(state, 16, 0.5, {{"one_voice_loop", OneVoiceLoop}, {"plain_loop", PlainLoop}});
+}
 void BM_Voices64RandomRatesKit16(benchmark::State& state) { RunRealTime(state, 64, true, 0, 16, 0.5); }
 
 // Cost per voice as the voice count grows: rate-1 stereo voices, each on a clip of its own
@@ -150,12 +323,12 @@ void BM_Offline60sPeakMemory(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Voices64Rate1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Voices64Rate1)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Voices64Rate1Pcm16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64RandomRatesPcm16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices64RandomRates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Voices96SixGroups)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Voices64Rate1Kit16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Voices64Rate1Kit16)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Voices64RandomRatesKit16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoicesSeparateClips)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoicesSharedKit)->Arg(8)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);

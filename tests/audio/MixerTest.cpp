@@ -214,6 +214,80 @@ TEST(AudioMixer, ManyVoicesTogetherSumToWhatEachPlaysAloneWithinRounding) {
     }
 }
 
+// One voice of the scene below: its clip and how it plays.
+struct VoiceCase {
+    const char* what;
+    int channels = 2;
+    bool pcm16 = false;
+    bool loop = true;
+    std::int64_t frames = 3000;  // of its clip
+    float pitch = 1.0f;
+    float pan = 0.0f;
+    double startAt = 0;     // clock time of its start (0: at once)
+    double endAt = 0;       // clock time of a scheduled end (0: none)
+    float volumeLater = 0;  // a volume it glides to after the first render (0: none)
+};
+
+TEST(AudioMixer, ASceneSumsItsVoicesInTheirOrderWhateverTheBufferSize) {
+    // The fast paths (voices read in place and mixed several at a time) and the general one
+    // (events inside a block, glides, other rates and shapes) must make exactly what adding the
+    // voices one after another makes, so that the buffer size changes nothing.
+    const std::vector<VoiceCase> cases = {
+        {"rate 1, float stereo"},
+        {"rate 1, 16-bit stereo", 2, true},
+        {"rate 1, float again, after a 16-bit one", 2, false, true, 2500},
+        {"rate 1, 16-bit, another length", 2, true, true, 4100},
+        {"mono", 1},
+        {"three channels", 3},
+        {"rate 1.37", 2, false, true, 3000, 1.37f},
+        {"rate 0.5, 16-bit", 2, true, true, 3000, 0.5f},
+        {"panned left", 2, false, true, 3000, 1.0f, -0.7f},
+        {"panned right, 16-bit", 2, true, true, 3000, 1.0f, 0.4f},
+        {"starts inside a block", 2, false, true, 3000, 1.0f, 0.0f, 1234.0 / kRate},
+        {"ends inside a block", 2, false, true, 3000, 1.0f, 0.0f, 0.0, 3210.0 / kRate},
+        {"a one-time clip ending inside a block", 2, false, false, 2777},
+        {"glides to another volume", 2, false, true, 3000, 1.0f, 0.2f, 0.0, 0.0, 0.9f},
+        {"16-bit, glides", 2, true, true, 3300, 1.0f, 0.0f, 0.0, 0.0, 0.3f},
+        {"rate 1, float stereo, last", 2, false, true, 1900},
+    };
+    auto render = [&cases](int bufferFrames, int only) {
+        Stage stage(bufferFrames);
+        std::vector<engine::AudioSource*> sources;
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            const VoiceCase& c = cases[i];
+            auto clip = Sine(c.frames, 5 + static_cast<double>(i), c.channels, kRate, 0.05);
+            if (c.pcm16) clip = Pcm16Copy(*clip);
+            auto& s = stage.Source(clip, c.what);
+            s.SetLoop(c.loop);
+            s.SetPitch(c.pitch);
+            s.SetPan(c.pan);
+            s.SetVolume(0.8f);
+            if (only < 0 || only == static_cast<int>(i)) {
+                s.PlayScheduled(c.startAt);
+                if (c.endAt > 0) s.SetScheduledEndTime(c.endAt);
+            }
+            sources.push_back(&s);
+        }
+        auto out = stage.Render(2100);
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (cases[i].volumeLater > 0) sources[i]->SetVolume(cases[i].volumeLater);
+        const auto more = stage.Render(5000);
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    };
+    const auto reference = render(256, -1);
+    EXPECT_FALSE(Silent(reference));
+    for (int size : {1, 64, 100, 1000, 4096}) EXPECT_EQ(render(size, -1), reference) << "buffer " << size;
+    // The voice played last comes first.
+    std::vector<float> sum(reference.size(), 0.0f);
+    for (int i = static_cast<int>(cases.size()) - 1; i >= 0; --i) {
+        const auto alone = render(256, i);
+        EXPECT_FALSE(Silent(alone)) << cases[static_cast<std::size_t>(i)].what;
+        for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
+    }
+    for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_EQ(reference[k], sum[k]) << "value " << k;
+}
+
 // Mixes random voices of samples of type T through both builds and checks them against the sum.
 template <class T>
 void CheckMixKernel(float scale) {
@@ -244,10 +318,14 @@ void CheckMixKernel(float scale) {
                     ASSERT_NEAR(avx2[k], baseline[k], 1e-6) << count << " voices, " << frames << " frames";
                 }
                 ASSERT_TRUE(chosen[k] == baseline[k] || (both && chosen[k] == avx2[k]));
-                if (count == 1) {
-                    // A single voice is exactly the sample, scaled to a float, times its gain.
-                    const float sample = static_cast<float>(inputs[0].samples[k]) * scale;
-                    ASSERT_EQ(baseline[k], start[k] + sample * (k % 2 ? inputs[0].gainR : inputs[0].gainL));
+                // Exactly the voices added one after another, each sample scaled to a float and
+                // times its gain.
+                float inTurn = start[k];
+                for (const auto& in : inputs)
+                    inTurn += static_cast<float>(in.samples[k]) * scale * (k % 2 ? in.gainR : in.gainL);
+                ASSERT_EQ(baseline[k], inTurn) << count << " voices, " << frames << " frames, value " << k;
+                if (both) {
+                    ASSERT_EQ(avx2[k], inTurn) << count << " voices, " << frames << " frames, value " << k;
                 }
             }
         }

@@ -115,6 +115,29 @@ inline void PrefetchVoiceAfter(const Voice& v) {
     __builtin_prefetch(next->owner);
 }
 
+// Asks for the state of a voice soon to be rendered, far ahead: its lines now, and the lines
+// that reading them points to (its owner's settings, the first of its clip's samples for this
+// block) once the voice itself has had time to arrive. The processor's prefetcher follows a
+// clip once it is being read, but not to where the next voice's samples begin.
+constexpr int kFarAhead = 16, kNearAhead = 8;
+
+inline void PrefetchVoiceFar(const Voice& v) {
+    const auto* bytes = reinterpret_cast<const char*>(&v);
+    for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(bytes + b);
+}
+
+inline void PrefetchVoiceNear(const Voice& v) {
+    __builtin_prefetch(v.owner);
+    const auto frame = static_cast<std::int64_t>(v.position);
+    const char* at = nullptr;
+    if (v.values)
+        at = reinterpret_cast<const char*>(v.values + frame * 2);
+    else if (v.pcm16)
+        at = reinterpret_cast<const char*>(v.pcm16 + frame * 2);
+    if (!at || frame < 0 || frame >= v.clipFrames) return;
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(at + line * 64);
+}
+
 }  // namespace
 
 // ---- OutputRing ------------------------------------------------------------------------------
@@ -438,6 +461,7 @@ void Core::Publish(SourceSlot& slot) {
 
 void Core::Activate(Voice& v) {
     if (v.active) return;
+    orderKnown_ = false;
     v.active = true;
     v.next = activeHead_;
     activeHead_ = &v;
@@ -445,6 +469,7 @@ void Core::Activate(Voice& v) {
 
 void Core::Unlink(Voice& v) {
     if (!v.active) return;
+    orderKnown_ = false;
     for (Voice** link = &activeHead_; *link; link = &(*link)->next)
         if (*link == &v) {
             *link = v.next;
@@ -575,13 +600,23 @@ void Core::RenderBlock(float* out, int frames, bool last) {
     std::fill_n(out, values, 0.0f);
 
     int endedCount = 0;
-    for (Voice** link = &activeHead_; *link;) {
+    // The list as the last block left it, when nothing has changed it since: the voices to come
+    // can be asked for ahead of their turn.
+    const int known = orderKnown_ ? orderCount_ : 0;
+    int visited = 0, kept = 0;
+    for (Voice** link = &activeHead_; *link; ++visited) {
         Voice& v = **link;
-        PrefetchVoiceAfter(v);
+        if (visited + kFarAhead < known) PrefetchVoiceFar(*order_[static_cast<std::size_t>(visited + kFarAhead)]);
+        if (visited + kNearAhead < known)
+            PrefetchVoiceNear(*order_[static_cast<std::size_t>(visited + kNearAhead)]);
+        else if (known == 0)
+            PrefetchVoiceAfter(v);
         if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
         if (v.sounding || v.pendingStart) {
             // A call's last block publishes each voice while its state is at hand.
             if (last && v.oneShotIndex < 0) Publish(*v.owner);
+            if (kept < kOrderCapacity) order_[static_cast<std::size_t>(kept)] = &v;
+            ++kept;
             link = &v.next;
             continue;
         }
@@ -593,6 +628,8 @@ void Core::RenderBlock(float* out, int frames, bool last) {
         else
             Publish(*v.owner);
     }
+    orderCount_ = std::min(kept, kOrderCapacity);
+    orderKnown_ = true;
     FlushBatch();
     // A one-shot's last block may still have been waiting in a batch, reading its clip's samples
     // in place: only now may the main thread let go of the clip.
@@ -822,6 +859,7 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
 }
 
 void Core::Flush(PendingBatch& batch) {
+    // At most one of the two holds voices (see Batch).
     if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batchFrames_, batch.dst);
     if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batchFrames_, batch.dst);
     batch.floatCount = batch.pcm16Count = 0;
@@ -835,6 +873,7 @@ void Core::FlushBatch() {
 }
 
 void Core::SelectBatch(float* dst) {
+    if (batches_[static_cast<std::size_t>(current_)].dst == dst) return;  // most voices share the last one's
     int free = -1;
     for (int b = 0; b < kBatches; ++b) {
         PendingBatch& batch = batches_[static_cast<std::size_t>(b)];
@@ -856,19 +895,20 @@ void Core::SelectBatch(float* dst) {
 template <class T>
 void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
     PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
+    constexpr bool kFloat = std::is_same_v<T, float>;
+    // The buffer takes its voices in their order: voices of the other sample type waiting before
+    // this one are mixed first, and the batch goes on with this type.
+    if (kFloat ? batch.pcm16Count > 0 : batch.floatCount > 0) Flush(batch);
     auto& inputs = [&batch]() -> auto& {
-        if constexpr (std::is_same_v<T, float>)
+        if constexpr (kFloat)
             return batch.floats;
         else
             return batch.pcm16;
     }();
-    int& count = std::is_same_v<T, float> ? batch.floatCount : batch.pcm16Count;
+    int& count = kFloat ? batch.floatCount : batch.pcm16Count;
     inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
     batchFrames_ = frames;
-    if (count == kMixBatch) {
-        MixVoices(inputs.data(), count, frames, batch.dst);
-        count = 0;
-    }
+    if (count == kMixBatch) Flush(batch);
 }
 
 void Core::UpdateGain(Voice& v, const SourceSlot& p) {
@@ -896,6 +936,9 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         Batch(s, v.gainL, v.gainR, frames);
         return;
     }
+    // Voices waiting for dst go in first, so that it sums its voices in their order whichever
+    // of them are batched: the mix is the same whatever the block size.
+    Flush(batches_[static_cast<std::size_t>(current_)]);
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {
         if (--v.glideLeft == 0) {

@@ -79,12 +79,13 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
-// Voices waiting to be mixed into one buffer in one pass.
+// Voices waiting to be mixed into one buffer in one pass, in the order they came: all of them
+// float, or all read in place from 16-bit blocks (a voice of the other type mixes those waiting
+// first).
 struct PendingBatch {
     float* dst = nullptr;
     std::array<MixInput, kMixBatch> floats{};
     int floatCount = 0;
-    // Voices read in place from 16-bit blocks, mixed in a pass of their own.
     std::array<MixInput16, kMixBatch> pcm16{};
     int pcm16Count = 0;
 };
@@ -299,6 +300,12 @@ private:
     std::uint64_t applied_ = 0;
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
+    // The active list in its order as the last block left it (its first kOrderCapacity voices),
+    // valid while orderKnown_: Activate and Unlink change the list and clear it.
+    static constexpr int kOrderCapacity = 1024;
+    std::array<const Voice*, kOrderCapacity> order_{};
+    int orderCount_ = 0;
+    bool orderKnown_ = false;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
     // The one-shots that ended in the block being rendered, reported done once it is mixed.
     std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};

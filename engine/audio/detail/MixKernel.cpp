@@ -21,7 +21,7 @@ namespace {
 // Eight values are four stereo frames: the gains repeat left, right across them, so each step is
 // one AVX2 operation (two with SSE) per voice.
 constexpr int kLane = 8;
-static_assert(kMixBatch == 4, "MixVoices has a case for each batch size");
+static_assert(kMixBatch == 8, "MixVoices has a case for each batch size");
 
 // A 16-bit sample's value is x / 32768: the scale goes into the gain, a power of two that leaves
 // every product as it would be with the sample scaled first.
@@ -50,6 +50,8 @@ F Chosen(F baseline, F avx2) {
     return HaveAvx2() ? avx2 : baseline;
 }
 
+// The baseline build: plain loops that the compiler vectorises. Each sum starts from dst and
+// takes the voices one after another, so grouping them changes no rounding.
 template <int N, class T>
 [[gnu::always_inline]] inline void MixSome(const MixInputOf<T>* in, int frames, float* __restrict dst) {
     const T* s[N];
@@ -66,37 +68,96 @@ template <int N, class T>
     int j = 0;
     for (; j + kLane <= values; j += kLane) {
         float acc[kLane];
-        for (int e = 0; e < kLane; ++e) acc[e] = static_cast<float>(s[0][j + e]) * g[0][e];
-        for (int v = 1; v < N; ++v)
+        for (int e = 0; e < kLane; ++e) acc[e] = dst[j + e];
+        for (int v = 0; v < N; ++v)
             for (int e = 0; e < kLane; ++e) acc[e] += static_cast<float>(s[v][j + e]) * g[v][e];
-        for (int e = 0; e < kLane; ++e) dst[j + e] += acc[e];
+        for (int e = 0; e < kLane; ++e) dst[j + e] = acc[e];
     }
     for (; j < values; ++j) {
-        float acc = static_cast<float>(s[0][j]) * g[0][j & 1];
-        for (int v = 1; v < N; ++v) acc += static_cast<float>(s[v][j]) * g[v][j & 1];
-        dst[j] += acc;
-    }
-}
-
-template <class T>
-[[gnu::always_inline]] inline void MixAny(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
-    switch (count) {
-        case 1: MixSome<1>(inputs, frames, dst); break;
-        case 2: MixSome<2>(inputs, frames, dst); break;
-        case 3: MixSome<3>(inputs, frames, dst); break;
-        default: MixSome<kMixBatch>(inputs, frames, dst); break;
+        float acc = dst[j];
+        for (int v = 0; v < N; ++v) acc += static_cast<float>(s[v][j]) * g[v][j & 1];
+        dst[j] = acc;
     }
 }
 
 template <class T>
 void MixVoicesBaseline(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
-    MixAny(inputs, count, frames, dst);
+    switch (count) {
+        case 1: MixSome<1>(inputs, frames, dst); break;
+        case 2: MixSome<2>(inputs, frames, dst); break;
+        case 3: MixSome<3>(inputs, frames, dst); break;
+        case 4: MixSome<4>(inputs, frames, dst); break;
+        case 5: MixSome<5>(inputs, frames, dst); break;
+        case 6: MixSome<6>(inputs, frames, dst); break;
+        case 7: MixSome<7>(inputs, frames, dst); break;
+        default: MixSome<kMixBatch>(inputs, frames, dst); break;
+    }
+}
+
+#if QS_MIX_AVX2
+// Eight values of a voice as floats: 16-bit samples are widened and converted as they load (the
+// scale is in the gain).
+QS_AVX2_BUILD inline __m256 Load8(const float* p) { return _mm256_loadu_ps(p); }
+QS_AVX2_BUILD inline __m256 Load8(const std::int16_t* p) {
+    return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+// Four vectors of dst a step, every voice's gains held in a register. Each vector's sum is a chain
+// of one addition per voice; four chains side by side keep the adders busy while each waits.
+template <int N, class T>
+QS_AVX2_BUILD [[gnu::always_inline]] inline void MixSomeAvx2(const MixInputOf<T>* in, int frames, float* dst) {
+    const T* s[N];
+    __m256 g[N];
+    float gl[N], gr[N];
+    const float scale = Scale(in);
+    for (int v = 0; v < N; ++v) {
+        s[v] = in[v].samples;
+        gl[v] = in[v].gainL * scale;
+        gr[v] = in[v].gainR * scale;
+        g[v] = _mm256_setr_ps(gl[v], gr[v], gl[v], gr[v], gl[v], gr[v], gl[v], gr[v]);
+    }
+    const int values = 2 * frames;
+    constexpr int kSteps = 4;
+    int j = 0;
+    for (; j + kSteps * kLane <= values; j += kSteps * kLane) {
+        __m256 a[kSteps];
+        for (int k = 0; k < kSteps; ++k) a[k] = _mm256_loadu_ps(dst + j + k * kLane);
+        for (int v = 0; v < N; ++v)
+            for (int k = 0; k < kSteps; ++k)
+                a[k] = _mm256_add_ps(a[k], _mm256_mul_ps(Load8(s[v] + j + k * kLane), g[v]));
+        for (int k = 0; k < kSteps; ++k) _mm256_storeu_ps(dst + j + k * kLane, a[k]);
+    }
+    for (; j + kLane <= values; j += kLane) {
+        __m256 a = _mm256_loadu_ps(dst + j);
+        for (int v = 0; v < N; ++v) a = _mm256_add_ps(a, _mm256_mul_ps(Load8(s[v] + j), g[v]));
+        _mm256_storeu_ps(dst + j, a);
+    }
+    for (; j < values; ++j) {
+        float acc = dst[j];
+        for (int v = 0; v < N; ++v) acc += static_cast<float>(s[v][j]) * ((j & 1) ? gr[v] : gl[v]);
+        dst[j] = acc;
+    }
 }
 
 template <class T>
 QS_AVX2_BUILD void MixVoicesAvx2(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
-    MixAny(inputs, count, frames, dst);
+    switch (count) {
+        case 1: MixSomeAvx2<1>(inputs, frames, dst); break;
+        case 2: MixSomeAvx2<2>(inputs, frames, dst); break;
+        case 3: MixSomeAvx2<3>(inputs, frames, dst); break;
+        case 4: MixSomeAvx2<4>(inputs, frames, dst); break;
+        case 5: MixSomeAvx2<5>(inputs, frames, dst); break;
+        case 6: MixSomeAvx2<6>(inputs, frames, dst); break;
+        case 7: MixSomeAvx2<7>(inputs, frames, dst); break;
+        default: MixSomeAvx2<kMixBatch>(inputs, frames, dst); break;
+    }
 }
+#else
+template <class T>
+void MixVoicesAvx2(const MixInputOf<T>* inputs, int count, int frames, float* dst) {
+    MixVoicesBaseline(inputs, count, frames, dst);
+}
+#endif
 
 template <class T>
 bool Variants(const MixInputOf<T>* inputs, int count, int frames, float* baseline, float* avx2) {

@@ -9,7 +9,7 @@
 
 namespace engine::audio_detail {
 
-inline constexpr int kMixBatch = 4;
+inline constexpr int kMixBatch = 8;
 
 // One voice's interleaved stereo samples, floats or 16-bit integers (which stand for x / 32768,
 // converted as they are read).
@@ -21,9 +21,10 @@ struct MixInputOf {
 using MixInput = MixInputOf<float>;
 using MixInput16 = MixInputOf<std::int16_t>;
 
-// dst[2k] += sum of samples[2k] * gainL, dst[2k + 1] += sum of samples[2k + 1] * gainR, for
-// `count` (1 to kMixBatch) inputs over `frames` frames. The voices are summed first, then added
-// to dst; a single voice gives exactly dst + samples * gain.
+// dst[2k] += samples[2k] * gainL, dst[2k + 1] += samples[2k + 1] * gainR for each of `count` (1 to
+// kMixBatch) inputs in turn, over `frames` frames: every sum is rounded as it would be with the
+// voices added into dst one after another, each product rounded first (no fused multiply-add), so
+// grouping voices never changes a sample.
 void MixVoices(const MixInput* inputs, int count, int frames, float* dst);
 void MixVoices(const MixInput16* inputs, int count, int frames, float* dst);
 
