@@ -112,7 +112,6 @@ private:
     // Working space of one chunk, each stage's results for all its samples.
     struct Scratch {
         std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, feedIn{}, input{}, read{}, write{};
-        std::array<double, kChunk> roomTerms{};
         std::array<std::array<float, kChunk>, 2> side{}, tail{};
         Lines damped{}, feed{};
     };
@@ -142,9 +141,7 @@ private:
             s.x1 = x;
             return static_cast<float>(y);
         }
-        // The same in two parts: the inputs' terms of n samples at once (which has no loop
-        // from one sample to the next), then the recursion on them, a sample at a time.
-        void Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n);
+        // The recursion on the inputs' terms worked out beforehand.
         double Recur(const BiquadCoefficients& k, double terms) {
             double y = terms - k.a2 * s.y2 - k.a1 * s.y1;
             if (std::fabs(y) < 1e-20 && std::fabs(s.y1) < 1e-20) y = s.y1 = 0;
