@@ -73,6 +73,9 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     }
     if (idle_) {
         for (DelayLine& line : lines_) line.Clear();
+        // The oscillator stood still from the block in which the bypass began, wherever in the
+        // block that was: its sweep starts afresh, so that this does not show in the sound.
+        lfo_.Restart();
         // The sweep and delay settings are inaudible in the bypass; start from where they are.
         sweep_.Jump(SweepFor(s));
         feedback_.Jump(s.feedback);
