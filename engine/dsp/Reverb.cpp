@@ -235,13 +235,12 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         sy2 = sy1;
         sy1 = y;
     };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Eight v[8];
+    // A group's inputs turned into steps, and their terms (in Filter's order, each step's from
+    // its input and the two before); sx1 and sx2 move on to the group's last two inputs.
+    auto termsOf = [&](int i, Eight (&v)[8]) {
 #pragma GCC unroll 8
         for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], in[static_cast<std::size_t>(l)] + i, sizeof(Eight));
         Transpose(v);
-        // Each step's inputs' terms, in Filter's order, from its input and the two before.
         const Eight last1 = v[7], last2 = v[6];
 #pragma GCC unroll 8
         for (int k = 7; k >= 0; --k) {
@@ -251,19 +250,27 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         }
         sx1 = last1;
         sx2 = last2;
+    };
+    const int groups = n / 8;
+    for (int g = 0; g < groups; ++g) {
+        const int i = 8 * g;
+        Eight v[8];
+        termsOf(i, v);
         const Eight py1 = sy1, py2 = sy2;
         Eight y[8];
         // The smallest magnitude less one (as unsigned numbers, so that a zero comes out the
         // largest): under 1e-20 less one only where some output needed the flush.
         EightUnsigned least = EightUnsigned{} - 1u;
+        alongside.Begin();
         for (int k = 0; k < 8; ++k) {
             step(v[k], y[k], false);
             EightUnsigned bits;
             std::memcpy(&bits, &y[k], sizeof bits);
             bits = (bits & 0x7fffffffu) - 1u;
             least = bits < least ? bits : least;
-            alongside(i + k);
+            alongside.Step(i + k);
         }
+        alongside.End(i, 8);
         const EightBits needs = least < static_cast<unsigned>(std::bit_cast<int>(1e-20f)) - 1u;
         std::uint64_t words[4];
         std::memcpy(words, &needs, sizeof words);
@@ -276,7 +283,7 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
 #pragma GCC unroll 8
         for (int l = 0; l < kLines; ++l) std::memcpy(out[static_cast<std::size_t>(l)].data() + i, &y[l], sizeof(Eight));
     }
-    for (; i < n; ++i) {
+    for (int i = 8 * groups; i < n; ++i) {
         Eight x, y;
         for (int l = 0; l < kLines; ++l) x[l] = in[static_cast<std::size_t>(l)][i];
         const Eight terms = kb0 * x + kb1 * sx1 + kb2 * sx2;
@@ -284,7 +291,9 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         sx1 = x;
         step(terms, y, true);
         for (int l = 0; l < kLines; ++l) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)] = y[l];
-        alongside(i);
+        alongside.Begin();
+        alongside.Step(i);
+        alongside.End(i, 1);
     }
     store(x1, sx1);
     store(x2, sx2);
@@ -546,17 +555,55 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
     if (first) {
         const BiquadCoefficients k = firstK;
         RoomShelf shelf = *first;
-        // The shelf's inputs' terms, as Run works them out, beside the recursion too.
-        damping_.Run(lineOut, w.damped, n, [&](int i) {
-            const float x = input[i];
-            const double terms = k.b0 * x + k.b1 * shelf.s.x1 + k.b2 * shelf.s.x2;
-            shelf.s.x2 = shelf.s.x1;
-            shelf.s.x1 = x;
-            input[i] = static_cast<float>(shelf.Recur(k, terms));
-        });
+        // The shelf's inputs' terms, as Run works them out, beside the recursion too. Like the
+        // damping, a group of steps runs without Recur's flush (a branch in every step) and
+        // runs again with it, from the same state, where the flush may have had something to
+        // do: where an output of the group, or the last one before it, lies under 1e-20 but is
+        // not zero (the flush needs two outputs in a row under 1e-20 and not both zero). The
+        // result is the same; silence, all zeros, runs once.
+        struct Beside {
+            const BiquadCoefficients& k;
+            RoomShelf& shelf;
+            float* input;
+            RoomShelf before;
+            double least = 1.0;  // the smallest magnitude, zeros left out
+            std::array<float, 8> x{};
+            void Note(double v) {
+                const double magnitude = std::fabs(v);
+                least = std::min(least, magnitude == 0.0 ? 1.0 : magnitude);
+            }
+            void Begin() {
+                before = shelf;
+                least = 1.0;
+                Note(shelf.s.y1);
+            }
+            void Step(int i) {
+                const float in = input[i];
+                x[static_cast<std::size_t>(i & 7)] = in;
+                const double terms = k.b0 * in + k.b1 * shelf.s.x1 + k.b2 * shelf.s.x2;
+                shelf.s.x2 = shelf.s.x1;
+                shelf.s.x1 = in;
+                const double out = terms - k.a2 * shelf.s.y2 - k.a1 * shelf.s.y1;
+                Note(out);
+                shelf.s.y2 = shelf.s.y1;
+                shelf.s.y1 = out;
+                input[i] = static_cast<float>(out);
+            }
+            void End(int i, int count) {
+                if (least >= 1e-20) return;
+                shelf = before;
+                for (int j = i; j < i + count; ++j) input[j] = shelf.Run(k, x[static_cast<std::size_t>(j & 7)]);
+            }
+        };
+        damping_.Run(lineOut, w.damped, n, Beside{k, shelf, input, shelf});
         *first = shelf;
     } else {
-        damping_.Run(lineOut, w.damped, n, [](int) {});
+        struct Nothing {
+            void Begin() {}
+            void Step(int) {}
+            void End(int, int) {}
+        };
+        damping_.Run(lineOut, w.damped, n, Nothing{});
     }
     if (useRoomHF_ && useRoomLF_) {
         for (int i = 0; i < n; ++i) input[i] = roomLFState_.Run(roomLF_, input[i]);

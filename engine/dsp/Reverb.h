@@ -79,8 +79,10 @@ private:
         void Clear();
         // One sample of every line.
         void Run(const float* in, float* out);
-        // n samples of every line, calling alongside(i) for each sample i: another recursion
-        // given to run beside this one, so that the processor overlaps the two.
+        // n samples of every line, calling alongside.Step(i) for each sample i: another
+        // recursion given to run beside this one, so that the processor overlaps the two. Each
+        // group of samples [i, i + count) is opened by alongside.Begin() and closed by
+        // alongside.End(i, count), where that recursion can check the group and redo it.
         template <class Alongside>
         void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
