@@ -117,13 +117,13 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
     // Each sweep's delays split as ReadFraction splits them, and the oldest and newest samples
-    // the taps read, counted from the next write.
+    // the taps could read, counted from the next write.
     const SplitDelays splitSin(w.delaySin.data(), w.wholeSin.data(), w.fracSin.data(), n);
     const SplitDelays splitCos(w.delayCos.data(), w.wholeCos.data(), w.fracCos.data(), n);
     int earliest = 0;
     int latest = std::numeric_limits<int>::min();
-    TapReach(w.wholeSin.data(), n, earliest, latest);
-    TapReach(w.wholeCos.data(), n, earliest, latest);
+    TapReach(splitSin, n, earliest, latest);
+    TapReach(splitCos, n, earliest, latest);
     const int shortest = std::min({n, splitSin.lowest, splitCos.lowest});
     const bool stereo = channels == 2 && used == 2;
     if (stereo) SplitStereo(io, w.left.data(), w.right.data(), n);

@@ -111,7 +111,7 @@ QS_WIDE_VECTORS void FlangerProcessor::RunChunk(float* io, int n, int channels, 
             const int m = split.lowest >= n - p ? n - p : PieceBehind(whole + p, n - p);
             int earliest = 0;
             int latest = INT_MIN;
-            TapReach(whole + p, m, earliest, latest);
+            TapReach(split, m, earliest, latest);
             const float* next = NextInStraightRun(line, earliest, latest);
             // One pass over the piece: the tap, the sound and what goes back into the line.
             auto mix = [&](auto tap) {

@@ -58,13 +58,11 @@ inline const float* NextInStraightRun(const DelayLine& line, int earliest, int l
     return span != nullptr ? span + 1 - earliest : nullptr;
 }
 
-// The oldest and newest samples the taps of a piece of n samples read, counted from the next
-// write: the tap of sample i reads i - whole[i] and the sample before it.
-inline void TapReach(const int* whole, int n, int& earliest, int& latest) {
-    for (int i = 0; i < n; ++i) {
-        earliest = std::min(earliest, i - whole[i] - 1);
-        latest = std::max(latest, i - whole[i]);
-    }
+// The oldest and newest samples the taps of a piece of n samples read could reach, counted
+// from the next write: the tap of sample i reads i - whole[i] and the sample before it.
+inline void TapReach(const SplitDelays& split, int n, int& earliest, int& latest) {
+    earliest = std::min(earliest, -split.highest - 1);
+    latest = std::max(latest, n - 1 - split.lowest);
 }
 
 // A tap of a piece whose whole delay takes at most two values over it (a slow or shallow
