@@ -105,8 +105,8 @@ QS_WIDE_VECTORS void FlangerProcessor::RunChunk(float* io, int n, int channels, 
         const float* frac = isOdd ? w.fracOdd.data() : w.fracEven.data();
         DelayLine& line = lines_[static_cast<std::size_t>(c)];
         float* samples = stereo ? (c == 0 ? w.left.data() : w.right.data()) : io + c;
-        // The delay is never shorter than the pieces at the usual sample rates (half a
-        // millisecond is 22 samples at 44.1 kHz), so a chunk is one piece or a few.
+        // The shortest delay, half a millisecond (22 samples at 44.1 kHz), keeps a chunk to
+        // one piece or a few at the usual sample rates.
         for (int p = 0; p < n;) {
             const int m = split.lowest >= n - p ? n - p : PieceBehind(whole + p, n - p);
             int earliest = 0;
