@@ -351,6 +351,202 @@ void BM_StripBesideSox(benchmark::State& state) {
 }
 BENCHMARK(BM_StripBesideSox)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A whole pattern as the sequencer plays it: six rows of 16 steps at 120 bpm (kick, snare,
+// closed and open hats, toms, a clap), with rolls (a step struck three or four times), each row
+// rendered to a ready stereo stem, 8 s of it. Ours: six channel strips with the strip above's
+// units on (every unit but the pitch shifter), one per stem, and the mix of their outputs into
+// one stereo bus, run here in 512-frame blocks (the strips and the mix as the mixer runs them,
+// without the sequencer's voices, which are the same for both sides). Sox: the same chain on
+// each of the six stems (six runs, each writing its result), then one run mixing the six
+// results (sox -m). Counters: "ours_x" and "sox_x" the real-time factors of the fastest passes
+// (CPU time, sox's as its processes' CPU time), "sox_over_ours" how many times our CPU time
+// sox takes; and where the strips' time goes: "flanger_pct", "reverb_pct", "chorus_pct" and
+// "filters_pct" (the low-pass and high-pass pair) are the time of six strips with only that
+// unit on, less that of six neutral strips, as a share of the six full strips' time.
+// Skipped with a message when sox is not installed.
+namespace pattern {
+
+constexpr int kSeconds = 8;
+constexpr int kRows = 6;
+constexpr int kSteps = 16;
+constexpr double kStepSeconds = 60.0 / 120.0 / 4.0;  // sixteenth notes at 120 bpm
+
+struct Row {
+    const char* name;
+    std::vector<int> hits;   // steps struck once
+    std::vector<int> rolls;  // steps struck as a roll
+    int strokes;             // strokes of a roll within its step
+    float pan;               // 0 left .. 1 right
+};
+
+const Row kPattern[kRows] = {
+    {"kick", {0, 4, 8, 10, 12}, {}, 0, 0.5f},
+    {"snare", {4, 12}, {15}, 4, 0.45f},
+    {"closed hat", {0, 2, 4, 6, 8, 10, 12}, {7, 14}, 3, 0.65f},
+    {"open hat", {2, 10}, {}, 0, 0.35f},
+    {"toms", {}, {13, 14}, 4, 0.25f},
+    {"clap", {6, 11}, {3}, 3, 0.75f},
+};
+
+// One stroke of a row's sound at time t after it (seconds), noise from `gen`.
+double Stroke(int row, double t, std::mt19937& gen) {
+    std::uniform_real_distribution<double> noise(-1.0, 1.0);
+    constexpr double kTwoPiD = 2 * 3.14159265358979;
+    switch (row) {
+        case 0: return 0.9 * std::exp(-t * 9) * std::sin(kTwoPiD * (50 * t + 60 * (1 - std::exp(-t * 30)) / 30));
+        case 1: return std::exp(-t * 18) * (0.4 * std::sin(kTwoPiD * 185 * t) + 0.4 * noise(gen));
+        case 2: return 0.3 * std::exp(-t * 60) * noise(gen);
+        case 3: return 0.25 * std::exp(-t * 8) * noise(gen);
+        case 4: return 0.7 * std::exp(-t * 7) * std::sin(kTwoPiD * 110 * t * (1 - 0.2 * t));
+        default: return 0.5 * std::exp(-t * 25) * noise(gen) * (1 + std::sin(kTwoPiD * 1100 * t));
+    }
+}
+
+// A row's stem: its strokes over the whole length, the pattern repeated, panned.
+std::vector<float> Stem(int row) {
+    std::mt19937 gen(static_cast<unsigned>(17 + row));
+    const int frames = kSeconds * static_cast<int>(kRate);
+    std::vector<double> mono(static_cast<std::size_t>(frames), 0.0);
+    const Row& r = kPattern[row];
+    auto strike = [&](double at) {
+        const int from = static_cast<int>(at * kRate);
+        const int length = std::min(frames - from, static_cast<int>(0.6 * kRate));
+        for (int i = 0; i < length; ++i) mono[static_cast<std::size_t>(from + i)] += Stroke(row, i / kRate, gen);
+    };
+    const double bar = kSteps * kStepSeconds;
+    for (double start = 0; start < kSeconds; start += bar) {
+        for (int step : r.hits) strike(start + step * kStepSeconds);
+        for (int step : r.rolls) {
+            for (int k = 0; k < r.strokes; ++k) strike(start + (step + static_cast<double>(k) / r.strokes) * kStepSeconds);
+        }
+    }
+    std::vector<float> out(static_cast<std::size_t>(frames) * kChannels);
+    for (int i = 0; i < frames; ++i) {
+        const double v = std::clamp(mono[static_cast<std::size_t>(i)], -1.0, 1.0);
+        out[static_cast<std::size_t>(i) * 2] = static_cast<float>(v * (1 - r.pan) * 1.4);
+        out[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(v * r.pan * 1.4);
+    }
+    return out;
+}
+
+// Runs a program without a shell, output discarded; true when it ran and succeeded.
+bool Spawn(const std::string& program, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// sox's chain of BM_StripBesideSox on each stem into its own result, then the mix of the six.
+bool RunSox(const std::string& soxPath, const std::vector<std::filesystem::path>& stems,
+            const std::vector<std::filesystem::path>& results) {
+    for (std::size_t i = 0; i < stems.size(); ++i) {
+        std::vector<std::string> args = {"sox", "-q", "-V1", stems[i].string(), results[i].string(), "overdrive", "10",
+                                         "lowpass", "2500", "1.414q", "highpass", "120", "flanger", "0.5", "4.2", "50",
+                                         "71", "0.3", "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40",
+                                         "0.5", "0.8", "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50",
+                                         "50", "100", "gain", "-4"};
+        if (!Spawn(soxPath, args)) return false;
+    }
+    std::vector<std::string> mix = {"sox", "-q", "-V1", "-m"};
+    for (const std::filesystem::path& r : results) mix.push_back(r.string());
+    mix.push_back("-n");
+    return Spawn(soxPath, mix);
+}
+
+// CPU seconds of six strips (set up by `setUp`) over the six stems, and their mix.
+double RunStrips(const std::vector<std::vector<float>>& stems, const std::function<void(ChannelStrip&)>& setUp,
+                 std::vector<float>& bus) {
+    std::vector<std::unique_ptr<ChannelStrip>> strips;
+    for (int r = 0; r < kRows; ++r) {
+        strips.push_back(std::make_unique<ChannelStrip>());
+        setUp(*strips.back());
+        strips.back()->Prepare(kRate, kBlock, kChannels);
+    }
+    const int frames = static_cast<int>(stems[0].size()) / kChannels;
+    bus.assign(stems[0].size(), 0.0f);
+    std::vector<float> block(static_cast<std::size_t>(kBlock) * kChannels);
+    const double t0 = sox::ThreadCpuSeconds();
+    for (int start = 0; start < frames; start += kBlock) {
+        const int n = std::min(kBlock, frames - start);
+        const std::size_t at = static_cast<std::size_t>(start) * kChannels;
+        const std::size_t count = static_cast<std::size_t>(n) * kChannels;
+        for (int r = 0; r < kRows; ++r) {
+            std::copy_n(stems[static_cast<std::size_t>(r)].data() + at, count, block.data());
+            strips[static_cast<std::size_t>(r)]->Process(block.data(), n, kChannels);
+            for (std::size_t i = 0; i < count; ++i) bus[at + i] += block[i];
+        }
+    }
+    const double seconds = sox::ThreadCpuSeconds() - t0;
+    benchmark::DoNotOptimize(bus.data());
+    return seconds;
+}
+
+void FullChain(ChannelStrip& strip) {
+    ApplyAll(strip);
+    strip.SetParam("autoPitch", 1);  // sox's chain has no pitch shifter
+}
+
+}  // namespace pattern
+
+void BM_PatternBesideSox(benchmark::State& state) {
+    const std::string soxPath = sox::FindSox();
+    if (soxPath.empty()) {
+        state.SkipWithError("sox is not installed: the comparison is skipped (scripts/setup-deps installs it)");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("qs-pattern-vs-sox-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::vector<float>> stems;
+    std::vector<std::filesystem::path> stemFiles, resultFiles;
+    for (int r = 0; r < pattern::kRows; ++r) {
+        stems.push_back(pattern::Stem(r));
+        stemFiles.push_back(dir / ("stem" + std::to_string(r) + ".wav"));
+        resultFiles.push_back(dir / ("result" + std::to_string(r) + ".wav"));
+        sox::WriteWav(stemFiles.back(), stems.back());  // (and rounds ours to the same samples)
+    }
+    double ours = 1e30, soxSeconds = 1e30;
+    std::vector<float> bus;
+    for (auto _ : state) {
+        ours = std::min(ours, pattern::RunStrips(stems, pattern::FullChain, bus));
+        const double c0 = sox::ChildrenCpuSeconds();
+        if (!pattern::RunSox(soxPath, stemFiles, resultFiles)) {
+            state.SkipWithError("sox failed to run its chains");
+            break;
+        }
+        soxSeconds = std::min(soxSeconds, sox::ChildrenCpuSeconds() - c0);
+    }
+    std::filesystem::remove_all(dir);
+    if (ours <= 0 || soxSeconds >= 1e30) return;
+    state.counters["ours_x"] = pattern::kSeconds / ours;
+    state.counters["sox_x"] = pattern::kSeconds / soxSeconds;
+    state.counters["sox_over_ours"] = soxSeconds / ours;
+    // Where the strips' time goes, from strips with one unit on (the fastest of two passes each).
+    auto alone = [&](const std::function<void(ChannelStrip&)>& setUp) {
+        return std::min(pattern::RunStrips(stems, setUp, bus), pattern::RunStrips(stems, setUp, bus));
+    };
+    const double neutral = alone([](ChannelStrip&) {});
+    const double full = alone(pattern::FullChain);
+    auto share = [&](const char* name, const std::function<void(ChannelStrip&)>& setUp) {
+        state.counters[name] = 100.0 * std::max(0.0, alone(setUp) - neutral) / full;
+    };
+    share("flanger_pct", [](ChannelStrip& s) { Apply(s, kFlanger); });
+    share("reverb_pct", [](ChannelStrip& s) { ApplyReverbPreset(s, kHallPreset); });
+    share("chorus_pct", [](ChannelStrip& s) { Apply(s, kChorus); });
+    share("filters_pct", [](ChannelStrip& s) {
+        Apply(s, kLowPass);
+        Apply(s, kHighPass);
+    });
+}
+BENCHMARK(BM_PatternBesideSox)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The pitch shifter's cleanliness, up 2 and down 5 semitones: the share of the output's energy
 // that lies away from where the input's partials should land (more than 0.6 %, or 3 Hz, off
 // every target), in dB ("outside_dB": lower is cleaner), measured on one second of the steady

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/SweptTaps.h"
 #include "engine/dsp/WideVectors.h"
 
 namespace engine {
@@ -72,6 +73,9 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     }
     if (idle_) {
         for (DelayLine& line : lines_) line.Clear();
+        // The oscillator stood still from the block in which the bypass began, wherever in the
+        // block that was: its sweep starts afresh, so that this does not show in the sound.
+        lfo_.Restart();
         // The sweep and delay settings are inaudible in the bypass; start from where they are.
         sweep_.Jump(SweepFor(s));
         feedback_.Jump(s.feedback);
@@ -95,38 +99,6 @@ void ChorusProcessor::Process(const ChorusSettings& s, float* io, int frames, in
     }
 }
 
-namespace {
-
-// A tap of a chunk whose whole delay takes at most two values over it (a slow or shallow
-// sweep): its reads are three straight runs a sample apart, loaded a vector at a time.
-// from[i] is what Read(lowest) gives after i more writes (all the samples read lie in one
-// straight run of the line); ReadFraction's arithmetic.
-struct SlowTap {
-    const float* from;
-    const int* whole;
-    const float* frac;
-    int lowest;
-    float operator()(int i) const {
-        const float x0 = from[i];
-        const float x1 = from[i - 1];
-        const float x2 = from[i - 2];
-        const bool near = whole[i] == lowest;
-        const float a = near ? x0 : x1;
-        const float b = near ? x1 : x2;
-        return a + (b - a) * frac[i];
-    }
-};
-
-// A tap from its two neighbours read beforehand, a[i] = Read(whole[i]) and b[i] = Read(whole[i] + 1).
-struct ReadTap {
-    const float* a;
-    const float* b;
-    const float* frac;
-    float operator()(int i) const { return a[i] + (b[i] - a[i]) * frac[i]; }
-};
-
-}  // namespace
-
 QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, int used) {
     // The levels and the modulation for the whole chunk first, then each channel's line in
     // one pass over the chunk (a vector at a time while the taps lie behind the chunk).
@@ -144,34 +116,17 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
         w.delaySin[i] = delayAt(w.delaySin[i]);
         w.delayCos[i] = delayAt(w.delayCos[i]);
     }
-    // The oldest and newest samples the taps read, counted from the next write, and each
-    // sweep's shortest and longest whole delay.
+    // Each sweep's delays split as ReadFraction splits them, and the oldest and newest samples
+    // the taps could read, counted from the next write.
+    const SplitDelays splitSin(w.delaySin.data(), w.wholeSin.data(), w.fracSin.data(), n);
+    const SplitDelays splitCos(w.delayCos.data(), w.wholeCos.data(), w.fracCos.data(), n);
     int earliest = 0;
     int latest = std::numeric_limits<int>::min();
-    int lowestSin = std::numeric_limits<int>::max(), highestSin = 0;
-    int lowestCos = std::numeric_limits<int>::max(), highestCos = 0;
-    for (int i = 0; i < n; ++i) {
-        w.wholeSin[i] = static_cast<int>(w.delaySin[i]);
-        w.fracSin[i] = w.delaySin[i] - static_cast<float>(w.wholeSin[i]);
-        w.wholeCos[i] = static_cast<int>(w.delayCos[i]);
-        w.fracCos[i] = w.delayCos[i] - static_cast<float>(w.wholeCos[i]);
-        lowestSin = std::min(lowestSin, w.wholeSin[i]);
-        highestSin = std::max(highestSin, w.wholeSin[i]);
-        lowestCos = std::min(lowestCos, w.wholeCos[i]);
-        highestCos = std::max(highestCos, w.wholeCos[i]);
-        earliest = std::min({earliest, i - w.wholeSin[i] - 1, i - w.wholeCos[i] - 1});
-        latest = std::max({latest, i - w.wholeSin[i], i - w.wholeCos[i]});
-    }
-    const int shortest = std::min({n, lowestSin, lowestCos});
-    // A stereo chunk is parted into its two channels first (and joined again after), so that
-    // the loops below run over straight runs of samples.
+    TapReach(splitSin, n, earliest, latest);
+    TapReach(splitCos, n, earliest, latest);
+    const int shortest = std::min({n, splitSin.lowest, splitCos.lowest});
     const bool stereo = channels == 2 && used == 2;
-    if (stereo) {
-        for (int i = 0; i < n; ++i) {
-            w.left[i] = io[2 * i];
-            w.right[i] = io[2 * i + 1];
-        }
-    }
+    if (stereo) SplitStereo(io, w.left.data(), w.right.data(), n);
     for (int c = 0; c < used; ++c) {
         const bool odd = (c & 1) != 0;
         DelayLine& line = lines_[static_cast<std::size_t>(c)];
@@ -182,9 +137,9 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             const int* whole2 = odd ? w.wholeSin.data() : w.wholeCos.data();
             const float* frac1 = odd ? w.fracCos.data() : w.fracSin.data();
             const float* frac2 = odd ? w.fracSin.data() : w.fracCos.data();
-            const int lowest1 = odd ? lowestCos : lowestSin;
-            const int lowest2 = odd ? lowestSin : lowestCos;
-            const bool slow = (odd ? highestCos : highestSin) - lowest1 <= 1 && (odd ? highestSin : highestCos) - lowest2 <= 1;
+            const int lowest1 = odd ? splitCos.lowest : splitSin.lowest;
+            const int lowest2 = odd ? splitSin.lowest : splitCos.lowest;
+            const bool slow = splitSin.Slow() && splitCos.Slow();
             // Each pass over the chunk's samples: the taps, the sound and what goes back into the line.
             auto mix = [&](auto tap1, auto tap2) {
                 auto run = [&](float* __restrict samples, auto stride) {
@@ -204,28 +159,14 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
                 return stereo ? run(c == 0 ? w.left.data() : w.right.data(), std::integral_constant<int, 1>{})
                               : run(io + c, channels);
             };
-            // The span reaches a sample further each way (loaded by SlowTap, never used).
-            const float* span = line.Straight(1 - earliest, latest - earliest + 3);
-            const float* next = span != nullptr ? span + 1 - earliest : nullptr;  // where the next write goes
+            // (The run reaches a sample further each way, loaded by SlowTap, never used.)
+            const float* next = NextInStraightRun(line, earliest, latest);
             unsigned beyond = 0;
-            if (span != nullptr && slow) {
+            if (next != nullptr && slow) {
                 beyond = mix(SlowTap{next - lowest1, whole1, frac1, lowest1}, SlowTap{next - lowest2, whole2, frac2, lowest2});
             } else {
-                if (span != nullptr) {
-                    for (int i = 0; i < n; ++i) {
-                        w.a1[i] = next[i - whole1[i]];
-                        w.b1[i] = next[i - whole1[i] - 1];
-                        w.a2[i] = next[i - whole2[i]];
-                        w.b2[i] = next[i - whole2[i] - 1];
-                    }
-                } else {
-                    for (int i = 0; i < n; ++i) {
-                        w.a1[i] = line.ReadAhead(whole1[i], i);
-                        w.b1[i] = line.ReadAhead(whole1[i] + 1, i);
-                        w.a2[i] = line.ReadAhead(whole2[i], i);
-                        w.b2[i] = line.ReadAhead(whole2[i] + 1, i);
-                    }
-                }
+                ReadNeighbours(line, next, whole1, n, w.a1.data(), w.b1.data());
+                ReadNeighbours(line, next, whole2, n, w.a2.data(), w.b2.data());
                 beyond = mix(ReadTap{w.a1.data(), w.b1.data(), frac1}, ReadTap{w.a2.data(), w.b2.data(), frac2});
             }
             // (What FlushDenormal zeroed is below full scale, so the order of the two is free.)
@@ -246,12 +187,7 @@ QS_WIDE_VECTORS void ChorusProcessor::RunChunk(float* io, int n, int channels, i
             v = w.dry[i] * x + w.wet1[i] * t1 + w.wet2[i] * t2;
         }
     }
-    if (stereo) {
-        for (int i = 0; i < n; ++i) {
-            io[2 * i] = w.left[i];
-            io[2 * i + 1] = w.right[i];
-        }
-    }
+    if (stereo) JoinStereo(w.left.data(), w.right.data(), io, n);
 }
 
 void ChorusProcessor::RunSamples(float* io, int frames, int channels, int used) {

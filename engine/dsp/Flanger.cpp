@@ -1,8 +1,12 @@
 #include "engine/dsp/Flanger.h"
 
 #include <algorithm>
+#include <climits>
+#include <type_traits>
 
 #include "engine/dsp/Levels.h"
+#include "engine/dsp/SweptTaps.h"
+#include "engine/dsp/WideVectors.h"
 
 namespace engine {
 
@@ -28,7 +32,10 @@ std::span<const ParamField<FlangerSettings>> FlangerSettings::Fields() {
 void FlangerProcessor::Prepare(double sampleRate, int, int channels) {
     sampleRate_ = sampleRate;
     lines_.assign(static_cast<std::size_t>(std::max(channels, 0)), DelayLine{});
-    for (DelayLine& line : lines_) line.Allocate(SecondsToSamples(kMinDelaySeconds + kSweepSeconds, sampleRate) + 2);
+    // Room for several chunks beyond the longest delay, so that the run a piece's taps read
+    // seldom wraps round the line (where it does, they are read one by one).
+    const int longest = SecondsToSamples(kMinDelaySeconds + kSweepSeconds, sampleRate) + 2;
+    for (DelayLine& line : lines_) line.Allocate(longest + 8 * kChunk);
     const int ramp = SecondsToSamples(kRampSeconds, sampleRate);
     wet_.SetLength(ramp);
     dry_.SetLength(ramp);
@@ -57,44 +64,92 @@ void FlangerProcessor::Process(const FlangerSettings& s, float* io, int frames, 
         return;
     }
     if (idle_) {
-        // Coming back from the bypass: the lines hold sound from long ago.
+        // Coming back from the bypass: the lines hold sound from long ago. The sweep starts
+        // afresh too: where the bypass began within a block (the oscillator stands still
+        // from that block on) must not show in the sound.
         for (DelayLine& line : lines_) line.Clear();
+        lfo_.Restart();
         feed_.Jump(0.0f);
         feed_.SetTarget(1.0f);
         idle_ = false;
     }
     lfo_.SetRate(s.rate, sampleRate_);
+    const int used = std::min(channels, static_cast<int>(lines_.size()));
+    for (int start = 0; start < frames; start += kChunk) {
+        RunChunk(io + static_cast<std::ptrdiff_t>(start) * channels, std::min(frames - start, kChunk), channels, used);
+    }
+}
+
+QS_WIDE_VECTORS void FlangerProcessor::RunChunk(float* io, int n, int channels, int used) {
+    Scratch& w = scratch_;
     const float minDelay = static_cast<float>(kMinDelaySeconds * sampleRate_);
     const float sweep = static_cast<float>(kSweepSeconds * sampleRate_);
-    const int used = std::min(channels, static_cast<int>(lines_.size()));
-    // The levels and the sweep for a chunk first, then each channel's line sample by sample
-    // with nothing else left in its loop.
-    Scratch& w = scratch_;
-    for (int start = 0; start < frames; start += kChunk) {
-        const int n = std::min(frames - start, kChunk);
-        for (int i = 0; i < n; ++i) {
-            w.wet[i] = wet_.Next();
-            w.dry[i] = dry_.Next();
-            const float depth = depth_.Next();
-            w.feed[i] = feed_.Next();
-            lfo_.Step();
-            // 0 .. 1 along the sweep; odd channels a quarter turn later.
-            w.delayEven[i] = std::max(1.0f, minDelay + depth * sweep * (0.5f - 0.5f * lfo_.Cos()));
-            w.delayOdd[i] = std::max(1.0f, minDelay + depth * sweep * (0.5f - 0.5f * lfo_.Sin()));
-        }
-        float* block = io + static_cast<std::ptrdiff_t>(start) * channels;
-        for (int c = 0; c < used; ++c) {
-            const float* delay = (c & 1) ? w.delayOdd.data() : w.delayEven.data();
-            DelayLine& line = lines_[static_cast<std::size_t>(c)];
-            for (int i = 0; i < n; ++i) {
-                float& v = block[static_cast<std::ptrdiff_t>(i) * channels + c];
-                const float x = v;
-                const float tap = line.ReadFraction(delay[i]);
-                line.Write(FlushDenormal(LimitFeedback(w.feed[i] * x + kFeedback * tap)));
-                v = w.dry[i] * x + w.wet[i] * tap;
+    wet_.Fill(w.wet.data(), n);
+    dry_.Fill(w.dry.data(), n);
+    depth_.Fill(w.depth.data(), n);
+    feed_.Fill(w.feed.data(), n);
+    lfo_.Fill(w.delayOdd.data(), w.delayEven.data(), n);
+    for (int i = 0; i < n; ++i) {
+        // 0 .. 1 along the sweep; odd channels a quarter turn later.
+        w.delayEven[i] = std::max(1.0f, minDelay + w.depth[i] * sweep * (0.5f - 0.5f * w.delayEven[i]));
+        w.delayOdd[i] = std::max(1.0f, minDelay + w.depth[i] * sweep * (0.5f - 0.5f * w.delayOdd[i]));
+    }
+    const SplitDelays even(w.delayEven.data(), w.wholeEven.data(), w.fracEven.data(), n);
+    const SplitDelays odd(w.delayOdd.data(), w.wholeOdd.data(), w.fracOdd.data(), n);
+    const bool stereo = channels == 2 && used == 2;
+    if (stereo) SplitStereo(io, w.left.data(), w.right.data(), n);
+    for (int c = 0; c < used; ++c) {
+        const bool isOdd = (c & 1) != 0;
+        const SplitDelays& split = isOdd ? odd : even;
+        const int* whole = isOdd ? w.wholeOdd.data() : w.wholeEven.data();
+        const float* frac = isOdd ? w.fracOdd.data() : w.fracEven.data();
+        DelayLine& line = lines_[static_cast<std::size_t>(c)];
+        float* samples = stereo ? (c == 0 ? w.left.data() : w.right.data()) : io + c;
+        // The shortest delay, half a millisecond (22 samples at 44.1 kHz), keeps a chunk to
+        // one piece or a few at the usual sample rates.
+        for (int p = 0; p < n;) {
+            const int m = split.lowest >= n - p ? n - p : PieceBehind(whole + p, n - p);
+            int earliest = 0;
+            int latest = INT_MIN;
+            TapReach(split, m, earliest, latest);
+            const float* next = NextInStraightRun(line, earliest, latest);
+            // One pass over the piece: the tap, the sound and what goes back into the line.
+            auto mix = [&](auto tap) {
+                auto run = [&](float* __restrict at, auto stride) {
+                    const float* wet = w.wet.data() + p;
+                    const float* dry = w.dry.data() + p;
+                    const float* feed = w.feed.data() + p;
+                    float* write = w.write.data();
+                    unsigned beyond = 0;  // whether anything to write back lies beyond full scale (or is NaN)
+                    for (int i = 0; i < m; ++i) {
+                        float& v = at[static_cast<std::ptrdiff_t>(i) * stride];
+                        const float t = tap(i);
+                        const float x = v;
+                        const float back = feed[i] * x + kFeedback * t;
+                        beyond |= BeyondFullScale(back);
+                        write[i] = FlushDenormal(back);
+                        v = dry[i] * x + wet[i] * t;
+                    }
+                    return beyond;
+                };
+                return stereo ? run(samples + p, std::integral_constant<int, 1>{})
+                              : run(samples + static_cast<std::ptrdiff_t>(p) * channels, channels);
+            };
+            unsigned beyond = 0;
+            if (next != nullptr && split.Slow()) {
+                // (The run reaches a sample further each way, loaded by SlowTap, never used.)
+                beyond = mix(SlowTap{next - split.lowest, whole + p, frac + p, split.lowest});
+            } else {
+                ReadNeighbours(line, next, whole + p, m, w.a.data(), w.b.data());
+                beyond = mix(ReadTap{w.a.data(), w.b.data(), frac + p});
             }
+            // (What FlushDenormal zeroed is below full scale, so the order of the two is free.)
+            LimitChunk(w.write.data(), m, beyond != 0);
+            line.WriteBlock(w.write.data(), m);
+            p += m;
         }
     }
+    if (stereo) JoinStereo(w.left.data(), w.right.data(), io, n);
 }
 
 }  // namespace engine

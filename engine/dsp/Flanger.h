@@ -30,9 +30,17 @@ public:
     void Reset() { fresh_ = true; }
 
 private:
-    static constexpr int kChunk = 64;
+    // The levels and the sweep of a chunk are worked out first, then each channel's line runs
+    // over the chunk in pieces whose taps all reach back before the piece.
+    void RunChunk(float* io, int n, int channels, int used);
+
+    static constexpr int kChunk = 128;
     struct Scratch {
-        std::array<float, kChunk> wet{}, dry{}, feed{}, delayEven{}, delayOdd{};
+        std::array<float, kChunk> wet{}, dry{}, depth{}, feed{}, delayEven{}, delayOdd{};
+        // Each sweep's delays split as ReadFraction splits them, and a tap's two neighbours.
+        std::array<int, kChunk> wholeEven{}, wholeOdd{};
+        std::array<float, kChunk> fracEven{}, fracOdd{}, a{}, b{}, write{};
+        std::array<float, kChunk> left{}, right{};  // a stereo chunk's channels apart
     };
 
     double sampleRate_ = 44100;

@@ -144,15 +144,6 @@ inline void Diffuse(float* __restrict in, const float* __restrict delayed, const
 
 }  // namespace
 
-void ReverbProcessor::RoomShelf::Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n) {
-    if (n <= 0) return;
-    terms[0] = k.b0 * x[0] + k.b1 * s.x1 + k.b2 * s.x2;
-    if (n >= 2) terms[1] = k.b0 * x[1] + k.b1 * x[0] + k.b2 * s.x1;
-    for (int i = 2; i < n; ++i) terms[i] = k.b0 * x[i] + k.b1 * x[i - 1] + k.b2 * x[i - 2];
-    s.x2 = n >= 2 ? x[n - 2] : s.x1;
-    s.x1 = x[n - 1];
-}
-
 void ReverbProcessor::Damping::Set(int line, const BiquadCoefficients& k) {
     const std::size_t l = static_cast<std::size_t>(line);
     b0[l] = static_cast<float>(k.b0);
@@ -200,38 +191,6 @@ inline void Transpose(Eight (&r)[8]) {
     }
 }
 
-// terms[i] = k0 x[i] + k1 x[i - 1] + k2 x[i - 2] for i in [0, n), where x[-1] is x1 and x[-2]
-// is x2: eight samples at a time, the first eight built with the two from before. x1 and x2
-// are left as the last two inputs, for the next chunk.
-inline void LineTerms(const float* __restrict x, float& x1, float& x2, float k0, float k1, float k2,
-                      float* __restrict terms, int n) {
-    if (n <= 0) return;
-    const Eight c0 = Eight{} + k0, c1 = Eight{} + k1, c2 = Eight{} + k2;
-    int i = 0;
-    if (n >= 8) {
-        Eight now, back1, back2;
-        std::memcpy(&now, x, sizeof now);
-        back1 = Eight{x1, x[0], x[1], x[2], x[3], x[4], x[5], x[6]};
-        back2 = Eight{x2, x1, x[0], x[1], x[2], x[3], x[4], x[5]};
-        const Eight t = c0 * now + c1 * back1 + c2 * back2;
-        std::memcpy(terms, &t, sizeof t);
-        for (i = 8; i + 8 <= n; i += 8) {
-            std::memcpy(&now, x + i, sizeof now);
-            std::memcpy(&back1, x + i - 1, sizeof back1);
-            std::memcpy(&back2, x + i - 2, sizeof back2);
-            const Eight u = c0 * now + c1 * back1 + c2 * back2;
-            std::memcpy(terms + i, &u, sizeof u);
-        }
-    }
-    for (; i < n; ++i) {
-        const float p1 = i >= 1 ? x[i - 1] : x1;
-        const float p2 = i >= 2 ? x[i - 2] : i == 1 ? x1 : x2;
-        terms[i] = k0 * x[i] + k1 * p1 + k2 * p2;
-    }
-    x2 = n >= 2 ? x[n - 2] : x1;
-    x1 = x[n - 1];
-}
-
 }  // namespace
 
 template <class Alongside>
@@ -241,9 +200,10 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     // go faster. Lane by lane the arithmetic is Filter's. Eight samples at a time are turned
     // from eight runs of line samples into eight steps of all the lines, and back.
     //
-    // The inputs' terms of every step have no loop from one step to the next: they are worked
-    // out first, a vector of samples at a time along each line, into out.
-    for (std::size_t l = 0; l < kLines; ++l) LineTerms(in[l], x1[l], x2[l], b0[l], b1[l], b2[l], out[l].data(), n);
+    // The inputs' terms of a step do not wait on the step before: they are worked out for the
+    // eight steps of a group at once, beside the recursion, which leaves the processor idle
+    // between one step and the next otherwise.
+    //
     // Filter flushes an output under 1e-20 to zero before it is fed back. While sound
     // circulates that never happens, so each group of eight steps runs without the flush
     // (keeping it off the chain from one step to the next) and runs again with it, from the
@@ -251,9 +211,14 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
     static_assert(kLines == 8);
     auto load = [](const std::array<float, kLines>& a, Eight& v) { std::memcpy(&v, a.data(), sizeof v); };
     auto store = [](std::array<float, kLines>& a, const Eight& v) { std::memcpy(a.data(), &v, sizeof v); };
-    Eight ka1, ka2, sy1, sy2;
+    Eight kb0, kb1, kb2, ka1, ka2, sx1, sx2, sy1, sy2;
+    load(b0, kb0);
+    load(b1, kb1);
+    load(b2, kb2);
     load(a1, ka1);
     load(a2, ka2);
+    load(x1, sx1);
+    load(x2, sx2);
     load(y1, sy1);
     load(y2, sy2);
     const EightBits magnitude = EightBits{} + 0x7fffffff;
@@ -270,25 +235,42 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
         sy2 = sy1;
         sy1 = y;
     };
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        Eight v[8];
+    // A group's inputs turned into steps, and their terms (in Filter's order, each step's from
+    // its input and the two before); sx1 and sx2 move on to the group's last two inputs.
+    auto termsOf = [&](int i, Eight (&v)[8]) {
 #pragma GCC unroll 8
-        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], out[static_cast<std::size_t>(l)].data() + i, sizeof(Eight));
+        for (int l = 0; l < kLines; ++l) std::memcpy(&v[l], in[static_cast<std::size_t>(l)] + i, sizeof(Eight));
         Transpose(v);
+        const Eight last1 = v[7], last2 = v[6];
+#pragma GCC unroll 8
+        for (int k = 7; k >= 0; --k) {
+            const Eight back1 = k >= 1 ? v[k - 1] : sx1;
+            const Eight back2 = k >= 2 ? v[k - 2] : k == 1 ? sx1 : sx2;
+            v[k] = kb0 * v[k] + kb1 * back1 + kb2 * back2;
+        }
+        sx1 = last1;
+        sx2 = last2;
+    };
+    const int groups = n / 8;
+    for (int g = 0; g < groups; ++g) {
+        const int i = 8 * g;
+        Eight v[8];
+        termsOf(i, v);
         const Eight py1 = sy1, py2 = sy2;
         Eight y[8];
         // The smallest magnitude less one (as unsigned numbers, so that a zero comes out the
         // largest): under 1e-20 less one only where some output needed the flush.
         EightUnsigned least = EightUnsigned{} - 1u;
+        alongside.Begin();
         for (int k = 0; k < 8; ++k) {
             step(v[k], y[k], false);
             EightUnsigned bits;
             std::memcpy(&bits, &y[k], sizeof bits);
             bits = (bits & 0x7fffffffu) - 1u;
             least = bits < least ? bits : least;
-            alongside(i + k);
+            alongside.Step(i + k);
         }
+        alongside.End(i, 8);
         const EightBits needs = least < static_cast<unsigned>(std::bit_cast<int>(1e-20f)) - 1u;
         std::uint64_t words[4];
         std::memcpy(words, &needs, sizeof words);
@@ -301,13 +283,20 @@ void ReverbProcessor::Damping::Run(const std::array<const float*, kLines>& in, L
 #pragma GCC unroll 8
         for (int l = 0; l < kLines; ++l) std::memcpy(out[static_cast<std::size_t>(l)].data() + i, &y[l], sizeof(Eight));
     }
-    for (; i < n; ++i) {
+    for (int i = 8 * groups; i < n; ++i) {
         Eight x, y;
-        for (int l = 0; l < kLines; ++l) x[l] = out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)];
-        step(x, y, true);
+        for (int l = 0; l < kLines; ++l) x[l] = in[static_cast<std::size_t>(l)][i];
+        const Eight terms = kb0 * x + kb1 * sx1 + kb2 * sx2;
+        sx2 = sx1;
+        sx1 = x;
+        step(terms, y, true);
         for (int l = 0; l < kLines; ++l) out[static_cast<std::size_t>(l)][static_cast<std::size_t>(i)] = y[l];
-        alongside(i);
+        alongside.Begin();
+        alongside.Step(i);
+        alongside.End(i, 1);
     }
+    store(x1, sx1);
+    store(x2, sx2);
     store(y1, sy1);
     store(y2, sy2);
 }
@@ -566,13 +555,55 @@ QS_WIDE_VECTORS void ReverbProcessor::RunChunk(float* io, int n, int channels, i
     if (first) {
         const BiquadCoefficients k = firstK;
         RoomShelf shelf = *first;
-        double* terms = w.roomTerms.data();
-        shelf.Inputs(k, input, terms, n);
-        damping_.Run(lineOut, w.damped, n,
-                     [&](int i) { input[i] = static_cast<float>(shelf.Recur(k, terms[i])); });
+        // The shelf's inputs' terms, as Run works them out, beside the recursion too. Like the
+        // damping, a group of steps runs without Recur's flush (a branch in every step) and
+        // runs again with it, from the same state, where the flush may have had something to
+        // do: where an output of the group, or the last one before it, lies under 1e-20 but is
+        // not zero (the flush needs two outputs in a row under 1e-20 and not both zero). The
+        // result is the same; silence, all zeros, runs once.
+        struct Beside {
+            const BiquadCoefficients& k;
+            RoomShelf& shelf;
+            float* input;
+            RoomShelf before;
+            double least = 1.0;  // the smallest magnitude, zeros left out
+            std::array<float, 8> x{};
+            void Note(double v) {
+                const double magnitude = std::fabs(v);
+                least = std::min(least, magnitude == 0.0 ? 1.0 : magnitude);
+            }
+            void Begin() {
+                before = shelf;
+                least = 1.0;
+                Note(shelf.s.y1);
+            }
+            void Step(int i) {
+                const float in = input[i];
+                x[static_cast<std::size_t>(i & 7)] = in;
+                const double terms = k.b0 * in + k.b1 * shelf.s.x1 + k.b2 * shelf.s.x2;
+                shelf.s.x2 = shelf.s.x1;
+                shelf.s.x1 = in;
+                const double out = terms - k.a2 * shelf.s.y2 - k.a1 * shelf.s.y1;
+                Note(out);
+                shelf.s.y2 = shelf.s.y1;
+                shelf.s.y1 = out;
+                input[i] = static_cast<float>(out);
+            }
+            void End(int i, int count) {
+                if (least >= 1e-20) return;
+                shelf = before;
+                for (int j = i; j < i + count; ++j) input[j] = shelf.Run(k, x[static_cast<std::size_t>(j & 7)]);
+            }
+        };
+        damping_.Run(lineOut, w.damped, n, Beside{k, shelf, input, shelf});
         *first = shelf;
     } else {
-        damping_.Run(lineOut, w.damped, n, [](int) {});
+        struct Nothing {
+            void Begin() {}
+            void Step(int) {}
+            void End(int, int) {}
+        };
+        damping_.Run(lineOut, w.damped, n, Nothing{});
     }
     if (useRoomHF_ && useRoomLF_) {
         for (int i = 0; i < n; ++i) input[i] = roomLFState_.Run(roomLF_, input[i]);

@@ -79,8 +79,10 @@ private:
         void Clear();
         // One sample of every line.
         void Run(const float* in, float* out);
-        // n samples of every line, calling alongside(i) for each sample i: another recursion
-        // given to run beside this one, so that the processor overlaps the two.
+        // n samples of every line, calling alongside.Step(i) for each sample i: another
+        // recursion given to run beside this one, so that the processor overlaps the two. Each
+        // group of samples [i, i + count) is opened by alongside.Begin() and closed by
+        // alongside.End(i, count), where that recursion can check the group and redo it.
         template <class Alongside>
         void Run(const std::array<const float*, kLines>& in, Lines& out, int n, Alongside alongside);
         float Filter(int l, float x, float& px1, float& px2, float& py1, float& py2) const {
@@ -112,7 +114,6 @@ private:
     // Working space of one chunk, each stage's results for all its samples.
     struct Scratch {
         std::array<float, kChunk> dry{}, early{}, late{}, diffusion{}, feedIn{}, input{}, read{}, write{};
-        std::array<double, kChunk> roomTerms{};
         std::array<std::array<float, kChunk>, 2> side{}, tail{};
         Lines damped{}, feed{};
     };
@@ -142,9 +143,7 @@ private:
             s.x1 = x;
             return static_cast<float>(y);
         }
-        // The same in two parts: the inputs' terms of n samples at once (which has no loop
-        // from one sample to the next), then the recursion on them, a sample at a time.
-        void Inputs(const BiquadCoefficients& k, const float* x, double* terms, int n);
+        // The recursion on the inputs' terms worked out beforehand.
         double Recur(const BiquadCoefficients& k, double terms) {
             double y = terms - k.a2 * s.y2 - k.a1 * s.y1;
             if (std::fabs(y) < 1e-20 && std::fabs(s.y1) < 1e-20) y = s.y1 = 0;

@@ -51,8 +51,9 @@ void Apply(EffectUnit& unit, const ChorusSettings& s) {
 }
 
 // Stereo noise through a fresh chorus in blocks of `block` frames, the rate moving halfway
-// (and the delay too, if asked, which crossfades sample by sample).
-std::vector<float> RunChorus(const ChorusCase& c, int frames, int block, bool moveDelay = false) {
+// (and the delay too, if asked, which crossfades sample by sample; or, if asked, the wet taps
+// taken out a quarter later and brought back after another quarter).
+std::vector<float> RunChorus(const ChorusCase& c, int frames, int block, bool moveDelay = false, bool bypass = false) {
     Chorus chorus;
     Apply(chorus, c.settings);
     chorus.Prepare(kRate, 1024, 2);
@@ -62,7 +63,25 @@ std::vector<float> RunChorus(const ChorusCase& c, int frames, int block, bool mo
     RunBlocks(chorus, first, 2, block);
     chorus.SetParam("chorusRate", c.laterRate);
     if (moveDelay) chorus.SetParam("chorusDelay", c.settings.delay * 0.7f);
-    RunBlocks(chorus, second, 2, block);
+    if (bypass) {
+        // Quarters of the second half, each run from a block boundary of its own.
+        std::vector<std::vector<float>> quarters(4);
+        const int half = static_cast<int>(second.size()) / 2;  // frames in the second half
+        for (int q = 0; q < 4; ++q) {
+            quarters[q].assign(second.begin() + 2 * (q * half / 4), second.begin() + 2 * ((q + 1) * half / 4));
+            if (q == 1) {
+                chorus.SetParam("chorusWetMix1", 0);
+                chorus.SetParam("chorusWetMix2", 0);
+                chorus.SetParam("chorusDryMix", 1);
+            }
+            if (q == 3) Apply(chorus, c.settings);
+            RunBlocks(chorus, quarters[q], 2, block);
+        }
+        second.clear();
+        for (const std::vector<float>& q : quarters) second.insert(second.end(), q.begin(), q.end());
+    } else {
+        RunBlocks(chorus, second, 2, block);
+    }
     first.insert(first.end(), second.begin(), second.end());
     return first;
 }
@@ -114,9 +133,11 @@ TEST(Chorus, MatchesThePlainSampleBySampleFormWhateverTheBlockSize) {
         for (std::size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, std::fabs(double{ours[i]} - reference[i]));
         EXPECT_LT(worst, 1e-5);
         const std::vector<float> moved = RunChorus(c, kFrames, 512, true);
+        const std::vector<float> bypassed = RunChorus(c, kFrames, 512, false, true);
         for (int block : {1, 37, 100, 64}) {
             EXPECT_EQ(RunChorus(c, kFrames, block), ours) << "blocks of " << block;
             EXPECT_EQ(RunChorus(c, kFrames, block, true), moved) << "blocks of " << block << ", delay moved";
+            EXPECT_EQ(RunChorus(c, kFrames, block, false, true), bypassed) << "blocks of " << block << ", bypassed and back";
         }
     }
 }
