@@ -9,7 +9,8 @@
 // ("Snare 2.wav"), as downloaded kits do.
 //
 // Every measurement runs in a process of its own (forked, nothing of the app in this one), so
-// that memory figures are that process's own:
+// that memory figures are that process's own. Three rounds of the three processes run in turn;
+// each figure is the least of its three.
 //   anchor_s       one thread decoding every file with libsndfile into 16-bit samples (what the
 //                  library keeps of them), wall time
 //   anchor_MB      the resident memory that decode added (peak minus the memory before it)
@@ -21,6 +22,7 @@
 //                  with kits minus peak of the run without, over the same frames)
 //   time_ratio     ours_s / anchor_s
 //   mem_ratio      ours_MB / anchor_MB
+//   ours_sample_MB bytes of the samples in the app's user packs after start-up
 //   over_samples_MB  ours_MB - sample_MB: what start-up keeps or needs beyond the samples
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,7 @@ constexpr Instrument kInstruments[] = {
 };
 constexpr int kKits = 14;
 constexpr int kFilesPerKit = 84;  // the two last kits have one more: 1,178 in all
+constexpr int kRounds = 3;
 
 struct Rng {
     std::uint64_t s;
@@ -285,26 +288,36 @@ void BM_KitStartUp(benchmark::State& state) {
     }
     double anchorS = 0, anchorMb = 0, sampleMb = 0, oursS = 0, oursMb = 0, oursSampleMb = 0;
     for (auto _ : state) {
-        // The anchor between the two start-ups, so that all three see the same page cache.
-        const std::vector<double> kits = InChild([&] { return StartUp(corpus.kitsData, corpus.files.size(), -1, -1); });
-        const std::vector<double> anchor = InChild([&] { return DecodeInOneThread(corpus.files); });
-        if (kits.size() != 5 || anchor.size() != 3) {
-            state.SkipWithError("a measuring process failed");
-            return;
+        // Three rounds, each the start-up with kits, the anchor, then the start-up without kits,
+        // so that all see the same page cache and the machine's swings reach all alike; every
+        // figure is the least of its three.
+        double kitsS = 1e9, plainS = 1e9, kitsMb = 1e9, plainMb = 1e9;
+        anchorS = anchorMb = 1e9;
+        for (int round = 0; round < kRounds; ++round) {
+            const std::vector<double> kits = InChild([&] { return StartUp(corpus.kitsData, corpus.files.size(), -1, -1); });
+            const std::vector<double> anchor = InChild([&] { return DecodeInOneThread(corpus.files); });
+            if (kits.size() != 5 || anchor.size() != 3) {
+                state.SkipWithError("a measuring process failed");
+                return;
+            }
+            const int first = static_cast<int>(kits[0]), last = static_cast<int>(kits[1]);
+            const std::vector<double> plain = InChild([&] { return StartUp(corpus.plainData, 0, first, last); });
+            if (plain.size() != 2) {
+                state.SkipWithError("the start-up without kits failed");
+                return;
+            }
+            anchorS = std::min(anchorS, anchor[0]);
+            anchorMb = std::min(anchorMb, anchor[1]);
+            sampleMb = anchor[2];
+            kitsS = std::min(kitsS, kits[2]);
+            kitsMb = std::min(kitsMb, kits[3]);
+            oursSampleMb = kits[4];
+            plainS = std::min(plainS, plain[0]);
+            plainMb = std::min(plainMb, plain[1]);
         }
-        const int first = static_cast<int>(kits[0]), last = static_cast<int>(kits[1]);
-        const std::vector<double> plain = InChild([&] { return StartUp(corpus.plainData, 0, first, last); });
-        if (plain.size() != 2) {
-            state.SkipWithError("the start-up without kits failed");
-            return;
-        }
-        anchorS = anchor[0];
-        anchorMb = anchor[1];
-        sampleMb = anchor[2];
-        oursS = kits[2] - plain[0];
-        oursMb = kits[3] - plain[1];
-        oursSampleMb = kits[4];
-        state.SetIterationTime(oursS);
+        oursS = kitsS - plainS;
+        oursMb = kitsMb - plainMb;
+        state.SetIterationTime(std::max(oursS, 0.0));
     }
     state.counters["files"] = static_cast<double>(corpus.files.size());
     state.counters["anchor_s"] = anchorS;

@@ -8,6 +8,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+#include <shared_mutex>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -59,6 +61,24 @@ bool SampleChunkTruncated(SNDFILE* file) {
         if (claimed != 0 && claimed != 0xFFFFFFFFu && actual < claimed) return true;
     }
     return false;
+}
+
+// libsndfile keeps the reason why an open failed in globals of its own, which every failing
+// open overwrites. Files are opened on several loader threads at once, so a failure is opened
+// again alone, while no other open runs, to read its own reason; opens that succeed (nearly
+// all) only share the lock.
+std::shared_mutex openLock;
+
+SNDFILE* OpenForReading(const std::filesystem::path& path, SF_INFO& info, std::string& error) {
+    {
+        std::shared_lock shared(openLock);
+        if (SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info)) return f;
+    }
+    std::unique_lock alone(openLock);
+    info = SF_INFO{};
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) error = sf_strerror(nullptr);
+    return f;
 }
 
 ClipLoadResult Fail(const std::filesystem::path& path, const std::string& why) {
@@ -157,8 +177,9 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
     SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) return Fail(path, sf_strerror(nullptr));
+    std::string openError;
+    SndFile file(OpenForReading(path, info, openError));
+    if (!file) return Fail(path, openError);
     if (info.channels < 1 || info.samplerate < 1 || info.frames < 0)
         return Fail(path, "the file has no usable channel count, rate or length");
     if (SampleChunkTruncated(file.get())) return Fail(path, "the file is truncated");
@@ -285,10 +306,14 @@ std::string WavStreamWriter::Open(const std::filesystem::path& path, int channel
     info.samplerate = rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
-    if (!state->file) {
-        const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;
-        return "Cannot write " + path.string() + ": " + why;
+    {
+        // Alone, so that a failure's reason is this open's (see OpenForReading).
+        std::unique_lock alone(openLock);
+        state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
+        if (!state->file) {
+            const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;
+            return "Cannot write " + path.string() + ": " + why;
+        }
     }
     sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A float file would carry a PEAK chunk stamped with the wall-clock time: two runs of the

@@ -49,11 +49,6 @@ void Loader::WaitFor(const Job& job) {
     idle_.wait(lock, [&job] { return job.finished.load(std::memory_order_acquire); });
 }
 
-std::size_t Loader::Threads() const {
-    std::lock_guard lock(mutex_);
-    return threads_.size();
-}
-
 void Loader::Run() {
     for (;;) {
         std::shared_ptr<Job> job;

@@ -46,14 +46,12 @@ public:
     void WaitIdle();
     // Blocks until this job has finished.
     void WaitFor(const Job& job);
-    // Threads started so far.
-    std::size_t Threads() const;
 
 private:
     void Run();
 
     const std::size_t maxThreads_;
-    mutable std::mutex mutex_;
+    std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::size_t running_ = 0;  // jobs taken off the queue and not yet finished
