@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <mutex>
-#include <shared_mutex>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -64,18 +63,13 @@ bool SampleChunkTruncated(SNDFILE* file) {
 }
 
 // libsndfile keeps the reason why an open failed in globals of its own, which every failing
-// open overwrites. Files are opened on several loader threads at once, so a failure is opened
-// again alone, while no other open runs, to read its own reason; opens that succeed (nearly
-// all) only share the lock.
-std::shared_mutex openLock;
+// open overwrites, and files are opened on several loader threads at once: opens take turns,
+// so that a failure's reason is its own. Only the header is read under the lock; the samples
+// are decoded side by side.
+std::mutex openLock;
 
 SNDFILE* OpenForReading(const std::filesystem::path& path, SF_INFO& info, std::string& error) {
-    {
-        std::shared_lock shared(openLock);
-        if (SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info)) return f;
-    }
-    std::unique_lock alone(openLock);
-    info = SF_INFO{};
+    std::lock_guard turn(openLock);
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f) error = sf_strerror(nullptr);
     return f;
@@ -236,7 +230,8 @@ std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
 
 std::optional<long long> WavFileFrames(const std::filesystem::path& path) {
     SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    std::string error;
+    SndFile file(OpenForReading(path, info, error));
     if (!file || (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return std::nullopt;
     return static_cast<long long>(info.frames);
 }
@@ -307,8 +302,8 @@ std::string WavStreamWriter::Open(const std::filesystem::path& path, int channel
     info.channels = channels;
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
     {
-        // Alone, so that a failure's reason is this open's (see OpenForReading).
-        std::unique_lock alone(openLock);
+        // In turn with the others, so that a failure's reason is this open's (see OpenForReading).
+        std::lock_guard turn(openLock);
         state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
         if (!state->file) {
             const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;

@@ -43,10 +43,8 @@ void Loader::WaitIdle() {
 }
 
 void Loader::WaitFor(const Job& job) {
-    // A loader thread marks a job finished before it takes the lock to notify, so the wait
-    // cannot miss it.
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&job] { return job.finished.load(std::memory_order_acquire); });
+    // Woken by this job's end only, not by every file that another thread finishes.
+    while (!job.finished.load(std::memory_order_acquire)) job.finished.wait(false, std::memory_order_acquire);
 }
 
 void Loader::Run() {
@@ -69,11 +67,14 @@ void Loader::Run() {
                 job->result.error = "Cannot load " + job->url + ": only file:// URLs are supported";
         }
         job->finished.store(true, std::memory_order_release);
+        job->finished.notify_all();
+        bool idle = false;
         {
             std::lock_guard lock(mutex_);
             --running_;
+            idle = jobs_.empty() && running_ == 0;
         }
-        idle_.notify_all();
+        if (idle) idle_.notify_all();
     }
 }
 
