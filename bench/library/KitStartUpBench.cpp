@@ -239,7 +239,8 @@ std::size_t UserSamples(App& app) {
 
 // Runs the app's start-up frame by frame. With `untilSamples` > 0 it runs until that many user
 // samples are loaded and reports {first frame of the span, last frame, span seconds, peak MB,
-// sample MB}; else it runs `frames` frames and reports {span seconds over [first, last], peak MB}.
+// sample MB}; else it runs to frame `last` and reports {seconds of frames first to last, peak
+// MB}. The span's first frame also decodes the built-in packs, in both runs alike.
 std::vector<double> StartUp(const fs::path& data, std::size_t untilSamples, int first, int last) {
     ::setenv("QUORLAN_RESOURCES_DIR", QS_BENCH_RESOURCES_DIR, 1);
     engine::Log::SetEcho(false);

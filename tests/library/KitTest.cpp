@@ -202,7 +202,7 @@ TEST(Kit, AScriptPickingAUserPackRightAfterStartUpRecordsTheSameOnEveryRun) {
         const fs::path data = base / ("run" + std::to_string(run));
         const fs::path kit = data / "Sample Packs" / "Big Kit";
         fs::create_directories(kit);
-        // Enough files that the loader thread takes longer than the virtual second it is given.
+        // Enough files that the loader threads take longer than the virtual second they are given.
         for (int k = 0; k < 48; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "Hit_%02d.flac", k);

@@ -182,7 +182,8 @@ Core::Core(AudioEngine& engine, int rate)
 
 Core::~Core() {
     for (AudioSource* s : sources_) s->DetachFromEngine();
-    // Loads still running finish on the loader thread, which the loader joins.
+    // Loads still running finish on their loader threads, which the loader joins; the ones not
+    // yet started are dropped.
     for (auto& l : loads_) l->job->cancelled.store(true, std::memory_order_release);
 }
 
