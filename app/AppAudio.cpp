@@ -34,7 +34,7 @@ AppAudio::AppAudio(engine::Runtime& runtime, const AppOptions& options)
 
     if (options.headless) {
         offline_ = std::make_unique<engine::OfflineAudioDevice>(engine_);
-        // The virtual clock outruns the loader thread: loads complete on fixed frames instead.
+        // The virtual clock outruns the loader threads: loads complete on fixed frames instead.
         engine_.SetLoadsInStep(true);
     } else {
         sdl_ = std::make_unique<engine::SdlAudioDevice>(engine_);

@@ -69,20 +69,22 @@ public:
     int AddMixHook(MixHook hook);
     void RemoveMixHook(int id);
 
-    // Loads an audio file named by a "file://" URL (or a plain path) on the loader thread. The
-    // request completes in a later Update (a later frame), with an empty error on success.
-    // `storage` chooses how the clip keeps its samples, `limit` whether the length limit holds
-    // (see AudioFile.h).
+    // Loads an audio file named by a "file://" URL (or a plain path) on the loader's threads
+    // (one per core, at most eight, decoding side by side). The request completes in a later
+    // Update (a later frame), with an empty error on success. Requests complete in the order
+    // they were made, whichever file was read first. `storage` chooses how the clip keeps its
+    // samples, `limit` whether the length limit holds (see AudioFile.h).
     std::shared_ptr<AudioLoadRequest> RequestClip(std::string url, SampleStorage storage = SampleStorage::Exact,
                                                   LengthLimit limit = LengthLimit::MaxSampleSeconds);
-    // Blocks until the loader thread has read every file requested so far; the requests then
+    // Blocks until the loader has read every file requested so far; the requests then
     // complete in the next Updates (no earlier than the second after each request).
     void WaitForLoads();
-    // In step (for headless runs, whose virtual clock runs far ahead of the loader thread): every
+    // In step (for headless runs, whose virtual clock runs far ahead of the loader): every
     // request completes exactly at the second Update after it was made, which waits for the
     // loader when it has not finished yet, so a run gives the same frames on every machine. Off
     // (the default, for the window): a request completes at the first Update from the second
-    // on that finds its file read, and frames never wait for the loader.
+    // on that finds its file and every earlier request's read, and frames never wait for the
+    // loader.
     void SetLoadsInStep(bool on);
 
     // Main-thread upkeep, once per frame (the AudioPump component calls it): completes load

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 #include <type_traits>
 #include <vector>
@@ -59,6 +60,19 @@ bool SampleChunkTruncated(SNDFILE* file) {
         if (claimed != 0 && claimed != 0xFFFFFFFFu && actual < claimed) return true;
     }
     return false;
+}
+
+// libsndfile keeps the reason why an open failed in globals of its own, which every failing
+// open overwrites, and files are opened on several loader threads at once: opens take turns,
+// so that a failure's reason is its own. Only the header is read under the lock; the samples
+// are decoded side by side.
+std::mutex openLock;
+
+SNDFILE* OpenForReading(const std::filesystem::path& path, SF_INFO& info, std::string& error) {
+    std::lock_guard turn(openLock);
+    SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
+    if (!f) error = sf_strerror(nullptr);
+    return f;
 }
 
 ClipLoadResult Fail(const std::filesystem::path& path, const std::string& why) {
@@ -157,8 +171,9 @@ ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage st
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");
     SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
-    if (!file) return Fail(path, sf_strerror(nullptr));
+    std::string openError;
+    SndFile file(OpenForReading(path, info, openError));
+    if (!file) return Fail(path, openError);
     if (info.channels < 1 || info.samplerate < 1 || info.frames < 0)
         return Fail(path, "the file has no usable channel count, rate or length");
     if (SampleChunkTruncated(file.get())) return Fail(path, "the file is truncated");
@@ -215,7 +230,8 @@ std::optional<std::filesystem::path> PathFromFileUrl(std::string_view url) {
 
 std::optional<long long> WavFileFrames(const std::filesystem::path& path) {
     SF_INFO info{};
-    SndFile file(sf_open(path.c_str(), SFM_READ, &info));
+    std::string error;
+    SndFile file(OpenForReading(path, info, error));
     if (!file || (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_WAV) return std::nullopt;
     return static_cast<long long>(info.frames);
 }
@@ -285,10 +301,14 @@ std::string WavStreamWriter::Open(const std::filesystem::path& path, int channel
     info.samplerate = rate;
     info.channels = channels;
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
-    state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
-    if (!state->file) {
-        const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;
-        return "Cannot write " + path.string() + ": " + why;
+    {
+        // In turn with the others, so that a failure's reason is this open's (see OpenForReading).
+        std::lock_guard turn(openLock);
+        state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
+        if (!state->file) {
+            const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;
+            return "Cannot write " + path.string() + ": " + why;
+        }
     }
     sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     // A float file would carry a PEAK chunk stamped with the wall-clock time: two runs of the

@@ -2,7 +2,7 @@
 // Audio files through libsndfile: WAV (16/24/32-bit integer, float, any channel count), FLAC,
 // Ogg Vorbis and AIFF, and whatever else the installed libsndfile reads.
 //
-// Loading is synchronous here; AudioEngine::RequestClip runs the same load on the loader thread
+// Loading is synchronous here; AudioEngine::RequestClip runs the same load on a loader thread
 // and completes in a later frame. A missing, truncated or non-audio file gives an error text
 // and no clip, never a crash. A file longer than MaxSampleSeconds (unless the load asks for no
 // limit: the app's own recordings) is refused before anything is allocated for it. Non-finite
@@ -69,7 +69,7 @@ public:
     const std::shared_ptr<AudioClip>& Clip() const { return result_.clip; }
 
     explicit AudioLoadRequest(std::string url) : url_(std::move(url)) {}
-    // Used by the engine when the loader thread has finished with it.
+    // Used by the engine when a loader thread has finished with it.
     void Complete(ClipLoadResult result) {
         result_ = std::move(result);
         done_ = true;

@@ -6,8 +6,10 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "AudioTestKit.h"
 
@@ -203,6 +205,99 @@ TEST(LoadRequest, InStepEveryRequestCompletesAtTheSecondUpdateWhateverTheLoaderI
     EXPECT_FALSE(second[0]->IsDone());  // asked for one Update later
     stage.engine.Update();
     EXPECT_TRUE(second[0]->IsDone());
+}
+
+// A kit's worth of files as the loader's threads meet them: a long one first, which is still
+// being decoded while the short ones after it are read, and bad files among them.
+struct KitFile {
+    fs::path path;
+    int frames = 0;     // 0 for a file that must fail
+    std::string error;  // what it gives when loaded alone
+};
+
+std::vector<KitFile> MixedKit(const std::string& prefix) {
+    std::vector<KitFile> files;
+    for (int k = 0; k < 48; ++k) {
+        KitFile f;
+        f.path = Dir() / (prefix + "-" + std::to_string(k) + (k == 0 ? ".flac" : ".wav"));
+        fs::remove(f.path);
+        if (k % 7 == 3) {
+            // missing
+        } else if (k % 7 == 5) {
+            std::ofstream(f.path) << "Recorded in a small room.\n";
+        } else if (k % 7 == 6) {
+            std::ofstream(f.path) << "";
+        } else if (k == 0) {
+            f.frames = 400'000;
+            WriteWithSndfile(f.path, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Signal(f.frames, 2), 2, kRate);
+        } else {
+            f.frames = 300 + 37 * k;
+            WriteWithSndfile(f.path, SF_FORMAT_WAV | (k % 2 ? SF_FORMAT_PCM_24 : SF_FORMAT_PCM_16), Signal(f.frames, 1 + k % 2),
+                             1 + k % 2, kRate);
+        }
+        if (f.frames == 0) f.error = engine::LoadAudioClip(f.path).error;
+        files.push_back(f);
+    }
+    return files;
+}
+
+class ManyRequests : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ManyRequests, CompleteInTheOrderMadeEachWithItsOwnClipOrError) {
+    const bool inStep = GetParam();
+    const std::vector<KitFile> files = MixedKit(inStep ? "kit-in-step" : "kit-free");
+    Stage stage;
+    stage.engine.SetLoadsInStep(inStep);
+    std::vector<std::shared_ptr<engine::AudioLoadRequest>> requests;
+    for (const KitFile& f : files) requests.push_back(stage.engine.RequestClip("file://" + f.path.string(), engine::SampleStorage::Pcm16));
+    auto doneCount = [&] {
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r->IsDone(); }));
+    };
+    for (int update = 0; doneCount() < requests.size(); ++update) {
+        ASSERT_LT(update, 20'000) << "the loads never finished";
+        stage.engine.Update();
+        // Whatever the threads finished first, the requests done are always the first ones made.
+        const std::size_t done = doneCount();
+        for (std::size_t k = 0; k < requests.size(); ++k) {
+            ASSERT_EQ(requests[k]->IsDone(), k < done) << "request " << k;
+        }
+        if (inStep) {
+            ASSERT_EQ(done, update >= 1 ? requests.size() : 0u) << "in step, all complete at the second Update";
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const KitFile& f = files[k];
+        const engine::AudioLoadRequest& r = *requests[k];
+        if (f.frames == 0) {
+            // Its own reason, though other files failed on other threads at the same time.
+            EXPECT_EQ(r.Clip(), nullptr) << f.path;
+            EXPECT_NE(f.error, "");
+            EXPECT_EQ(r.Error(), f.error);
+            continue;
+        }
+        EXPECT_EQ(r.Error(), "") << f.path;
+        ASSERT_TRUE(r.Clip()) << f.path;
+        EXPECT_EQ(r.Clip()->Name(), f.path.stem().string());
+        EXPECT_EQ(r.Clip()->Frames(), f.frames) << f.path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, ManyRequests, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "InStep" : "Free"); });
+
+TEST(LoadRequest, AnEngineGoneWhileFilesLoadNeitherWaitsForTheRestNorLeaks) {
+    const std::vector<KitFile> files = MixedKit("kit-quit");
+    std::vector<std::shared_ptr<engine::AudioLoadRequest>> requests;
+    {
+        Stage stage;
+        for (int round = 0; round < 8; ++round)
+            for (const KitFile& f : files) requests.push_back(stage.engine.RequestClip(f.path.string()));
+        stage.engine.Update();
+    }
+    // The requests outlive the engine; they never complete.
+    for (const auto& r : requests) EXPECT_FALSE(r->IsDone());
 }
 
 TEST(LoadRequest, CarriesTheErrorOfABadFileOrUrl) {

@@ -159,6 +159,42 @@ TEST(Kit, APackPickedWhileItLoadsGrowsItsSliderAsSamplesArrive) {
     EXPECT_EQ(kv.samp->clip->Name(), "Tom Mid 1");
 }
 
+TEST(Kit, ABigKitDecodedSideBySideListsItsSamplesInNameOrderAndEachBadFileOnce) {
+    const fs::path data = testing_support::FreshDataFolder();
+    const fs::path kit = data / "Sample Packs" / "Big Kit";
+    fs::create_directories(kit);
+    // The first file takes longest to decode, so the others are read before it.
+    std::vector<std::string> good;
+    WriteHit(kit / "A Long Crash.flac", 0.5f, 400'000);
+    good.push_back("A Long Crash");
+    for (int k = 0; k < 40; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Hit %02d.wav", k);
+        WriteHit(kit / name, 0.01f * static_cast<float>(k + 1), 500 + 40 * k);
+        good.push_back(fs::path(name).stem().string());
+    }
+    const std::vector<std::string> bad = {"Hit 05b.wav", "Hit 17b.wav", "Hit 30b.wav"};
+    { std::ofstream(kit / bad[0]) << "Recorded in a small room.\n"; }
+    { std::ofstream(kit / bad[1]) << ""; }
+    fs::copy_file(kit / "Hit 30.wav", kit / bad[2]);
+    fs::resize_file(kit / bad[2], 44 + 100);
+
+    engine::LogCapture log;
+    AppFixture f(AppFixture::Packs::None, data);
+    const SamPack* pack = FindPack(f.files(), "Big Kit");
+    ASSERT_NE(pack, nullptr);
+    std::vector<std::string> names;
+    for (const SampleRef& s : pack->samps) names.push_back(s->clip->Name());
+    EXPECT_EQ(names, good);
+    const std::vector<std::string> texts = log.Texts();
+    for (const std::string& file : bad) {
+        const std::string line = "Skipped " + file + ": " + engine::LoadAudioClip(kit / file).error;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), line), 1) << line;
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(file) != std::string::npos; }), 1)
+            << file;
+    }
+}
+
 TEST(Kit, AScriptPickingAUserPackRightAfterStartUpRecordsTheSameOnEveryRun) {
     const fs::path base = testing_support::FreshDataFolder();
     std::vector<std::vector<float>> recordings;
@@ -166,7 +202,7 @@ TEST(Kit, AScriptPickingAUserPackRightAfterStartUpRecordsTheSameOnEveryRun) {
         const fs::path data = base / ("run" + std::to_string(run));
         const fs::path kit = data / "Sample Packs" / "Big Kit";
         fs::create_directories(kit);
-        // Enough files that the loader thread takes longer than the virtual second it is given.
+        // Enough files that the loader threads take longer than the virtual second they are given.
         for (int k = 0; k < 48; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "Hit_%02d.flac", k);

@@ -68,7 +68,7 @@ public:
     // Runs frames until the window lists `count` clips.
     void UntilListed(std::size_t count) {
         for (int k = 0; k < 100 && rec->myClips.size() < count; ++k) {
-            engine.WaitForLoads();  // the loader thread decodes on the wall clock
+            engine.WaitForLoads();  // the loader threads decode on the wall clock
             Seconds(0.1);
         }
     }

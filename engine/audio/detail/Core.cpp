@@ -205,7 +205,8 @@ Core::Core(AudioEngine& engine, int rate)
 
 Core::~Core() {
     for (AudioSource* s : sources_) s->DetachFromEngine();
-    // Loads still running finish on the loader thread, which the loader joins.
+    // Loads still running finish on their loader threads, which the loader joins; the ones not
+    // yet started are dropped.
     for (auto& l : loads_) l->job->cancelled.store(true, std::memory_order_release);
 }
 
@@ -405,20 +406,36 @@ void Core::Update() {
         if (oneShotClips_[i]) HandSamples(nullptr, oneShotSamples_[static_cast<std::size_t>(i)], oneShotClips_[i].get(), i);
 
     // A request completes no earlier than the second Update after it was made, so always in a
-    // later frame than the one that made it, wherever in that frame it was made.
-    std::erase_if(loads_, [this](const std::unique_ptr<PendingLoad>& l) {
-        auto request = l->request.lock();
-        if (!request) {
-            l->job->cancelled.store(true, std::memory_order_release);
-            return l->job->finished.load(std::memory_order_acquire);
+    // later frame than the one that made it, wherever in that frame it was made. The loader's
+    // threads finish files in any order; requests complete in the order they were made, so that
+    // whoever adds the clips to a list as they arrive lists them in the order it asked for them.
+    bool earlierPending = false;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < loads_.size(); ++k) {
+        PendingLoad& l = *loads_[k];
+        bool done = false;
+        if (auto request = l.request.lock()) {
+            if (!earlierPending && updates_ >= l.stamp + 2) {
+                // In step, the loader never falls behind the frames: its result is waited for.
+                if (loadsInStep_) loader_->WaitFor(*l.job);
+                if (l.job->finished.load(std::memory_order_acquire)) {
+                    request->Complete(std::move(l.job->result));
+                    done = true;
+                }
+            }
+            earlierPending = earlierPending || !done;
+        } else {
+            // Nobody waits for it: it holds up no other request and is dropped once its thread
+            // has let go of it.
+            l.job->cancelled.store(true, std::memory_order_release);
+            done = l.job->finished.load(std::memory_order_acquire);
         }
-        if (updates_ < l->stamp + 2) return false;
-        // In step, the loader never falls behind the frames: its result is waited for.
-        if (loadsInStep_) loader_->WaitFor(*l->job);
-        if (!l->job->finished.load(std::memory_order_acquire)) return false;
-        request->Complete(std::move(l->job->result));
-        return true;
-    });
+        if (!done) {
+            if (kept != k) loads_[kept] = std::move(loads_[k]);
+            ++kept;
+        }
+    }
+    loads_.resize(kept);
 }
 
 // ---- Core: audio thread ----------------------------------------------------------------------
