@@ -57,8 +57,10 @@ float PcmAsFloat(std::int16_t v) { return static_cast<float>(v) / 32768.0f; }
 // frame `skip` on, streaming, in its place.
 std::string Reframe(const fs::path& path, std::int64_t skip, std::int64_t prefix) {
     SF_INFO info{};
+    std::unique_lock turn(engine::SoundFileOpenLock());
     SNDFILE* in = sf_open(path.c_str(), SFM_READ, &info);
     if (!in) return "cannot read back " + path.string() + ": " + sf_strerror(nullptr);
+    turn.unlock();
     engine::WavStreamWriter out;
     std::string error = out.Open(path, info.channels, info.samplerate, engine::WavFormat::Pcm16);
     const auto ch = static_cast<std::size_t>(info.channels);

@@ -23,6 +23,11 @@
 
 namespace engine {
 
+std::mutex& SoundFileOpenLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 namespace {
 
 // Longer files are refused rather than allocated: an hour of 8-channel audio at 192 kHz.
@@ -66,10 +71,8 @@ bool SampleChunkTruncated(SNDFILE* file) {
 // open overwrites, and files are opened on several loader threads at once: opens take turns,
 // so that a failure's reason is its own. Only the header is read under the lock; the samples
 // are decoded side by side.
-std::mutex openLock;
-
 SNDFILE* OpenForReading(const std::filesystem::path& path, SF_INFO& info, std::string& error) {
-    std::lock_guard turn(openLock);
+    std::lock_guard turn(SoundFileOpenLock());
     SNDFILE* f = sf_open(path.c_str(), SFM_READ, &info);
     if (!f) error = sf_strerror(nullptr);
     return f;
@@ -303,7 +306,7 @@ std::string WavStreamWriter::Open(const std::filesystem::path& path, int channel
     info.format = SF_FORMAT_WAV | (format == WavFormat::Pcm16 ? SF_FORMAT_PCM_16 : SF_FORMAT_FLOAT);
     {
         // In turn with the others, so that a failure's reason is this open's (see OpenForReading).
-        std::lock_guard turn(openLock);
+        std::lock_guard turn(SoundFileOpenLock());
         state->file = sf_open_virtual(&kVio, SFM_WRITE, &info, state.get());
         if (!state->file) {
             const std::string why = state->ioError.empty() ? sf_strerror(nullptr) : state->ioError;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -126,5 +127,10 @@ private:
     static std::string CloseFile(State& state);
     std::unique_ptr<State> state_;
 };
+
+// libsndfile keeps the reason why an open failed in globals of its own, which every failing open
+// overwrites: every open of a sound file, on any thread, holds this lock until it has read that
+// reason, so that a failure's reason is its own.
+std::mutex& SoundFileOpenLock();
 
 }  // namespace engine
