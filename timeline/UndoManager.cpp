@@ -70,10 +70,15 @@ void UndoManager::globeRedo(int ok) {
     if (!globalRedo.empty()) globalRedo.pop_back();
 }
 
-bool UndoManager::Undoer() {
-    if (clips.empty()) return false;
-    engine::Weak<engine::Object> entry = clips.back();
-    clips.pop_back();
+// The undo and redo of adds and deletes take a clip off the timeline or put it back, and record
+// it on the opposite list; those of moves put a clip back where an entry holds and record where
+// it stood.
+
+bool UndoManager::Withdraw(std::vector<engine::Weak<engine::Object>>& from,
+                           std::vector<engine::Weak<engine::Object>>& to) {
+    if (from.empty()) return false;
+    engine::Weak<engine::Object> entry = from.back();
+    from.pop_back();
     ClipData* c = Alive(entry);
     if (!c) return false;
     if (ChannelManager* list = Channel(c->channelNum)) {
@@ -81,81 +86,53 @@ bool UndoManager::Undoer() {
         list->sorter();
     }
     HideClip(*c);
-    redostrokes.push_back(entry);
+    to.push_back(entry);
     return true;
 }
 
-bool UndoManager::Redoer() {
-    if (redostrokes.empty()) return false;
-    engine::Weak<engine::Object> entry = redostrokes.back();
-    redostrokes.pop_back();
+bool UndoManager::Reinstate(std::vector<engine::Weak<engine::Object>>& from,
+                            std::vector<engine::Weak<engine::Object>>& to) {
+    if (from.empty()) return false;
+    engine::Weak<engine::Object> entry = from.back();
+    from.pop_back();
     ClipData* c = Alive(entry);
     if (!c) return false;
+    c->GetObject().SetActive(true);
+    to.push_back(entry);
     if (ChannelManager* list = Channel(c->channelNum)) {
         list->Add(c->GetObject());
         list->sorter();
     }
-    c->GetObject().SetActive(true);
-    clips.push_back(entry);
     return true;
 }
 
-bool UndoManager::TransUndoer() {
-    if (prevTrans.empty()) return false;
-    PrevTrans e = prevTrans.back();
-    prevTrans.pop_back();
-    ClipData* c = Alive(e.SelectedG);
-    if (!c || e.PrevChannel < 1 || e.PrevChannel > 4) return false;
-    tempG = e.SelectedG;
+template <class From, class To>
+bool UndoManager::MoveBack(std::vector<From>& from, std::vector<To>& to, double From::*pos, int From::*channel,
+                           engine::Weak<engine::Object> From::*clip) {
+    if (from.empty()) return false;
+    From e = from.back();
+    from.pop_back();
+    ClipData* c = Alive(e.*clip);
+    if (!c || e.*channel < 1 || e.*channel > 4) return false;
+    tempG = e.*clip;
     const int position = c->Place();
-    const int channel = c->channelNum;
-    c->putBackAtPos(static_cast<int>(e.Prevpos), e.PrevChannel);
-    redoTrans.emplace_back(static_cast<double>(position), channel, &c->GetObject());
+    const int left = c->channelNum;
+    c->putBackAtPos(static_cast<int>(e.*pos), e.*channel);
+    to.emplace_back(static_cast<double>(position), left, &c->GetObject());
     return true;
+}
+
+bool UndoManager::Undoer() { return Withdraw(clips, redostrokes); }
+bool UndoManager::Redoer() { return Reinstate(redostrokes, clips); }
+bool UndoManager::DelUndoer() { return Reinstate(del, redodel); }
+bool UndoManager::DelRedoer() { return Withdraw(redodel, del); }
+
+bool UndoManager::TransUndoer() {
+    return MoveBack(prevTrans, redoTrans, &PrevTrans::Prevpos, &PrevTrans::PrevChannel, &PrevTrans::SelectedG);
 }
 
 bool UndoManager::TransRedoer() {
-    if (redoTrans.empty()) return false;
-    RedoTrans e = redoTrans.back();
-    redoTrans.pop_back();
-    ClipData* c = Alive(e.RSelectedG);
-    if (!c || e.RedoChannel < 1 || e.RedoChannel > 4) return false;
-    tempG = e.RSelectedG;
-    const int position = c->Place();
-    const int channel = c->channelNum;
-    c->putBackAtPos(static_cast<int>(e.Redopos), e.RedoChannel);
-    prevTrans.emplace_back(static_cast<double>(position), channel, &c->GetObject());
-    return true;
-}
-
-bool UndoManager::DelUndoer() {
-    if (del.empty()) return false;
-    engine::Weak<engine::Object> entry = del.back();
-    del.pop_back();
-    ClipData* c = Alive(entry);
-    if (!c) return false;
-    c->GetObject().SetActive(true);
-    redodel.push_back(entry);
-    if (ChannelManager* list = Channel(c->channelNum)) {
-        list->Add(c->GetObject());
-        list->sorter();
-    }
-    return true;
-}
-
-bool UndoManager::DelRedoer() {
-    if (redodel.empty()) return false;
-    engine::Weak<engine::Object> entry = redodel.back();
-    redodel.pop_back();
-    ClipData* c = Alive(entry);
-    if (!c) return false;
-    if (ChannelManager* list = Channel(c->channelNum)) {
-        list->Remove(c->GetObject());
-        list->sorter();
-    }
-    HideClip(*c);
-    del.push_back(entry);
-    return true;
+    return MoveBack(redoTrans, prevTrans, &RedoTrans::Redopos, &RedoTrans::RedoChannel, &RedoTrans::RSelectedG);
 }
 
 bool UndoManager::Consistent() const {

@@ -65,4 +65,9 @@ public:
 
 private:
     ChannelManager* Channel(int k) const;
+    bool Withdraw(std::vector<engine::Weak<engine::Object>>& from, std::vector<engine::Weak<engine::Object>>& to);
+    bool Reinstate(std::vector<engine::Weak<engine::Object>>& from, std::vector<engine::Weak<engine::Object>>& to);
+    template <class From, class To>
+    bool MoveBack(std::vector<From>& from, std::vector<To>& to, double From::*pos, int From::*channel,
+                  engine::Weak<engine::Object> From::*clip);
 };
