@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "app/App.h"
+#include "bench/support/HeadlessSong.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -30,34 +31,15 @@ void BM_SongExport(benchmark::State& state) {
     double song = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(dir);
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = dir / "data";
-        auto app = std::make_unique<App>(options);
-        Kovra& kv = *app->GetScreen().kv;
-        for (int frame = 0; frame < 600 && !kv.running; ++frame) app->RunFrames(1);
-        auto sample = std::make_shared<Sample>(engine::AudioClip::FromSamples(
-            "beat", std::vector<float>(4'000, 0.3f), 1, 44'100));
-        sample->sprite = kv.TypeIcon(0);
-        kv.tempoSli->SetValue(40);
-        for (int k = 1; k < kPatterns; ++k)
-            kv.patList.push_back(&kv.GetRuntime().CreateObject("Pattern " + std::to_string(k + 1)).AddComponent<KV_Pattern>());
-        kv.arrangeSli->SetMaxValue(kPatterns - 1);
-        app->RunFrames(2);
-        for (KV_Pattern* P : kv.patList)
-            for (int j = 0; j < 16; j += 2)
-                P->Note(j % 6, j)->Create(*sample, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+        auto app = bench_support::StartedApp(dir);
+        bench_support::FillSong(*app, kPatterns, 40);
         state.ResumeTiming();
 
-        kv.Export(false);
-        app->RunFrames(2);
-        for (int frame = 0; frame < 60 * 700 && kv.overlay->ActiveSelf(); ++frame) app->RunFrames(1);
-        if (kv.overlay->ActiveSelf()) state.SkipWithError("the export did not end");
+        if (!bench_support::ExportToTheEnd(*app, 60 * 700)) state.SkipWithError("the export did not end");
         if (!fs::exists(dir / "data" / "Recordings" / "Kovra40.wav")) state.SkipWithError("no recording file");
 
         state.PauseTiming();
-        song = kPatterns * 12.0;
+        song = bench_support::SongSeconds(kPatterns, 40);
         app.reset();
         fs::remove_all(dir);
         state.ResumeTiming();

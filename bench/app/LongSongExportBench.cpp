@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "bench/support/HeadlessSong.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -36,33 +37,15 @@ void LongSongExport(benchmark::State& state) {
     double song = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(dir);
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = dir / "data";
-        auto app = std::make_unique<App>(options);
-        Kovra& kv = *app->GetScreen().kv;
-        for (int frame = 0; frame < 600 && !kv.running; ++frame) app->RunFrames(1);
-        auto sample = std::make_shared<Sample>(engine::AudioClip::FromSamples(
-            "beat", std::vector<float>(4'000, 0.3f), 1, 44'100));
-        sample->sprite = kv.TypeIcon(0);
-        kv.tempoSli->SetValue(kTempo);
-        for (int k = 1; k < patterns; ++k) kv.patList.push_back(&kv.NewPattern());
-        kv.arrangeSli->SetMaxValue(static_cast<float>(patterns - 1));
-        app->RunFrames(2);
-        for (KV_Pattern* P : kv.patList)
-            for (int j = 0; j < 16; j += 2)
-                P->Note(j % 6, j)->Create(*sample, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+        auto app = bench_support::StartedApp(dir);
+        bench_support::FillSong(*app, patterns, kTempo);
         state.ResumeTiming();
 
-        kv.Export(false);
-        app->RunFrames(2);
-        for (int frame = 0; frame < 60 * (3 * patterns + 60) && kv.overlay->ActiveSelf(); ++frame) app->RunFrames(1);
-        if (kv.overlay->ActiveSelf()) state.SkipWithError("the export did not end");
+        if (!bench_support::ExportToTheEnd(*app, 60 * (3 * patterns + 60))) state.SkipWithError("the export did not end");
         if (!fs::exists(dir / "data" / "Recordings" / file)) state.SkipWithError("no recording file");
 
         state.PauseTiming();
-        song = patterns * 16 * 30.0 / kTempo;
+        song = bench_support::SongSeconds(patterns, kTempo);
         app.reset();
         fs::remove_all(dir);
         state.ResumeTiming();

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "bench/support/HeadlessSong.h"
 
 namespace fs = std::filesystem;
 
@@ -21,12 +22,7 @@ namespace {
 
 constexpr int kFps = 60;
 
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using bench_support::ResidentMegabytes;
 
 void BM_HeadlessRun(benchmark::State& state) {
     const bool record = state.range(0) != 0;

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "bench/support/HeadlessSong.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -37,12 +38,7 @@ namespace {
 constexpr int kPatterns = 50;
 constexpr int kFps = 60;
 
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using bench_support::ResidentMegabytes;
 
 enum Take { kNothing = 0, kWindowCapture = 1, kSongExport = 2 };
 
@@ -52,38 +48,21 @@ void BM_TakeMemory(benchmark::State& state) {
     double growth = 0, peak = 0, song = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(dir);
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = dir / "data";
-        auto app = std::make_unique<App>(options);
+        auto app = bench_support::StartedApp(dir);
         Kovra& kv = *app->GetScreen().kv;
         Record& rec = *app->GetScreen().rec;
-        for (int frame = 0; frame < 600 && !kv.running; ++frame) app->RunFrames(1);
-        auto sample = std::make_shared<Sample>(
-            engine::AudioClip::FromSamples("beat", std::vector<float>(4'000, 0.3f), 1, 44'100));
-        sample->sprite = kv.TypeIcon(0);
-        kv.tempoSli->SetValue(40);
-        for (int k = 1; k < kPatterns; ++k)
-            kv.patList.push_back(&kv.GetRuntime().CreateObject("Pattern " + std::to_string(k + 1)).AddComponent<KV_Pattern>());
-        kv.arrangeSli->SetMaxValue(kPatterns - 1);
-        app->RunFrames(2);
-        for (KV_Pattern* P : kv.patList)
-            for (int j = 0; j < 16; j += 2)
-                P->Note(j % 6, j)->Create(*sample, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+        bench_support::FillSong(*app, kPatterns, 40);
         app->RunFrames(2);
         const double before = ResidentMegabytes();
         double high = before;
         state.ResumeTiming();
 
         if (take == kSongExport) {
-            kv.Export(false);
-            for (int frame = 0; frame < kFps * 700 && kv.overlay->ActiveSelf(); ++frame) {
-                app->RunFrames(1);
+            const bool ended = bench_support::ExportToTheEnd(*app, kFps * 700, [&high](int frame) {
                 if (frame % kFps == 0) high = std::max(high, ResidentMegabytes());
-            }
-            if (kv.overlay->ActiveSelf()) state.SkipWithError("the export did not end");
-            song = kPatterns * 12.0;
+            });
+            if (!ended) state.SkipWithError("the export did not end");
+            song = bench_support::SongSeconds(kPatterns, 40);
         } else {
             kv.playChoice = 1;
             kv.PlayPause();

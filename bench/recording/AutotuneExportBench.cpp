@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "app/App.h"
+#include "bench/support/HeadlessSong.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Dropdown.h"
 #include "recording/AutotuneRecord.h"
@@ -51,12 +52,7 @@ double PeakMegabytes() {
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
-double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+using bench_support::ResidentMegabytes;
 
 // A sung line a little off the key: a note every half second.
 std::shared_ptr<engine::AudioClip> Take() {
@@ -78,12 +74,7 @@ void BM_AutotuneExportMemory(benchmark::State& state) {
     double growth = 0, after = 0, fileMb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        fs::remove_all(dir);
-        AppOptions options;
-        options.headless = true;
-        options.dataDir = dir / "data";
-        auto app = std::make_unique<App>(options);
-        for (int frame = 0; frame < 600 && !app->GetScreen().kv->running; ++frame) app->RunFrames(1);
+        auto app = bench_support::StartedApp(dir);
         app->GetScreen().gc->Stop();
         AutotuneRecord& at = *app->GetScreen().autotuneScreen;
         Template& corrector = *app->GetScreen().autotune;
