@@ -143,6 +143,29 @@ kiss_fft_cpx StartingTurn(kiss_fft_cpx last, double advance, kiss_fft_cpx peak, 
     return Multiply(Multiply(lastUnit, UnitOfTurns(advance)), peakBack);
 }
 
+// How far either side of a peak (in bins) its lobe is redrawn at its shifted frequency's exact
+// place: beyond, the Hann window's lobe moved by a fraction of a bin changes by less than
+// 100 dB under its centre.
+constexpr int kLobeBins = 32;
+// How far the bins on either side of a peak may stray from a lone partial's lobe, relative to
+// the peak (summed over the two, real and imaginary parts), before the lobe is left as it was
+// moved; the redrawing fades in below.
+constexpr float kLobeMisfit = 0.2f;
+
+// The Hann window's transform at x bins off a partial at `offset` bins off bin 0, times (-1)^j
+// for bin j, relative to its height at its centre. The transform of a windowed partial
+// alternates in sign from bin to bin around the frame's centre: times (-1)^j that is gone, and
+// what is left is sin(pi offset) / (pi x (x^2 - 1)) with x = j - offset, whose sine is one per
+// partial. The limits at x = 0 and x = +-1 are 1 and 1/2 (times the sign).
+float CentredLobe(int j, float offset, float sine) {
+    const float x = static_cast<float>(j) - offset;
+    const float sign = (j & 1) != 0 ? -1.0f : 1.0f;
+    if (std::fabs(x) < 1e-4f) return sign;
+    const float across = x * x - 1.0f;
+    if (std::fabs(across) < 2e-4f) return 0.5f * sign;
+    return sine / (kPi * x * across);
+}
+
 }  // namespace
 
 struct PitchShifterProcessor::Transforms {
@@ -229,6 +252,7 @@ void PitchShifterProcessor::Configure(int size, int overlap) {
     size_ = size;
     overlap_ = overlap;
     hop_ = std::max(1, size / overlap);
+    hannWindow_ = overlap > 2;
     // Hann analysis and synthesis windows overlap-add to a constant from three frames per
     // window up; at two the square root of Hann does, and a single frame needs no window.
     for (int i = 0; i < size; ++i) {
@@ -468,6 +492,43 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
                 kiss_fft_cpx& y = shifted[k + move];
                 y.r += from.r * c - from.i * s;
                 y.i += from.r * s + from.i * c;
+            }
+            // Moved by whole bins the lobe lies a fraction of a bin (`rest`) off the frequency
+            // its phase now advances at: each frame's partial runs at a slightly wrong
+            // frequency about its centre, and the frames overlap-add to a tone wobbling at the
+            // hop rate. Under a Hann window a partial's lobe has a known shape, so the lobe at
+            // the peak is redrawn at its exact place: the difference of the two shapes, scaled
+            // by the peak's moved value, is added over the lobe's bins within the region. That
+            // shape is a lone partial's: where the peak's neighbours say otherwise (partials
+            // too close to resolve, a lobe leaning on the next one) the redrawing fades out,
+            // as it would move what is not there.
+            const float rest = (ratio - 1.0f) * frequency - static_cast<float>(move);
+            if (hannWindow_ && rest != 0.0f) {
+                const float at = deviation * binsPerTurn;  // the partial's place off the peak's bin
+                const float from = std::sin(kPi * at);
+                const float to = std::sin(kPi * (at + rest));
+                const float centre = CentredLobe(0, at, from);
+                // (A peak more than a bin off its partial is no lone partial's.)
+                float misfit = std::fabs(centre) > 0.1f ? 0.0f : kLobeMisfit;
+                const float peakPower = power_[peak];
+                for (int j = -1; j <= 1 && misfit < kLobeMisfit; j += 2) {
+                    const kiss_fft_cpx v = spectrum[peak + j];
+                    const float qr = (v.r * x.r + v.i * x.i) / peakPower;
+                    const float qi = (v.i * x.r - v.r * x.i) / peakPower;
+                    misfit += std::fabs(qr - CentredLobe(j, at, from) / centre) + std::fabs(qi);
+                }
+                const float trust = 1.0f - misfit / kLobeMisfit;
+                if (trust > 0.0f) {
+                    const kiss_fft_cpx moved{trust * (x.r * c - x.i * s) / centre, trust * (x.r * s + x.i * c) / centre};
+                    const int first = std::max({lo, -move, peak - kLobeBins});
+                    const int last = std::min({hi, bins - 1 - move, peak + kLobeBins});
+                    for (int k = first; k <= last; ++k) {
+                        const float d = CentredLobe(k - peak, at + rest, to) - CentredLobe(k - peak, at, from);
+                        kiss_fft_cpx& y = shifted[k + move];
+                        y.r += d * moved.r;
+                        y.i += d * moved.i;
+                    }
+                }
             }
         }
         lo = hi + 1;

@@ -83,6 +83,7 @@ private:
     int size_ = 4096;
     int overlap_ = 4;
     int hop_ = 1024;
+    bool hannWindow_ = true;  // the analysis window is Hann (from three frames a window up)
 
     // Per analysis setting: the window, the overlap-add gain per position in a hop, and each
     // bin's expected phase advance over one hop (in turns, whole turns removed).
