@@ -147,6 +147,9 @@ kiss_fft_cpx StartingTurn(kiss_fft_cpx last, double advance, kiss_fft_cpx peak, 
 // place: beyond, the Hann window's lobe moved by a fraction of a bin changes by less than
 // 100 dB under its centre.
 constexpr int kLobeBins = 32;
+// Below this bin a partial's mirror image about 0 Hz reaches its lobe by more than 120 dB under
+// its centre.
+constexpr int kMirrorBins = 64;
 // How far the bins on either side of a peak may stray from a lone partial's lobe, relative to
 // the peak (summed over the two, real and imaginary parts), before the lobe is left as it was
 // moved; the redrawing fades in below.
@@ -519,14 +522,34 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
                 }
                 const float trust = 1.0f - misfit / kLobeMisfit;
                 if (trust > 0.0f) {
-                    const kiss_fft_cpx moved{trust * (x.r * c - x.i * s) / centre, trust * (x.r * s + x.i * c) / centre};
-                    const int first = std::max({lo, -move, peak - kLobeBins});
+                    // A low partial's lobe leans on its mirror image about 0 Hz, which a move
+                    // takes the wrong way (up when the partial goes up): near 0 Hz both are
+                    // redrawn, the image with the conjugate turn, and the partial's own value
+                    // at the peak is told apart from its image's there.
+                    const bool mirror = peak < kMirrorBins;
+                    const float mirrorFrom = -static_cast<float>(2 * peak) - at;
+                    const float mirrorTo = -static_cast<float>(2 * (peak + move)) - (at + rest);
+                    const float image = mirror ? CentredLobe(0, mirrorFrom, -from) : 0.0f;
+                    const float scale = trust / (centre * centre - image * image);
+                    const kiss_fft_cpx own{scale * (x.r * (centre - image)), scale * (x.i * (centre + image))};
+                    const kiss_fft_cpx moved{own.r * c - own.i * s, own.r * s + own.i * c};
+                    const kiss_fft_cpx mirrored{own.r * c + own.i * s, own.r * s - own.i * c};
+                    // The lowest region also reaches the bins a move up leaves empty.
+                    const int first = std::max({lo == 0 ? -move : lo, -move, peak - kLobeBins});
                     const int last = std::min({hi, bins - 1 - move, peak + kLobeBins});
                     for (int k = first; k <= last; ++k) {
-                        const float d = CentredLobe(k - peak, at + rest, to) - CentredLobe(k - peak, at, from);
+                        const int j = k - peak;
+                        const bool there = k >= 0;  // the bin the region moved here, if any
+                        const float d = CentredLobe(j, at + rest, to) - (there ? CentredLobe(j, at, from) : 0.0f);
                         kiss_fft_cpx& y = shifted[k + move];
                         y.r += d * moved.r;
                         y.i += d * moved.i;
+                        if (mirror) {
+                            const float now = CentredLobe(j, mirrorTo, -to);
+                            const float was = there ? CentredLobe(j, mirrorFrom, -from) : 0.0f;
+                            y.r += now * moved.r - was * mirrored.r;
+                            y.i += -now * moved.i - was * mirrored.i;
+                        }
                     }
                 }
             }
