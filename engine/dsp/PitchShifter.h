@@ -7,7 +7,10 @@
 // and their phases relative to the peak (phase locking). From frame to frame the peak keeps
 // its measured phase advance and gains (ratio - 1) times its frequency, followed smoothly, so
 // that partials too close to resolve, which beat inside one peak, are not shaken by the
-// swings of its measured frequency. The ratio is read every frame, so the autotune can
+// swings of its measured frequency. Moved by whole bins, a lone partial's lobe would sit a
+// fraction of a bin off its new frequency (a faint wobble at the hop rate around a pure tone):
+// under the Hann window its shape is known, so it is redrawn at its exact place, with its
+// mirror image about 0 Hz for low partials. The ratio is read every frame, so the autotune can
 // change it continuously.
 //
 // At ratio 1 the shifter is left out and its input passes untouched. While it runs, its output
