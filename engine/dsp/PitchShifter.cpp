@@ -147,8 +147,8 @@ kiss_fft_cpx StartingTurn(kiss_fft_cpx last, double advance, kiss_fft_cpx peak, 
 // place: beyond, the Hann window's lobe moved by a fraction of a bin changes by less than
 // 100 dB under its centre.
 constexpr int kLobeBins = 32;
-// Below this bin a partial's mirror image about 0 Hz reaches its lobe by more than 120 dB under
-// its centre.
+// From this bin up, a partial's mirror image about 0 Hz leaves less than 120 dB of its energy
+// astray when it moves the wrong way.
 constexpr int kMirrorBins = 64;
 // How far the bins on either side of a peak may stray from a lone partial's lobe, relative to
 // the peak (summed over the two, real and imaginary parts), before the lobe is left as it was
@@ -301,7 +301,12 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
         Channel& ch = channels_[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& analysed = transforms_->analysed[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& resynthesised = transforms_->resynthesised[static_cast<std::size_t>(c)];
-        double energy = Dot(ch.input.data(), ch.input.data(), n);
+        // Alone, a channel only needs to know whether it is silent, which the first sound
+        // tells at once.
+        double energy = used > 1 ? Dot(ch.input.data(), ch.input.data(), n)
+                                 : std::all_of(ch.input.begin(), ch.input.begin() + n, [](float v) { return v == 0.0f; })
+                                       ? 0.0
+                                       : 1.0;
         double shared = 0;
         if (c == 0) {
             firstEnergy = energy;
@@ -335,7 +340,7 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
             transforms_->turns[static_cast<std::size_t>(c)] = transforms_->turns[0];
         } else {
             ShiftFrame(c, ratio);
-            if (c == 0) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
+            if (c == 0 && used > 1) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
         }
         // Overlap-add: the finished hop moves out, the new frame is added under the window.
         std::copy(ch.output.begin() + hop_, ch.output.begin() + n, ch.output.begin());
@@ -559,14 +564,15 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
 }
 
 void PitchShifterProcessor::HandOn(int channel) {
-    const int bins = size_ / 2 + 1;
-    const kiss_fft_cpx* spectrum = transforms_->spectrum.data();
-    kiss_fft_cpx* shifted = transforms_->shifted.data();
-    std::copy(spectrum, spectrum + bins, transforms_->analysed[static_cast<std::size_t>(channel)].data());
-    std::copy(shifted, shifted + bins, transforms_->resynthesised[static_cast<std::size_t>(channel)].data());
-    transforms_->followed[static_cast<std::size_t>(channel)].swap(transforms_->nextFollowed);
-    transforms_->turns[static_cast<std::size_t>(channel)].swap(transforms_->nextTurns);
-    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(SizeIndex(size_))].cfg, shifted, frame_.data());
+    // The scratch spectra become the channel's last ones, and the last ones scratch for the
+    // next frame, which writes them afresh.
+    const std::size_t c = static_cast<std::size_t>(channel);
+    transforms_->analysed[c].swap(transforms_->spectrum);
+    transforms_->resynthesised[c].swap(transforms_->shifted);
+    transforms_->followed[c].swap(transforms_->nextFollowed);
+    transforms_->turns[c].swap(transforms_->nextTurns);
+    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(SizeIndex(size_))].cfg, transforms_->resynthesised[c].data(),
+               frame_.data());
 }
 
 void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, int frames, int channels) {
