@@ -3,6 +3,7 @@
 #include <kiss_fftr.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -154,6 +155,9 @@ constexpr int kMirrorBins = 64;
 // the peak (summed over the two, real and imaginary parts), before the lobe is left as it was
 // moved; the redrawing fades in below.
 constexpr float kLobeMisfit = 0.2f;
+// Below this misfit the lobe counts as a lone partial's in full (its neighbours' lobes, a few
+// bins away, reach its bins a little).
+constexpr float kLoneMisfit = 0.05f;
 
 // The Hann window's transform at x bins off a partial at `offset` bins off bin 0, times (-1)^j
 // for bin j, relative to its height at its centre. The transform of a windowed partial
@@ -167,6 +171,29 @@ float CentredLobe(int j, float offset, float sine) {
     const float across = x * x - 1.0f;
     if (std::fabs(across) < 2e-4f) return 0.5f * sign;
     return sine / (kPi * x * across);
+}
+
+// CentredLobe at j = -kLobeBins .. kLobeBins, into out[j + kLobeBins]. Away from the partial
+// the shape's 1 / (x (x^2 - 1)) is -1/x + 1/(2 (x - 1)) + 1/(2 (x + 1)), so one reciprocal per
+// bin serves three bins; the few bins next to the partial, where those terms cancel, are
+// taken one by one.
+using LobeTable = std::array<float, 2 * kLobeBins + 1>;
+void FillLobe(LobeTable& out, float offset, float sine) {
+    std::array<float, 2 * kLobeBins + 3> reciprocal;
+    for (int t = -kLobeBins - 1; t <= kLobeBins + 1; ++t) {
+        const float x = static_cast<float>(t) - offset;
+        reciprocal[static_cast<std::size_t>(t + kLobeBins + 1)] = std::fabs(x) > 0.5f ? 1.0f / x : 0.0f;
+    }
+    const float scale = sine / kPi;
+    for (int i = 0; i <= 2 * kLobeBins; ++i) {
+        out[static_cast<std::size_t>(i)] =
+            scale * (0.5f * (reciprocal[static_cast<std::size_t>(i)] + reciprocal[static_cast<std::size_t>(i + 2)]) -
+                     reciprocal[static_cast<std::size_t>(i + 1)]);
+    }
+    const int near = static_cast<int>(std::floor(offset));
+    for (int j = std::max(near - 2, -kLobeBins); j <= std::min(near + 3, kLobeBins); ++j) {
+        out[static_cast<std::size_t>(j + kLobeBins)] = CentredLobe(j, offset, sine);
+    }
 }
 
 }  // namespace
@@ -199,6 +226,20 @@ struct PitchShifterProcessor::Transforms {
     std::vector<std::vector<kiss_fft_cpx>> turns;
     std::vector<float> nextFollowed;
     std::vector<kiss_fft_cpx> nextTurns;
+    // Per peak, how its region moved, and for a lone partial's, its lobe as measured.
+    struct Region {
+        int lo = 0, hi = -1;  // its bins
+        int move = 0;         // by how many bins
+        kiss_fft_cpx rotation{1, 0};
+        bool moved = true;  // false where the move would leave the spectrum
+        bool lone = false;
+        float at = 0;      // the partial's place off the peak's bin
+        float rest = 0;    // the part of a bin its shifted frequency lies off the move
+        float from = 0;    // sin(pi at)
+        float to = 0;      // sin(pi (at + rest))
+        kiss_fft_cpx own{0, 0};  // its value at the peak, without the window's lobe there
+    };
+    std::vector<Region> regions;
 };
 
 std::span<const ParamField<PitchShifterSettings>> PitchShifterSettings::Fields() {
@@ -244,6 +285,7 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     shifted_.assign(n, 0.0f);
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
+    transforms_->regions.assign(bins, Transforms::Region{});
     deviations_.assign(bins, 0.0f);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
     unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
@@ -504,17 +546,17 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
             // Moved by whole bins the lobe lies a fraction of a bin (`rest`) off the frequency
             // its phase now advances at: each frame's partial runs at a slightly wrong
             // frequency about its centre, and the frames overlap-add to a tone wobbling at the
-            // hop rate. Under a Hann window a partial's lobe has a known shape, so the lobe at
-            // the peak is redrawn at its exact place: the difference of the two shapes, scaled
-            // by the peak's moved value, is added over the lobe's bins within the region. That
-            // shape is a lone partial's: where the peak's neighbours say otherwise (partials
-            // too close to resolve, a lobe leaning on the next one) the redrawing fades out,
-            // as it would move what is not there.
+            // hop rate. Under a Hann window a partial's lobe has a known shape, so a lone
+            // partial's lobe is redrawn at its exact place once every region has moved
+            // (RedrawLobes). That shape is a lone partial's: where the peak's neighbours say
+            // otherwise (partials too close to resolve) the redrawing fades out, as it would
+            // move what is not there.
+            Transforms::Region& region = transforms_->regions[static_cast<std::size_t>(p)];
+            region = Transforms::Region{lo, hi, move, rotation};
             const float rest = (ratio - 1.0f) * frequency - static_cast<float>(move);
             if (hannWindow_ && rest != 0.0f) {
                 const float at = deviation * binsPerTurn;  // the partial's place off the peak's bin
                 const float from = std::sin(kPi * at);
-                const float to = std::sin(kPi * (at + rest));
                 const float centre = CentredLobe(0, at, from);
                 // (A peak more than a bin off its partial is no lone partial's.)
                 float misfit = std::fabs(centre) > 0.1f ? 0.0f : kLobeMisfit;
@@ -525,41 +567,91 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
                     const float qi = (v.i * x.r - v.r * x.i) / peakPower;
                     misfit += std::fabs(qr - CentredLobe(j, at, from) / centre) + std::fabs(qi);
                 }
-                const float trust = 1.0f - misfit / kLobeMisfit;
+                const float trust = std::min(1.0f, (kLobeMisfit - misfit) / (kLobeMisfit - kLoneMisfit));
                 if (trust > 0.0f) {
-                    // A low partial's lobe leans on its mirror image about 0 Hz, which a move
-                    // takes the wrong way (up when the partial goes up): near 0 Hz both are
-                    // redrawn, the image with the conjugate turn, and the partial's own value
-                    // at the peak is told apart from its image's there.
-                    const bool mirror = peak < kMirrorBins;
-                    const float mirrorFrom = -static_cast<float>(2 * peak) - at;
-                    const float mirrorTo = -static_cast<float>(2 * (peak + move)) - (at + rest);
-                    const float image = mirror ? CentredLobe(0, mirrorFrom, -from) : 0.0f;
+                    // Near 0 Hz the partial's value at the peak is told apart from its mirror
+                    // image's there.
+                    const float image = peak < kMirrorBins ? CentredLobe(0, -static_cast<float>(2 * peak) - at, -from) : 0.0f;
                     const float scale = trust / (centre * centre - image * image);
-                    const kiss_fft_cpx own{scale * (x.r * (centre - image)), scale * (x.i * (centre + image))};
-                    const kiss_fft_cpx moved{own.r * c - own.i * s, own.r * s + own.i * c};
-                    const kiss_fft_cpx mirrored{own.r * c + own.i * s, own.r * s - own.i * c};
-                    // The lowest region also reaches the bins a move up leaves empty.
-                    const int first = std::max({lo == 0 ? -move : lo, -move, peak - kLobeBins});
-                    const int last = std::min({hi, bins - 1 - move, peak + kLobeBins});
-                    for (int k = first; k <= last; ++k) {
-                        const int j = k - peak;
-                        const bool there = k >= 0;  // the bin the region moved here, if any
-                        const float d = CentredLobe(j, at + rest, to) - (there ? CentredLobe(j, at, from) : 0.0f);
-                        kiss_fft_cpx& y = shifted[k + move];
-                        y.r += d * moved.r;
-                        y.i += d * moved.i;
-                        if (mirror) {
-                            const float now = CentredLobe(j, mirrorTo, -to);
-                            const float was = there ? CentredLobe(j, mirrorFrom, -from) : 0.0f;
-                            y.r += now * moved.r - was * mirrored.r;
-                            y.i += -now * moved.i - was * mirrored.i;
-                        }
-                    }
+                    region.lone = true;
+                    region.at = at;
+                    region.rest = rest;
+                    region.from = from;
+                    region.to = std::sin(kPi * (at + rest));
+                    region.own = {scale * (x.r * (centre - image)), scale * (x.i * (centre + image))};
                 }
             }
+        } else {
+            transforms_->regions[static_cast<std::size_t>(p)] = Transforms::Region{lo, hi, 0, {0, 0}, false};
         }
         lo = hi + 1;
+    }
+    RedrawLobes(peakCount);
+}
+
+void PitchShifterProcessor::RedrawLobes(int peakCount) {
+    const int bins = size_ / 2 + 1;
+    kiss_fft_cpx* shifted = transforms_->shifted.data();
+    const std::vector<Transforms::Region>& regions = transforms_->regions;
+    for (int p = 0; p < peakCount; ++p) {
+        const Transforms::Region& lone = regions[static_cast<std::size_t>(p)];
+        if (!lone.lone) continue;
+        const int peak = peaks_[p];
+        // A low partial's lobe leans on its mirror image about 0 Hz, which a move takes the
+        // wrong way (up when the partial goes up): near 0 Hz both are redrawn, the image
+        // with the conjugate turn.
+        const bool mirror = peak < kMirrorBins;
+        const float at = lone.at;
+        const float moved = at + lone.rest;
+        const float mirrorFrom = -static_cast<float>(2 * peak) - at;
+        const float mirrorTo = -static_cast<float>(2 * (peak + lone.move)) - moved;
+        const kiss_fft_cpx own = lone.own;
+        const kiss_fft_cpx wanted = Multiply(own, lone.rotation);
+        // The lobe as measured and as wanted, and their mirror images (the image's conjugate
+        // turn taken apart below), by bin off the peak.
+        LobeTable was, now, wasImage, nowImage;
+        FillLobe(was, at, lone.from);
+        FillLobe(now, moved, lone.to);
+        if (mirror) {
+            FillLobe(wasImage, mirrorFrom, -lone.from);
+            FillLobe(nowImage, mirrorTo, -lone.to);
+        } else {
+            wasImage.fill(0.0f);
+            nowImage.fill(0.0f);
+        }
+        // The lobe's bins as measured went with whichever regions held them (its own and its
+        // neighbours'), each by that region's move and turn: they are taken out there, and
+        // the lobe is drawn whole at its exact place, with its own region's move and turn.
+        // Below bin 0 it only reaches bins a move up leaves empty.
+        const int first = std::max(peak - kLobeBins, -lone.move);
+        const int last = std::min(peak + kLobeBins, bins - 1 - std::max(lone.move, 0));
+        for (int k = first; k <= last; ++k) {
+            const std::size_t j = static_cast<std::size_t>(k - peak + kLobeBins);
+            const float main = now[j];
+            const float image = nowImage[j];
+            kiss_fft_cpx& y = shifted[k + lone.move];
+            y.r += (main + image) * wanted.r;
+            y.i += (main - image) * wanted.i;
+        }
+        // What the regions moved, region by region from the one holding the first bin.
+        int q = p;
+        const int from = std::max(peak - kLobeBins, 0);
+        const int to = std::min(peak + kLobeBins, bins - 1);
+        while (q > 0 && regions[static_cast<std::size_t>(q)].lo > from) --q;
+        for (; q < peakCount && regions[static_cast<std::size_t>(q)].lo <= to; ++q) {
+            const Transforms::Region& holder = regions[static_cast<std::size_t>(q)];
+            if (!holder.moved) continue;
+            const int start = std::max({from, holder.lo, -holder.move});
+            const int end = std::min({to, holder.hi, bins - 1 - holder.move});
+            const kiss_fft_cpx turn = holder.rotation;
+            for (int k = start; k <= end; ++k) {
+                const std::size_t j = static_cast<std::size_t>(k - peak + kLobeBins);
+                const kiss_fft_cpx m = Multiply({(was[j] + wasImage[j]) * own.r, (was[j] - wasImage[j]) * own.i}, turn);
+                kiss_fft_cpx& y = shifted[k + holder.move];
+                y.r -= m.r;
+                y.i -= m.i;
+            }
+        }
     }
 }
 

@@ -78,6 +78,9 @@ private:
     void ShiftFrame(int channel, float ratio);
     int FindPeaks(int channel);
     void MoveRegions(int channel, int peakCount, float ratio);
+    //   RedrawLobes  each lone partial's lobe taken out where the regions moved it and drawn
+    //                whole at the exact place of its shifted frequency
+    void RedrawLobes(int peakCount);
     void HandOn(int channel);
 
     double sampleRate_ = 44100;

@@ -192,32 +192,37 @@ TEST(PitchShifter, LoneTonesLandingBetweenBinsStayPure) {
     // runs a little off its frequency about the frame's centre, and the frames add up to a tone
     // wobbling at the hop rate, heard as a faint buzz around a pure tone.
     struct Case {
-        double hz;
+        std::vector<double> roots;
         int harmonics;
         double semitones;
         int fftSize;
         int overlap;
         double limitDb;
     };
-    // Twelve harmonics 20 bins apart leave each lobe less room, the lowest tones lean on their
-    // mirror images about 0 Hz.
-    for (const Case& c : {Case{440, 1, -5, 4096, 4, -105}, Case{440, 1, 2, 4096, 4, -105},
-                          Case{220, 1, -5, 4096, 4, -105}, Case{330, 1, -3, 2048, 8, -98},
-                          Case{110, 1, -5, 4096, 4, -92}, Case{110, 1, 2, 4096, 4, -95},
-                          Case{220, 12, -5, 4096, 4, -74}, Case{220, 12, 2, 4096, 4, -74}}) {
+    // The lowest tones lean on their mirror images about 0 Hz; twelve harmonics 20 bins apart,
+    // and a triad of pure tones 4 to 5 bins apart, reach into each other's bins.
+    for (const Case& c : {Case{{440}, 1, -5, 4096, 4, -110}, Case{{440}, 1, 2, 4096, 4, -110},
+                          Case{{220}, 1, -5, 4096, 4, -110}, Case{{330}, 1, -3, 2048, 8, -100},
+                          Case{{110}, 1, -5, 4096, 4, -100}, Case{{110}, 1, 2, 4096, 4, -100},
+                          Case{{220}, 12, -5, 4096, 4, -98}, Case{{220}, 12, 2, 4096, 4, -98},
+                          Case{{196, 246.9, 293.7}, 1, -5, 4096, 4, -68}}) {
         const double ratio = std::pow(2.0, c.semitones / 12.0);
         std::vector<float> in(3 * 44100, 0.0f);
         std::vector<double> targets;
-        for (int h = 1; h <= c.harmonics; ++h) {
-            targets.push_back(c.hz * h * ratio);
-            for (std::size_t i = 0; i < in.size(); ++i) {
-                in[i] += static_cast<float>(0.3 / h * std::sin(2 * std::numbers::pi * c.hz * h * static_cast<double>(i) / kRate + h));
+        for (double root : c.roots) {
+            for (int h = 1; h <= c.harmonics; ++h) {
+                targets.push_back(root * h * ratio);
+                const double amplitude = 0.3 / static_cast<double>(c.roots.size()) / h;
+                for (std::size_t i = 0; i < in.size(); ++i) {
+                    in[i] += static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * root * h * static_cast<double>(i) / kRate + h));
+                }
             }
         }
         const std::vector<float> out = Shift(in, static_cast<float>(ratio), c.fftSize, c.overlap);
         const double residue = ResidueOffTargets(out, 44100, targets);
-        EXPECT_LT(residue, c.limitDb) << c.hz << " Hz, " << c.harmonics << " harmonics, " << c.semitones
-                                      << " semitones, fft " << c.fftSize << "/" << c.overlap;
+        EXPECT_LT(residue, c.limitDb) << c.roots.size() << " tones from " << c.roots[0] << " Hz, " << c.harmonics
+                                      << " harmonics, " << c.semitones << " semitones, fft " << c.fftSize << "/"
+                                      << c.overlap;
     }
     // The unshifted tone, which the shifter leaves untouched, for the measure's own floor.
     EXPECT_LT(ResidueOffTargets(Sine(440, 3 * 44100), 44100, {440.0}), -120.0);
