@@ -226,20 +226,24 @@ struct PitchShifterProcessor::Transforms {
     std::vector<std::vector<kiss_fft_cpx>> turns;
     std::vector<float> nextFollowed;
     std::vector<kiss_fft_cpx> nextTurns;
-    // Per peak, how its region moved, and for a lone partial's, its lobe as measured.
+    // Per peak, how its region moved.
     struct Region {
         int lo = 0, hi = -1;  // its bins
         int move = 0;         // by how many bins
         kiss_fft_cpx rotation{1, 0};
         bool moved = true;  // false where the move would leave the spectrum
-        bool lone = false;
-        float at = 0;      // the partial's place off the peak's bin
-        float rest = 0;    // the part of a bin its shifted frequency lies off the move
-        float from = 0;    // sin(pi at)
-        float to = 0;      // sin(pi (at + rest))
-        kiss_fft_cpx own{0, 0};  // its value at the peak, without the window's lobe there
     };
     std::vector<Region> regions;
+    // The lone partials' lobes as measured, as many as there are.
+    struct Lone {
+        int region = 0;  // the peak's
+        float at = 0;    // the partial's place off the peak's bin
+        float rest = 0;  // the part of a bin its shifted frequency lies off the move
+        float from = 0;  // sin(pi at)
+        float to = 0;    // sin(pi (at + rest))
+        kiss_fft_cpx own{0, 0};  // its value at the peak, without the window's lobe there
+    };
+    std::vector<Lone> lones;
 };
 
 std::span<const ParamField<PitchShifterSettings>> PitchShifterSettings::Fields() {
@@ -286,6 +290,7 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
     transforms_->regions.assign(bins, Transforms::Region{});
+    transforms_->lones.assign(bins, Transforms::Lone{});
     deviations_.assign(bins, 0.0f);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
     unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
@@ -378,8 +383,9 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
             }
             // The first channel's partials and turns: a gain, negative too, scales the analysed
             // and the shifted spectra alike and leaves the turn from one to the other as it is.
-            transforms_->followed[static_cast<std::size_t>(c)] = transforms_->followed[0];
-            transforms_->turns[static_cast<std::size_t>(c)] = transforms_->turns[0];
+            // (Only the bins of the analysis in use: a new size starts afresh.)
+            std::copy_n(transforms_->followed[0].begin(), bins, transforms_->followed[static_cast<std::size_t>(c)].begin());
+            std::copy_n(transforms_->turns[0].begin(), bins, transforms_->turns[static_cast<std::size_t>(c)].begin());
         } else {
             ShiftFrame(c, ratio);
             if (c == 0 && used > 1) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
@@ -482,6 +488,7 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
     const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
     int lo = 0;
+    int loneCount = 0;
     for (int p = 0; p < peakCount; ++p) {
         const int peak = peaks_[p];
         // The peak's region runs to the quietest bin before the next peak.
@@ -551,34 +558,32 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
             // (RedrawLobes). That shape is a lone partial's: where the peak's neighbours say
             // otherwise (partials too close to resolve) the redrawing fades out, as it would
             // move what is not there.
-            Transforms::Region& region = transforms_->regions[static_cast<std::size_t>(p)];
-            region = Transforms::Region{lo, hi, move, rotation};
+            transforms_->regions[static_cast<std::size_t>(p)] = Transforms::Region{lo, hi, move, rotation, true};
             const float rest = (ratio - 1.0f) * frequency - static_cast<float>(move);
-            if (hannWindow_ && rest != 0.0f) {
-                const float at = deviation * binsPerTurn;  // the partial's place off the peak's bin
+            // The neighbours' values over the peak's: a lone partial's are real (the part off
+            // the real line is told first, without a division, and tells most peaks of noise),
+            // and follow its lobe. A peak more than a bin off its partial is no lone partial's.
+            const float peakPower = power_[peak];
+            const kiss_fft_cpx below = spectrum[peak - 1];
+            const kiss_fft_cpx above = spectrum[peak + 1];
+            const float offLine = std::fabs(below.i * x.r - below.r * x.i) + std::fabs(above.i * x.r - above.r * x.i);
+            const float at = deviation * binsPerTurn;  // the partial's place off the peak's bin
+            if (hannWindow_ && rest != 0.0f && offLine < kLobeMisfit * peakPower && std::fabs(at) < 1.0f) {
                 const float from = std::sin(kPi * at);
                 const float centre = CentredLobe(0, at, from);
-                // (A peak more than a bin off its partial is no lone partial's.)
-                float misfit = std::fabs(centre) > 0.1f ? 0.0f : kLobeMisfit;
-                const float peakPower = power_[peak];
-                for (int j = -1; j <= 1 && misfit < kLobeMisfit; j += 2) {
-                    const kiss_fft_cpx v = spectrum[peak + j];
-                    const float qr = (v.r * x.r + v.i * x.i) / peakPower;
-                    const float qi = (v.i * x.r - v.r * x.i) / peakPower;
-                    misfit += std::fabs(qr - CentredLobe(j, at, from) / centre) + std::fabs(qi);
-                }
+                const float misfit =
+                    (offLine + std::fabs(below.r * x.r + below.i * x.i - peakPower * CentredLobe(-1, at, from) / centre) +
+                     std::fabs(above.r * x.r + above.i * x.i - peakPower * CentredLobe(1, at, from) / centre)) /
+                    peakPower;
                 const float trust = std::min(1.0f, (kLobeMisfit - misfit) / (kLobeMisfit - kLoneMisfit));
                 if (trust > 0.0f) {
                     // Near 0 Hz the partial's value at the peak is told apart from its mirror
                     // image's there.
                     const float image = peak < kMirrorBins ? CentredLobe(0, -static_cast<float>(2 * peak) - at, -from) : 0.0f;
                     const float scale = trust / (centre * centre - image * image);
-                    region.lone = true;
-                    region.at = at;
-                    region.rest = rest;
-                    region.from = from;
-                    region.to = std::sin(kPi * (at + rest));
-                    region.own = {scale * (x.r * (centre - image)), scale * (x.i * (centre + image))};
+                    transforms_->lones[static_cast<std::size_t>(loneCount++)] = Transforms::Lone{
+                        p, at, rest, from, std::sin(kPi * (at + rest)),
+                        {scale * (x.r * (centre - image)), scale * (x.i * (centre + image))}};
                 }
             }
         } else {
@@ -586,16 +591,17 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
         }
         lo = hi + 1;
     }
-    RedrawLobes(peakCount);
+    RedrawLobes(peakCount, loneCount);
 }
 
-void PitchShifterProcessor::RedrawLobes(int peakCount) {
+void PitchShifterProcessor::RedrawLobes(int peakCount, int loneCount) {
     const int bins = size_ / 2 + 1;
     kiss_fft_cpx* shifted = transforms_->shifted.data();
     const std::vector<Transforms::Region>& regions = transforms_->regions;
-    for (int p = 0; p < peakCount; ++p) {
-        const Transforms::Region& lone = regions[static_cast<std::size_t>(p)];
-        if (!lone.lone) continue;
+    for (int l = 0; l < loneCount; ++l) {
+        const Transforms::Lone& lone = transforms_->lones[static_cast<std::size_t>(l)];
+        const int p = lone.region;
+        const Transforms::Region& home = regions[static_cast<std::size_t>(p)];
         const int peak = peaks_[p];
         // A low partial's lobe leans on its mirror image about 0 Hz, which a move takes the
         // wrong way (up when the partial goes up): near 0 Hz both are redrawn, the image
@@ -604,9 +610,9 @@ void PitchShifterProcessor::RedrawLobes(int peakCount) {
         const float at = lone.at;
         const float moved = at + lone.rest;
         const float mirrorFrom = -static_cast<float>(2 * peak) - at;
-        const float mirrorTo = -static_cast<float>(2 * (peak + lone.move)) - moved;
+        const float mirrorTo = -static_cast<float>(2 * (peak + home.move)) - moved;
         const kiss_fft_cpx own = lone.own;
-        const kiss_fft_cpx wanted = Multiply(own, lone.rotation);
+        const kiss_fft_cpx wanted = Multiply(own, home.rotation);
         // The lobe as measured and as wanted, and their mirror images (the image's conjugate
         // turn taken apart below), by bin off the peak.
         LobeTable was, now, wasImage, nowImage;
@@ -623,13 +629,13 @@ void PitchShifterProcessor::RedrawLobes(int peakCount) {
         // neighbours'), each by that region's move and turn: they are taken out there, and
         // the lobe is drawn whole at its exact place, with its own region's move and turn.
         // Below bin 0 it only reaches bins a move up leaves empty.
-        const int first = std::max(peak - kLobeBins, -lone.move);
-        const int last = std::min(peak + kLobeBins, bins - 1 - std::max(lone.move, 0));
+        const int first = std::max(peak - kLobeBins, -home.move);
+        const int last = std::min(peak + kLobeBins, bins - 1 - std::max(home.move, 0));
         for (int k = first; k <= last; ++k) {
             const std::size_t j = static_cast<std::size_t>(k - peak + kLobeBins);
             const float main = now[j];
             const float image = nowImage[j];
-            kiss_fft_cpx& y = shifted[k + lone.move];
+            kiss_fft_cpx& y = shifted[k + home.move];
             y.r += (main + image) * wanted.r;
             y.i += (main - image) * wanted.i;
         }

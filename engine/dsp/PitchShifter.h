@@ -80,7 +80,7 @@ private:
     void MoveRegions(int channel, int peakCount, float ratio);
     //   RedrawLobes  each lone partial's lobe taken out where the regions moved it and drawn
     //                whole at the exact place of its shifted frequency
-    void RedrawLobes(int peakCount);
+    void RedrawLobes(int peakCount, int loneCount);
     void HandOn(int channel);
 
     double sampleRate_ = 44100;
