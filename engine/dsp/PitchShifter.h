@@ -72,14 +72,14 @@ private:
     //                and its measured phase advance off its bin's (deviations_); returns how
     //                many
     //   MoveRegions  each peak's region of bins, to the quietest bin before the next peak,
-    //                moved to its shifted place and turned to carry the partial's phase on
+    //                moved to its shifted place and turned to carry the partial's phase on;
+    //                then (RedrawLobes) each lone partial's lobe taken out where the regions
+    //                moved it and drawn whole at the exact place of its shifted frequency
     //   HandOn       this frame's spectra, followed frequencies and turns kept for the next
     //                frame; the shifted spectrum back into samples
     void ShiftFrame(int channel, float ratio);
     int FindPeaks(int channel);
     void MoveRegions(int channel, int peakCount, float ratio);
-    //   RedrawLobes  each lone partial's lobe taken out where the regions moved it and drawn
-    //                whole at the exact place of its shifted frequency
     void RedrawLobes(int peakCount, int loneCount);
     void HandOn(int channel);
 
