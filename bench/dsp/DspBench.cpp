@@ -5,7 +5,6 @@
 // time takes (the six FX channels and the autotune together aim under 3 %).
 
 #include <benchmark/benchmark.h>
-#include <kiss_fftr.h>
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -546,67 +545,3 @@ void BM_PatternBesideSox(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_PatternBesideSox)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The pitch shifter's cleanliness, up 2 and down 5 semitones: the share of the output's energy
-// that lies away from where the input's partials should land (more than 0.6 %, or 3 Hz, off
-// every target), in dB ("outside_dB": lower is cleaner), measured on one second of the steady
-// part. Inputs: a tone of twelve harmonics at 220 Hz, and a G major chord of three such tones.
-// "realtime" is the real-time factor of the same mono shift.
-void BM_PitchShifterQuality(benchmark::State& state, double semitones, bool chord) {
-    const float ratio = static_cast<float>(std::pow(2.0, semitones / 12.0));
-    const std::vector<double> roots = chord ? std::vector<double>{196.0, 246.9, 293.7} : std::vector<double>{220.0};
-    const int frames = 3 * static_cast<int>(kRate);
-    std::vector<float> input(static_cast<std::size_t>(frames), 0.0f);
-    std::vector<double> targets;
-    for (double root : roots) {
-        for (int h = 1; h <= 12 && root * h < 15000; ++h) {
-            targets.push_back(root * h * ratio);
-            const double amplitude = 0.3 / static_cast<double>(roots.size()) / h;
-            for (int i = 0; i < frames; ++i) {
-                input[static_cast<std::size_t>(i)] +=
-                    static_cast<float>(amplitude * std::sin(2 * 3.14159265358979 * root * h * i / kRate + h));
-            }
-        }
-    }
-    std::vector<float> output;
-    double cpu = 0;
-    for (auto _ : state) {
-        PitchShifter shifter;
-        shifter.SetParam("autoPitch", ratio);
-        shifter.Prepare(kRate, kBlock, 1);
-        output = input;
-        const double t0 = sox::ThreadCpuSeconds();
-        for (int start = 0; start < frames; start += kBlock) {
-            shifter.Process(output.data() + start, std::min(kBlock, frames - start), 1);
-        }
-        cpu += sox::ThreadCpuSeconds() - t0;
-        benchmark::DoNotOptimize(output.data());
-    }
-    // A Hann-windowed transform of 65536 samples (0.67 Hz a bin) from the second second on.
-    constexpr int n = 65536;
-    kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
-    std::vector<float> frame(n);
-    std::vector<kiss_fft_cpx> spectrum(n / 2 + 1);
-    for (int i = 0; i < n; ++i) {
-        frame[static_cast<std::size_t>(i)] =
-            output[static_cast<std::size_t>(44100 + i)] * static_cast<float>(0.5 - 0.5 * std::cos(2 * 3.14159265358979 * i / n));
-    }
-    kiss_fftr(cfg, frame.data(), spectrum.data());
-    kiss_fftr_free(cfg);
-    double total = 0, outside = 0;
-    for (int k = 1; k <= n / 2; ++k) {
-        const double f = k * kRate / n;
-        const double p = static_cast<double>(spectrum[static_cast<std::size_t>(k)].r) * spectrum[static_cast<std::size_t>(k)].r +
-                         static_cast<double>(spectrum[static_cast<std::size_t>(k)].i) * spectrum[static_cast<std::size_t>(k)].i;
-        total += p;
-        bool near = false;
-        for (double t : targets) near = near || std::fabs(f - t) <= std::max(3.0, 0.006 * t);
-        if (!near) outside += p;
-    }
-    state.counters["outside_dB"] = 10.0 * std::log10(outside / total);
-    state.counters["realtime"] = static_cast<double>(state.iterations()) * frames / kRate / cpu;
-}
-BENCHMARK_CAPTURE(BM_PitchShifterQuality, Up2Tone, 2.0, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PitchShifterQuality, Up2Chord, 2.0, true)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PitchShifterQuality, Down5Tone, -5.0, false)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PitchShifterQuality, Down5Chord, -5.0, true)->Unit(benchmark::kMillisecond)->Iterations(3);

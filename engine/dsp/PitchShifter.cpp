@@ -3,6 +3,7 @@
 #include <kiss_fftr.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -143,6 +144,58 @@ kiss_fft_cpx StartingTurn(kiss_fft_cpx last, double advance, kiss_fft_cpx peak, 
     return Multiply(Multiply(lastUnit, UnitOfTurns(advance)), peakBack);
 }
 
+// How far either side of a peak (in bins) its lobe is redrawn at its shifted frequency's exact
+// place: beyond, the Hann window's lobe moved by a fraction of a bin changes by less than
+// 100 dB under its centre.
+constexpr int kLobeBins = 32;
+// From this bin up, a partial's mirror image about 0 Hz leaves less than 120 dB of its energy
+// astray when it moves the wrong way.
+constexpr int kMirrorBins = 64;
+// How far the bins on either side of a peak may stray from a lone partial's lobe, relative to
+// the peak (summed over the two, real and imaginary parts), before the lobe is left as it was
+// moved; the redrawing fades in below.
+constexpr float kLobeMisfit = 0.2f;
+// Below this misfit the lobe counts as a lone partial's in full (its neighbours' lobes, a few
+// bins away, reach its bins a little).
+constexpr float kLoneMisfit = 0.05f;
+
+// The Hann window's transform at x bins off a partial at `offset` bins off bin 0, times (-1)^j
+// for bin j, relative to its height at its centre. The transform of a windowed partial
+// alternates in sign from bin to bin around the frame's centre: times (-1)^j that is gone, and
+// what is left is sin(pi offset) / (pi x (x^2 - 1)) with x = j - offset, whose sine is one per
+// partial. The limits at x = 0 and x = +-1 are 1 and 1/2 (times the sign).
+float CentredLobe(int j, float offset, float sine) {
+    const float x = static_cast<float>(j) - offset;
+    const float sign = (j & 1) != 0 ? -1.0f : 1.0f;
+    if (std::fabs(x) < 1e-4f) return sign;
+    const float across = x * x - 1.0f;
+    if (std::fabs(across) < 2e-4f) return 0.5f * sign;
+    return sine / (kPi * x * across);
+}
+
+// CentredLobe at j = -kLobeBins .. kLobeBins, into out[j + kLobeBins]. Away from the partial
+// the shape's 1 / (x (x^2 - 1)) is -1/x + 1/(2 (x - 1)) + 1/(2 (x + 1)), so one reciprocal per
+// bin serves three bins; the few bins next to the partial, where those terms cancel, are
+// taken one by one.
+using LobeTable = std::array<float, 2 * kLobeBins + 1>;
+void FillLobe(LobeTable& out, float offset, float sine) {
+    std::array<float, 2 * kLobeBins + 3> reciprocal;
+    for (int t = -kLobeBins - 1; t <= kLobeBins + 1; ++t) {
+        const float x = static_cast<float>(t) - offset;
+        reciprocal[static_cast<std::size_t>(t + kLobeBins + 1)] = std::fabs(x) > 0.5f ? 1.0f / x : 0.0f;
+    }
+    const float scale = sine / kPi;
+    for (int i = 0; i <= 2 * kLobeBins; ++i) {
+        out[static_cast<std::size_t>(i)] =
+            scale * (0.5f * (reciprocal[static_cast<std::size_t>(i)] + reciprocal[static_cast<std::size_t>(i + 2)]) -
+                     reciprocal[static_cast<std::size_t>(i + 1)]);
+    }
+    const int near = static_cast<int>(std::floor(offset));
+    for (int j = std::max(near - 2, -kLobeBins); j <= std::min(near + 3, kLobeBins); ++j) {
+        out[static_cast<std::size_t>(j + kLobeBins)] = CentredLobe(j, offset, sine);
+    }
+}
+
 }  // namespace
 
 struct PitchShifterProcessor::Transforms {
@@ -173,6 +226,24 @@ struct PitchShifterProcessor::Transforms {
     std::vector<std::vector<kiss_fft_cpx>> turns;
     std::vector<float> nextFollowed;
     std::vector<kiss_fft_cpx> nextTurns;
+    // Per peak, how its region moved.
+    struct Region {
+        int lo = 0, hi = -1;  // its bins
+        int move = 0;         // by how many bins
+        kiss_fft_cpx rotation{1, 0};
+        bool moved = true;  // false where the move would leave the spectrum
+    };
+    std::vector<Region> regions;
+    // The lone partials' lobes as measured, as many as there are.
+    struct Lone {
+        int region = 0;  // the peak's
+        float at = 0;    // the partial's place off the peak's bin
+        float rest = 0;  // the part of a bin its shifted frequency lies off the move
+        float from = 0;  // sin(pi at)
+        float to = 0;    // sin(pi (at + rest))
+        kiss_fft_cpx own{0, 0};  // its value at the peak, without the window's lobe there
+    };
+    std::vector<Lone> lones;
 };
 
 std::span<const ParamField<PitchShifterSettings>> PitchShifterSettings::Fields() {
@@ -218,6 +289,8 @@ void PitchShifterProcessor::Prepare(double sampleRate, int, int channels) {
     shifted_.assign(n, 0.0f);
     power_.assign(bins, 0.0f);
     peaks_.assign(bins, 0);
+    transforms_->regions.assign(bins, Transforms::Region{});
+    transforms_->lones.assign(bins, Transforms::Lone{});
     deviations_.assign(bins, 0.0f);
     mix_.SetLength(SecondsToSamples(kFadeSeconds, sampleRate));
     unityHoldSamples_ = SecondsToSamples(kUnityHoldSeconds, sampleRate);
@@ -229,6 +302,7 @@ void PitchShifterProcessor::Configure(int size, int overlap) {
     size_ = size;
     overlap_ = overlap;
     hop_ = std::max(1, size / overlap);
+    hannWindow_ = overlap > 2;
     // Hann analysis and synthesis windows overlap-add to a constant from three frames per
     // window up; at two the square root of Hann does, and a single frame needs no window.
     for (int i = 0; i < size; ++i) {
@@ -274,7 +348,12 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
         Channel& ch = channels_[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& analysed = transforms_->analysed[static_cast<std::size_t>(c)];
         std::vector<kiss_fft_cpx>& resynthesised = transforms_->resynthesised[static_cast<std::size_t>(c)];
-        double energy = Dot(ch.input.data(), ch.input.data(), n);
+        // Alone, a channel only needs to know whether it is silent, which the first sound
+        // tells at once.
+        double energy = used > 1 ? Dot(ch.input.data(), ch.input.data(), n)
+                                 : std::all_of(ch.input.begin(), ch.input.begin() + n, [](float v) { return v == 0.0f; })
+                                       ? 0.0
+                                       : 1.0;
         double shared = 0;
         if (c == 0) {
             firstEnergy = energy;
@@ -304,11 +383,12 @@ void PitchShifterProcessor::ShiftFrames(int used, float ratio) {
             }
             // The first channel's partials and turns: a gain, negative too, scales the analysed
             // and the shifted spectra alike and leaves the turn from one to the other as it is.
-            transforms_->followed[static_cast<std::size_t>(c)] = transforms_->followed[0];
-            transforms_->turns[static_cast<std::size_t>(c)] = transforms_->turns[0];
+            // (Only the bins of the analysis in use: a new size starts afresh.)
+            std::copy_n(transforms_->followed[0].begin(), bins, transforms_->followed[static_cast<std::size_t>(c)].begin());
+            std::copy_n(transforms_->turns[0].begin(), bins, transforms_->turns[static_cast<std::size_t>(c)].begin());
         } else {
             ShiftFrame(c, ratio);
-            if (c == 0) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
+            if (c == 0 && used > 1) std::copy(frame_.begin(), frame_.begin() + n, shifted_.begin());
         }
         // Overlap-add: the finished hop moves out, the new frame is added under the window.
         std::copy(ch.output.begin() + hop_, ch.output.begin() + n, ch.output.begin());
@@ -408,6 +488,7 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
     const float binsPerTurn = static_cast<float>(n) / static_cast<float>(hop_);
     const double hopTurnsPerBin = static_cast<double>(hop_) / n;
     int lo = 0;
+    int loneCount = 0;
     for (int p = 0; p < peakCount; ++p) {
         const int peak = peaks_[p];
         // The peak's region runs to the quietest bin before the next peak.
@@ -469,20 +550,127 @@ void PitchShifterProcessor::MoveRegions(int channel, int peakCount, float ratio)
                 y.r += from.r * c - from.i * s;
                 y.i += from.r * s + from.i * c;
             }
+            // Moved by whole bins the lobe lies a fraction of a bin (`rest`) off the frequency
+            // its phase now advances at: each frame's partial runs at a slightly wrong
+            // frequency about its centre, and the frames overlap-add to a tone wobbling at the
+            // hop rate. Under a Hann window a partial's lobe has a known shape, so a lone
+            // partial's lobe is redrawn at its exact place once every region has moved
+            // (RedrawLobes). That shape is a lone partial's: where the peak's neighbours say
+            // otherwise (partials too close to resolve) the redrawing fades out, as it would
+            // move what is not there.
+            transforms_->regions[static_cast<std::size_t>(p)] = Transforms::Region{lo, hi, move, rotation, true};
+            const float rest = (ratio - 1.0f) * frequency - static_cast<float>(move);
+            // The neighbours' values over the peak's: a lone partial's are real (the part off
+            // the real line is told first, without a division, and tells most peaks of noise),
+            // and follow its lobe. A peak more than a bin off its partial is no lone partial's.
+            const float peakPower = power_[peak];
+            const kiss_fft_cpx below = spectrum[peak - 1];
+            const kiss_fft_cpx above = spectrum[peak + 1];
+            const float offLine = std::fabs(below.i * x.r - below.r * x.i) + std::fabs(above.i * x.r - above.r * x.i);
+            const float at = deviation * binsPerTurn;  // the partial's place off the peak's bin
+            if (hannWindow_ && rest != 0.0f && offLine < kLobeMisfit * peakPower && std::fabs(at) < 1.0f) {
+                const float from = std::sin(kPi * at);
+                const float centre = CentredLobe(0, at, from);
+                const float misfit =
+                    (offLine + std::fabs(below.r * x.r + below.i * x.i - peakPower * CentredLobe(-1, at, from) / centre) +
+                     std::fabs(above.r * x.r + above.i * x.i - peakPower * CentredLobe(1, at, from) / centre)) /
+                    peakPower;
+                const float trust = std::min(1.0f, (kLobeMisfit - misfit) / (kLobeMisfit - kLoneMisfit));
+                if (trust > 0.0f) {
+                    // Near 0 Hz the partial's value at the peak is told apart from its mirror
+                    // image's there.
+                    const float image = peak < kMirrorBins ? CentredLobe(0, -static_cast<float>(2 * peak) - at, -from) : 0.0f;
+                    const float scale = trust / (centre * centre - image * image);
+                    transforms_->lones[static_cast<std::size_t>(loneCount++)] = Transforms::Lone{
+                        p, at, rest, from, std::sin(kPi * (at + rest)),
+                        {scale * (x.r * (centre - image)), scale * (x.i * (centre + image))}};
+                }
+            }
+        } else {
+            transforms_->regions[static_cast<std::size_t>(p)] = Transforms::Region{lo, hi, 0, {0, 0}, false};
         }
         lo = hi + 1;
+    }
+    RedrawLobes(peakCount, loneCount);
+}
+
+void PitchShifterProcessor::RedrawLobes(int peakCount, int loneCount) {
+    const int bins = size_ / 2 + 1;
+    kiss_fft_cpx* shifted = transforms_->shifted.data();
+    const std::vector<Transforms::Region>& regions = transforms_->regions;
+    for (int l = 0; l < loneCount; ++l) {
+        const Transforms::Lone& lone = transforms_->lones[static_cast<std::size_t>(l)];
+        const int p = lone.region;
+        const Transforms::Region& home = regions[static_cast<std::size_t>(p)];
+        const int peak = peaks_[p];
+        // A low partial's lobe leans on its mirror image about 0 Hz, which a move takes the
+        // wrong way (up when the partial goes up): near 0 Hz both are redrawn, the image
+        // with the conjugate turn.
+        const bool mirror = peak < kMirrorBins;
+        const float at = lone.at;
+        const float moved = at + lone.rest;
+        const float mirrorFrom = -static_cast<float>(2 * peak) - at;
+        const float mirrorTo = -static_cast<float>(2 * (peak + home.move)) - moved;
+        const kiss_fft_cpx own = lone.own;
+        const kiss_fft_cpx wanted = Multiply(own, home.rotation);
+        // The lobe as measured and as wanted, and their mirror images (the image's conjugate
+        // turn taken apart below), by bin off the peak.
+        LobeTable was, now, wasImage, nowImage;
+        FillLobe(was, at, lone.from);
+        FillLobe(now, moved, lone.to);
+        if (mirror) {
+            FillLobe(wasImage, mirrorFrom, -lone.from);
+            FillLobe(nowImage, mirrorTo, -lone.to);
+        } else {
+            wasImage.fill(0.0f);
+            nowImage.fill(0.0f);
+        }
+        // The lobe's bins as measured went with whichever regions held them (its own and its
+        // neighbours'), each by that region's move and turn: they are taken out there, and
+        // the lobe is drawn whole at its exact place, with its own region's move and turn.
+        // Below bin 0 it only reaches bins a move up leaves empty.
+        const int first = std::max(peak - kLobeBins, -home.move);
+        const int last = std::min(peak + kLobeBins, bins - 1 - std::max(home.move, 0));
+        for (int k = first; k <= last; ++k) {
+            const std::size_t j = static_cast<std::size_t>(k - peak + kLobeBins);
+            const float main = now[j];
+            const float image = nowImage[j];
+            kiss_fft_cpx& y = shifted[k + home.move];
+            y.r += (main + image) * wanted.r;
+            y.i += (main - image) * wanted.i;
+        }
+        // What the regions moved, region by region from the one holding the first bin.
+        int q = p;
+        const int from = std::max(peak - kLobeBins, 0);
+        const int to = std::min(peak + kLobeBins, bins - 1);
+        while (q > 0 && regions[static_cast<std::size_t>(q)].lo > from) --q;
+        for (; q < peakCount && regions[static_cast<std::size_t>(q)].lo <= to; ++q) {
+            const Transforms::Region& holder = regions[static_cast<std::size_t>(q)];
+            if (!holder.moved) continue;
+            const int start = std::max({from, holder.lo, -holder.move});
+            const int end = std::min({to, holder.hi, bins - 1 - holder.move});
+            const kiss_fft_cpx turn = holder.rotation;
+            for (int k = start; k <= end; ++k) {
+                const std::size_t j = static_cast<std::size_t>(k - peak + kLobeBins);
+                const kiss_fft_cpx m = Multiply({(was[j] + wasImage[j]) * own.r, (was[j] - wasImage[j]) * own.i}, turn);
+                kiss_fft_cpx& y = shifted[k + holder.move];
+                y.r -= m.r;
+                y.i -= m.i;
+            }
+        }
     }
 }
 
 void PitchShifterProcessor::HandOn(int channel) {
-    const int bins = size_ / 2 + 1;
-    const kiss_fft_cpx* spectrum = transforms_->spectrum.data();
-    kiss_fft_cpx* shifted = transforms_->shifted.data();
-    std::copy(spectrum, spectrum + bins, transforms_->analysed[static_cast<std::size_t>(channel)].data());
-    std::copy(shifted, shifted + bins, transforms_->resynthesised[static_cast<std::size_t>(channel)].data());
-    transforms_->followed[static_cast<std::size_t>(channel)].swap(transforms_->nextFollowed);
-    transforms_->turns[static_cast<std::size_t>(channel)].swap(transforms_->nextTurns);
-    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(SizeIndex(size_))].cfg, shifted, frame_.data());
+    // The scratch spectra become the channel's last ones, and the last ones scratch for the
+    // next frame, which writes them afresh.
+    const std::size_t c = static_cast<std::size_t>(channel);
+    transforms_->analysed[c].swap(transforms_->spectrum);
+    transforms_->resynthesised[c].swap(transforms_->shifted);
+    transforms_->followed[c].swap(transforms_->nextFollowed);
+    transforms_->turns[c].swap(transforms_->nextTurns);
+    kiss_fftri(transforms_->inverse[static_cast<std::size_t>(SizeIndex(size_))].cfg, transforms_->resynthesised[c].data(),
+               frame_.data());
 }
 
 void PitchShifterProcessor::Process(const PitchShifterSettings& s, float* io, int frames, int channels) {

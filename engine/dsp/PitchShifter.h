@@ -7,7 +7,10 @@
 // and their phases relative to the peak (phase locking). From frame to frame the peak keeps
 // its measured phase advance and gains (ratio - 1) times its frequency, followed smoothly, so
 // that partials too close to resolve, which beat inside one peak, are not shaken by the
-// swings of its measured frequency. The ratio is read every frame, so the autotune can
+// swings of its measured frequency. Moved by whole bins, a lone partial's lobe would sit a
+// fraction of a bin off its new frequency (a faint wobble at the hop rate around a pure tone):
+// under the Hann window its shape is known, so it is redrawn at its exact place, with its
+// mirror image about 0 Hz for low partials. The ratio is read every frame, so the autotune can
 // change it continuously.
 //
 // At ratio 1 the shifter is left out and its input passes untouched. While it runs, its output
@@ -69,12 +72,15 @@ private:
     //                and its measured phase advance off its bin's (deviations_); returns how
     //                many
     //   MoveRegions  each peak's region of bins, to the quietest bin before the next peak,
-    //                moved to its shifted place and turned to carry the partial's phase on
+    //                moved to its shifted place and turned to carry the partial's phase on;
+    //                then (RedrawLobes) each lone partial's lobe taken out where the regions
+    //                moved it and drawn whole at the exact place of its shifted frequency
     //   HandOn       this frame's spectra, followed frequencies and turns kept for the next
     //                frame; the shifted spectrum back into samples
     void ShiftFrame(int channel, float ratio);
     int FindPeaks(int channel);
     void MoveRegions(int channel, int peakCount, float ratio);
+    void RedrawLobes(int peakCount, int loneCount);
     void HandOn(int channel);
 
     double sampleRate_ = 44100;
@@ -83,6 +89,7 @@ private:
     int size_ = 4096;
     int overlap_ = 4;
     int hop_ = 1024;
+    bool hannWindow_ = true;  // the analysis window is Hann (from three frames a window up)
 
     // Per analysis setting: the window, the overlap-add gain per position in a hop, and each
     // bin's expected phase advance over one hop (in turns, whole turns removed).

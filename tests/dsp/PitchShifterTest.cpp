@@ -52,6 +52,41 @@ double EnergyOffTargets(const std::vector<float>& x, std::size_t from, const std
     return 10.0 * std::log10(outside / total);
 }
 
+// The same share under a Kaiser window (beta 16, side lobes some 150 dB down) with each target
+// given the window's main lobe and a bin: it reads below -120 dB on an unshifted tone, where
+// the Hann window above leaks at -50 to -60 dB and hides what a shift adds to a pure tone.
+double ResidueOffTargets(const std::vector<float>& x, std::size_t from, const std::vector<double>& targets) {
+    constexpr int n = 65536;
+    constexpr double beta = 16;
+    auto i0 = [](double v) {
+        double term = 1, sum = 1;
+        for (int k = 1; k < 200 && term > 1e-17 * sum; ++k) {
+            term *= (v / (2 * k)) * (v / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    kiss_fftr_cfg cfg = kiss_fftr_alloc(n, 0, nullptr, nullptr);
+    std::vector<float> frame(n);
+    std::vector<kiss_fft_cpx> spectrum(n / 2 + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double r = 2.0 * static_cast<double>(i) / (n - 1) - 1.0;
+        frame[i] = x[from + i] * static_cast<float>(i0(beta * std::sqrt(std::max(0.0, 1.0 - r * r))) / i0(beta));
+    }
+    kiss_fftr(cfg, frame.data(), spectrum.data());
+    kiss_fftr_free(cfg);
+    const double lobeHz = (std::sqrt(1.0 + beta * beta / (std::numbers::pi * std::numbers::pi)) + 1.0) * kRate / n;
+    double total = 0, outside = 0;
+    for (std::size_t k = 1; k <= n / 2; ++k) {
+        const double f = static_cast<double>(k) * kRate / n;
+        const double p = static_cast<double>(spectrum[k].r) * spectrum[k].r + static_cast<double>(spectrum[k].i) * spectrum[k].i;
+        total += p;
+        const bool near = std::any_of(targets.begin(), targets.end(), [f, lobeHz](double t) { return std::fabs(f - t) <= lobeHz; });
+        if (!near) outside += p;
+    }
+    return 10.0 * std::log10(std::max(outside, 1e-300) / total);
+}
+
 }  // namespace
 
 TEST(PitchShifter, A440UpOneSemitoneIsA466WithinTwoCents) {
@@ -149,6 +184,48 @@ TEST(PitchShifter, AChordsClosePartialsStayCleanShiftedDownAndUp) {
         const std::vector<float> out = Shift(in, static_cast<float>(ratio));
         EXPECT_LT(EnergyOffTargets(out, 44100, targets), c.limitDb) << c.semitones << " semitones, phases " << c.phases;
     }
+}
+
+TEST(PitchShifter, LoneTonesLandingBetweenBinsStayPure) {
+    // A shift moves a partial by a fraction of a bin as well as by whole ones (440 Hz down five
+    // semitones lands a quarter of a bin off at 4096 samples): left there, each frame's partial
+    // runs a little off its frequency about the frame's centre, and the frames add up to a tone
+    // wobbling at the hop rate, heard as a faint buzz around a pure tone.
+    struct Case {
+        std::vector<double> roots;
+        int harmonics;
+        double semitones;
+        int fftSize;
+        int overlap;
+        double limitDb;
+    };
+    // The lowest tones lean on their mirror images about 0 Hz; twelve harmonics 20 bins apart,
+    // and a triad of pure tones 4 to 5 bins apart, reach into each other's bins.
+    for (const Case& c : {Case{{440}, 1, -5, 4096, 4, -110}, Case{{440}, 1, 2, 4096, 4, -110},
+                          Case{{220}, 1, -5, 4096, 4, -110}, Case{{330}, 1, -3, 2048, 8, -100},
+                          Case{{110}, 1, -5, 4096, 4, -100}, Case{{110}, 1, 2, 4096, 4, -100},
+                          Case{{220}, 12, -5, 4096, 4, -98}, Case{{220}, 12, 2, 4096, 4, -98},
+                          Case{{196, 246.9, 293.7}, 1, -5, 4096, 4, -68}}) {
+        const double ratio = std::pow(2.0, c.semitones / 12.0);
+        std::vector<float> in(3 * 44100, 0.0f);
+        std::vector<double> targets;
+        for (double root : c.roots) {
+            for (int h = 1; h <= c.harmonics; ++h) {
+                targets.push_back(root * h * ratio);
+                const double amplitude = 0.3 / static_cast<double>(c.roots.size()) / h;
+                for (std::size_t i = 0; i < in.size(); ++i) {
+                    in[i] += static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * root * h * static_cast<double>(i) / kRate + h));
+                }
+            }
+        }
+        const std::vector<float> out = Shift(in, static_cast<float>(ratio), c.fftSize, c.overlap);
+        const double residue = ResidueOffTargets(out, 44100, targets);
+        EXPECT_LT(residue, c.limitDb) << c.roots.size() << " tones from " << c.roots[0] << " Hz, " << c.harmonics
+                                      << " harmonics, " << c.semitones << " semitones, fft " << c.fftSize << "/"
+                                      << c.overlap;
+    }
+    // The unshifted tone, which the shifter leaves untouched, for the measure's own floor.
+    EXPECT_LT(ResidueOffTargets(Sine(440, 3 * 44100), 44100, {440.0}), -120.0);
 }
 
 TEST(PitchShifter, AGlidingToneIsShiftedAsItGlides) {
