@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/OutsideTools.h"
+
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -233,58 +235,6 @@ std::vector<float> SixtySeconds() {
     return out;
 }
 
-// 16-bit PCM, so that both sides read exactly the same samples.
-void WriteWav(const std::filesystem::path& path, std::vector<float>& samples) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
-    }
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::uint32_t bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(kChannels);
-    u32(static_cast<std::uint32_t>(kRate));
-    u32(static_cast<std::uint32_t>(kRate) * kChannels * 2);
-    u16(kChannels * 2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
-}
-
-std::string FindSox() {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "sox";
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-double ChildrenCpuSeconds() {
-    rusage r{};
-    ::getrusage(RUSAGE_CHILDREN, &r);
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           1e-6 * static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
-}
-
-double ThreadCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // sox's units for our chain, in our order: overdrive, low-pass (Q 1.41), high-pass,
 // flanger, echo, two-voice chorus, reverb, gain. Run without a shell; output discarded.
 bool RunSox(const std::string& soxPath, const std::filesystem::path& input) {
@@ -293,20 +243,13 @@ bool RunSox(const std::string& soxPath, const std::filesystem::path& input) {
                                      "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40", "0.5", "0.8",
                                      "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50", "50", "100",
                                      "gain", "-4"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, soxPath.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return bench_support::RunTool(soxPath, std::move(args));
 }
 
 }  // namespace sox
 
 void BM_StripBesideSox(benchmark::State& state) {
-    const std::string soxPath = sox::FindSox();
+    const std::string soxPath = bench_support::FindTool("sox");
     if (soxPath.empty()) {
         state.SkipWithError("sox is not installed: the comparison is skipped (scripts/setup-deps installs it)");
         for (auto _ : state) {
@@ -316,7 +259,7 @@ void BM_StripBesideSox(benchmark::State& state) {
     std::vector<float> source = sox::SixtySeconds();
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("qs-strip-vs-sox-" + std::to_string(::getpid()) + ".wav");
-    sox::WriteWav(file, source);
+    bench_support::WritePcm16Wav(file, source, kChannels, static_cast<int>(kRate));
     const int frames = static_cast<int>(source.size()) / kChannels;
     double stripSeconds = 1e30, soxSeconds = 1e30;
     std::vector<float> buffer;
@@ -326,19 +269,19 @@ void BM_StripBesideSox(benchmark::State& state) {
         strip.SetParam("autoPitch", 1);  // sox's chain has no pitch shifter
         strip.Prepare(kRate, kBlock, kChannels);
         buffer = source;
-        const double t0 = sox::ThreadCpuSeconds();
+        const double t0 = bench_support::ThreadCpuSeconds();
         for (int start = 0; start < frames; start += kBlock) {
             strip.Process(buffer.data() + static_cast<std::size_t>(start) * kChannels, std::min(kBlock, frames - start),
                           kChannels);
         }
-        stripSeconds = std::min(stripSeconds, sox::ThreadCpuSeconds() - t0);
+        stripSeconds = std::min(stripSeconds, bench_support::ThreadCpuSeconds() - t0);
         benchmark::DoNotOptimize(buffer.data());
-        const double c0 = sox::ChildrenCpuSeconds();
+        const double c0 = bench_support::ChildrenCpuSeconds();
         if (!sox::RunSox(soxPath, file)) {
             state.SkipWithError("sox failed to run its chain");
             break;
         }
-        soxSeconds = std::min(soxSeconds, sox::ChildrenCpuSeconds() - c0);
+        soxSeconds = std::min(soxSeconds, bench_support::ChildrenCpuSeconds() - c0);
     }
     std::filesystem::remove(file);
     const double audio = sox::kSeconds;
@@ -428,18 +371,6 @@ std::vector<float> Stem(int row) {
     return out;
 }
 
-// Runs a program without a shell, output discarded; true when it ran and succeeded.
-bool Spawn(const std::string& program, std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // sox's chain of BM_StripBesideSox on each stem into its own result, then the mix of the six.
 bool RunSox(const std::string& soxPath, const std::vector<std::filesystem::path>& stems,
             const std::vector<std::filesystem::path>& results) {
@@ -449,12 +380,12 @@ bool RunSox(const std::string& soxPath, const std::vector<std::filesystem::path>
                                          "71", "0.3", "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40",
                                          "0.5", "0.8", "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50",
                                          "50", "100", "gain", "-4"};
-        if (!Spawn(soxPath, args)) return false;
+        if (!bench_support::RunTool(soxPath, std::move(args))) return false;
     }
     std::vector<std::string> mix = {"sox", "-q", "-V1", "-m"};
     for (const std::filesystem::path& r : results) mix.push_back(r.string());
     mix.push_back("-n");
-    return Spawn(soxPath, mix);
+    return bench_support::RunTool(soxPath, std::move(mix));
 }
 
 // CPU seconds of six strips (set up by `setUp`) over the six stems, and their mix.
@@ -469,7 +400,7 @@ double RunStrips(const std::vector<std::vector<float>>& stems, const std::functi
     const int frames = static_cast<int>(stems[0].size()) / kChannels;
     bus.assign(stems[0].size(), 0.0f);
     std::vector<float> block(static_cast<std::size_t>(kBlock) * kChannels);
-    const double t0 = sox::ThreadCpuSeconds();
+    const double t0 = bench_support::ThreadCpuSeconds();
     for (int start = 0; start < frames; start += kBlock) {
         const int n = std::min(kBlock, frames - start);
         const std::size_t at = static_cast<std::size_t>(start) * kChannels;
@@ -480,7 +411,7 @@ double RunStrips(const std::vector<std::vector<float>>& stems, const std::functi
             for (std::size_t i = 0; i < count; ++i) bus[at + i] += block[i];
         }
     }
-    const double seconds = sox::ThreadCpuSeconds() - t0;
+    const double seconds = bench_support::ThreadCpuSeconds() - t0;
     benchmark::DoNotOptimize(bus.data());
     return seconds;
 }
@@ -493,7 +424,7 @@ void FullChain(ChannelStrip& strip) {
 }  // namespace pattern
 
 void BM_PatternBesideSox(benchmark::State& state) {
-    const std::string soxPath = sox::FindSox();
+    const std::string soxPath = bench_support::FindTool("sox");
     if (soxPath.empty()) {
         state.SkipWithError("sox is not installed: the comparison is skipped (scripts/setup-deps installs it)");
         for (auto _ : state) {
@@ -509,18 +440,18 @@ void BM_PatternBesideSox(benchmark::State& state) {
         stems.push_back(pattern::Stem(r));
         stemFiles.push_back(dir / ("stem" + std::to_string(r) + ".wav"));
         resultFiles.push_back(dir / ("result" + std::to_string(r) + ".wav"));
-        sox::WriteWav(stemFiles.back(), stems.back());  // (and rounds ours to the same samples)
+        bench_support::WritePcm16Wav(stemFiles.back(), stems.back(), kChannels, static_cast<int>(kRate));  // (and rounds ours to the same samples)
     }
     double ours = 1e30, soxSeconds = 1e30;
     std::vector<float> bus;
     for (auto _ : state) {
         ours = std::min(ours, pattern::RunStrips(stems, pattern::FullChain, bus));
-        const double c0 = sox::ChildrenCpuSeconds();
+        const double c0 = bench_support::ChildrenCpuSeconds();
         if (!pattern::RunSox(soxPath, stemFiles, resultFiles)) {
             state.SkipWithError("sox failed to run its chains");
             break;
         }
-        soxSeconds = std::min(soxSeconds, sox::ChildrenCpuSeconds() - c0);
+        soxSeconds = std::min(soxSeconds, bench_support::ChildrenCpuSeconds() - c0);
     }
     std::filesystem::remove_all(dir);
     if (ours <= 0 || soxSeconds >= 1e30) return;

@@ -17,6 +17,8 @@
 // blocks: seconds of audio per second of CPU time, from the fastest of the passes.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/support/OutsideTools.h"
 #include <kiss_fftr.h>
 
 #include <fcntl.h>
@@ -50,13 +52,10 @@ constexpr int kMeasureFrom = 44100;
 constexpr int kMeasureLength = 65536;
 constexpr double kKaiserBeta = 16;
 
-enum class Signal { Sine440, Tone220, Chord, Triad };
+using bench_support::FindTool;
+using bench_support::ThreadCpuSeconds;
 
-double ThreadCpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
+enum class Signal { Sine440, Tone220, Chord, Triad };
 
 // The input, and the frequencies of its partials.
 std::vector<float> MakeSignal(Signal signal, std::vector<double>& partials) {
@@ -213,37 +212,6 @@ std::vector<float> ReadWav(const std::filesystem::path& path) {
     return {};
 }
 
-std::string FindTool(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-// Runs a tool without a shell, its chatter discarded; true when it exits with 0.
-bool Run(const std::string& tool, std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return false;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string Number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", v);
@@ -284,7 +252,7 @@ void BM_PitchShifterQuality(benchmark::State& state, Signal signal, double semit
     double r3 = HUGE_VAL;
     auto score = [&](const std::string& tool, std::vector<std::string> args, const char* counter) {
         std::filesystem::remove(out);
-        const double dB = Run(tool, std::move(args)) ? OutsideDb(ReadWav(out), targets) : HUGE_VAL;
+        const double dB = bench_support::RunTool(tool, std::move(args)) ? OutsideDb(ReadWav(out), targets) : HUGE_VAL;
         if (std::isfinite(dB)) {
             state.counters[counter] = dB;
         } else {

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/OutsideTools.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -88,6 +90,9 @@ BENCHMARK(BM_PitchTracker100ms)->ArgName("voice0_noise1_silence2")->Arg(0)->Arg(
 // second run only tracks. Skipped with a message when fluidsynth, aubiopitch or the soundfont
 // is missing (scripts/setup-deps installs them).
 namespace instruments {
+
+using bench_support::FindTool;
+using bench_support::Waited;
 
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 constexpr int kTicksPerSecond = 960;  // 480 ticks a quarter at the default 120 a minute
@@ -203,40 +208,6 @@ std::vector<float> ReadWavMono(const std::filesystem::path& path, int& rate) {
     return {};
 }
 
-std::string FindTool(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin";
-    for (std::size_t start = 0; start <= dirs.size();) {
-        std::size_t end = dirs.find(':', start);
-        if (end == std::string::npos) end = dirs.size();
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-        start = end + 1;
-    }
-    return {};
-}
-
-// Starts a tool without a shell, its standard output into `out` (or discarded); 0 on failure.
-pid_t Spawn(const std::string& tool, std::vector<std::string> args, const std::filesystem::path& out) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    const std::string target = out.empty() ? std::string("/dev/null") : out.string();
-    ::posix_spawn_file_actions_addopen(&actions, 1, target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int failed = ::posix_spawn(&pid, tool.c_str(), &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
-    return failed ? 0 : pid;
-}
-
-bool Waited(pid_t pid) {
-    int status = 0;
-    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // Frames of (time in seconds, pitch in Hz).
 using Track = std::vector<std::pair<double, double>>;
 
@@ -284,32 +255,6 @@ Track TrackOurs(const std::vector<float>& signal, int rate) {
         tracker.ProcessBuffer(signal.data() + at, std::min(feed, signal.size() - at));
     }
     return track;
-}
-
-// 16-bit PCM, mono; the samples are rounded to what the file holds.
-void WriteMonoWav(const std::filesystem::path& path, std::vector<float>& samples, int rate) {
-    std::vector<std::int16_t> pcm(samples.size());
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-        samples[i] = static_cast<float>(pcm[i]) / 32767.0f;
-    }
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(pcm.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate) * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(bytes));
 }
 
 // One instrument's normalised file and aubio's answer for it, made unless cached.
@@ -361,7 +306,7 @@ void BM_TrackerOnInstrumentsBesideAubio(benchmark::State& state) {
                 std::vector<std::string> args = {"fluidsynth"};
                 args.insert(args.end(), renderArgs.begin(), renderArgs.end());
                 args.insert(args.end(), {"-F", files[i].wav.string() + "." + tag + ".raw.wav", kSoundFont, mid.string()});
-                running.emplace_back(i, Spawn(fluidsynth, args, {}));
+                running.emplace_back(i, bench_support::SpawnTool(fluidsynth, args));
             }
             for (const auto& [i, pid] : running) {
                 const bool ok = Waited(pid);
@@ -380,7 +325,7 @@ void BM_TrackerOnInstrumentsBesideAubio(benchmark::State& state) {
                 for (float& v : mono) v *= gain;
                 const std::filesystem::path part = files[i].wav.string() + "." + tag;
                 std::vector<float> written = mono;
-                WriteMonoWav(part, written, rate);
+                bench_support::WritePcm16Wav(part, written, 1, rate);
                 std::filesystem::rename(part, files[i].wav);
             }
         }
@@ -395,7 +340,7 @@ void BM_TrackerOnInstrumentsBesideAubio(benchmark::State& state) {
                 std::vector<std::string> args = {"aubiopitch"};
                 args.insert(args.end(), aubioArgs.begin(), aubioArgs.end());
                 args.insert(args.end(), {"-i", files[i].wav.string()});
-                running.emplace_back(i, Spawn(aubio, args, files[i].aubio.string() + "." + tag));
+                running.emplace_back(i, bench_support::SpawnTool(aubio, args, files[i].aubio.string() + "." + tag));
             }
             for (const auto& [i, pid] : running) {
                 const std::filesystem::path part = files[i].aubio.string() + "." + tag;
