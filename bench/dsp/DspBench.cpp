@@ -236,13 +236,17 @@ std::vector<float> SixtySeconds() {
 }
 
 // sox's units for our chain, in our order: overdrive, low-pass (Q 1.41), high-pass,
-// flanger, echo, two-voice chorus, reverb, gain. Run without a shell; output discarded.
+// flanger, echo, two-voice chorus, reverb, gain.
+std::vector<std::string> Chain() {
+    return {"overdrive", "10", "lowpass", "2500", "1.414q", "highpass", "120", "flanger", "0.5", "4.2", "50", "71",
+            "0.3", "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40", "0.5", "0.8", "1.2", "-s", "40",
+            "0.5", "0.8", "1.2", "-t", "reverb", "50", "50", "100", "gain", "-4"};
+}
+
+// The chain over `input`, run without a shell, output discarded.
 bool RunSox(const std::string& soxPath, const std::filesystem::path& input) {
-    std::vector<std::string> args = {"sox", "-q", input.string(), "-n", "overdrive", "10", "lowpass", "2500",
-                                     "1.414q", "highpass", "120", "flanger", "0.5", "4.2", "50", "71", "0.3",
-                                     "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40", "0.5", "0.8",
-                                     "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50", "50", "100",
-                                     "gain", "-4"};
+    std::vector<std::string> args = {"sox", "-q", input.string(), "-n"};
+    for (std::string& unit : Chain()) args.push_back(std::move(unit));
     return bench_support::RunTool(soxPath, std::move(args));
 }
 
@@ -375,11 +379,8 @@ std::vector<float> Stem(int row) {
 bool RunSox(const std::string& soxPath, const std::vector<std::filesystem::path>& stems,
             const std::vector<std::filesystem::path>& results) {
     for (std::size_t i = 0; i < stems.size(); ++i) {
-        std::vector<std::string> args = {"sox", "-q", "-V1", stems[i].string(), results[i].string(), "overdrive", "10",
-                                         "lowpass", "2500", "1.414q", "highpass", "120", "flanger", "0.5", "4.2", "50",
-                                         "71", "0.3", "echo", "1", "1", "375", "0.45", "chorus", "0.7", "0.9", "40",
-                                         "0.5", "0.8", "1.2", "-s", "40", "0.5", "0.8", "1.2", "-t", "reverb", "50",
-                                         "50", "100", "gain", "-4"};
+        std::vector<std::string> args = {"sox", "-q", "-V1", stems[i].string(), results[i].string()};
+        for (std::string& unit : sox::Chain()) args.push_back(std::move(unit));
         if (!bench_support::RunTool(soxPath, std::move(args))) return false;
     }
     std::vector<std::string> mix = {"sox", "-q", "-V1", "-m"};
