@@ -130,6 +130,9 @@ struct SourceSlot {
     GroupNode* group = nullptr;
     OutputRing* ring = nullptr;
     Voice voice;
+    // Audio thread: counts the commands applied to the slot, so that a voice's record (see
+    // VoiceRecord) can tell whether its owner's settings are still those it was made with.
+    std::uint32_t changes = 0;
     // Published by the audio thread for the main thread.
     std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
     std::atomic<double> position{0.0};
@@ -166,6 +169,26 @@ struct Command {
     std::int64_t frame = 0;
     int index = 0;
     std::uint64_t seq = 0;
+};
+
+// What a block needs of each voice in the active list, in the list's order, one record after
+// another: the render pass walks these instead of the voices, which lie wherever their sources
+// were made, and a voice that streams on in place as it did in the last block is mixed from its
+// record alone. A record is steady when the voice streamed in place through the last block:
+// until a command changes its owner (changes) or the voice itself (Unsteady), the next block
+// can stream it the same way unless its clip ends or its group's pitch moves.
+struct VoiceRecord {
+    Voice* voice = nullptr;
+    SourceSlot* owner = nullptr;
+    GroupNode* group = nullptr;  // the owner's, null for the master
+    const float* values = nullptr;     // a steady voice's samples, one of the two
+    const std::int16_t* pcm16 = nullptr;
+    std::int64_t frame = 0;  // the clip frame a steady voice reads next
+    std::int64_t clipFrames = 0;
+    float gainL = 0, gainR = 0;
+    std::uint32_t changes = 0;  // the owner's count when the record was made
+    bool steady = false;
+    bool publish = false;  // the owner's own voice, whose state the owner publishes
 };
 
 class Loader;
@@ -229,7 +252,16 @@ private:
     void Publish(SourceSlot& slot);
     // `last`: the call's final block, after which every voice's state is published.
     void RenderBlock(float* out, int frames, bool last);
-    void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
+    // The voices of a block by the active list, making their records as they go.
+    int RenderList(std::int64_t blockStart, int frames, float* out, bool last);
+    // The voices of a block by their records, in the same order.
+    int RenderRecords(std::int64_t blockStart, int frames, float* out, bool last);
+    // Renders an active voice and sets its record at `at`; false when it has stopped sounding,
+    // having been published or listed among the ended one-shots (`ended`, counted in `endedCount`).
+    bool RenderAndRecord(Voice& v, std::int64_t blockStart, int frames, float* out, bool last, int at,
+                         int& endedCount);
+    // True when the voice streamed in place through the block (see StreamInPlace).
+    bool RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
     int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
@@ -300,12 +332,14 @@ private:
     std::uint64_t applied_ = 0;
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
-    // The active list in its order as the last block left it (its first kOrderCapacity voices),
-    // valid while orderKnown_: Activate and Unlink change the list and clear it.
-    static constexpr int kOrderCapacity = 1024;
-    std::array<const Voice*, kOrderCapacity> order_{};
-    int orderCount_ = 0;
-    bool orderKnown_ = false;
+    // The records are kept while the list fits them (recordsKnown_): Activate and Unlink change
+    // both in step; a longer list is walked by its links.
+    static constexpr int kRecordCapacity = 1024;
+    std::array<VoiceRecord, kRecordCapacity> records_{};
+    int recordCount_ = 0;
+    bool recordsKnown_ = false;
+    // A command changed the voice itself: its record is no longer steady.
+    void Unsteady(const Voice& v);
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
     // The one-shots that ended in the block being rendered, reported done once it is mixed.
     std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};
