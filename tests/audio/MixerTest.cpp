@@ -249,6 +249,11 @@ TEST(AudioMixer, ASceneSumsItsVoicesInTheirOrderWhateverTheBufferSize) {
         {"a one-time clip ending inside a block", 2, false, false, 2777},
         {"glides to another volume", 2, false, true, 3000, 1.0f, 0.2f, 0.0, 0.0, 0.9f},
         {"16-bit, glides", 2, true, true, 3300, 1.0f, 0.0f, 0.0, 0.0, 0.3f},
+        // Voices that start together, or glide together, share the rest of the block.
+        {"starts with the other inside a block", 2, false, true, 2900, 1.0f, 0.3f, 1234.0 / kRate},
+        {"16-bit, starts with them", 2, true, true, 3100, 1.0f, 0.0f, 1234.0 / kRate},
+        {"rate 0.8, starts with them", 2, false, true, 3000, 0.8f, 0.0f, 1234.0 / kRate},
+        {"glides with the others", 2, false, true, 2600, 1.0f, -0.2f, 0.0, 0.0, 0.5f},
         {"rate 1, float stereo, last", 2, false, true, 1900},
     };
     auto render = [&cases](int bufferFrames, int only) {

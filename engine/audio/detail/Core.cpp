@@ -712,9 +712,9 @@ int Core::RenderRecords(std::int64_t blockStart, int frames, float* out, bool la
             r.frame + frames < r.clipFrames) {
             SelectBatch(r.group ? r.group->buffer.data() : out);
             if (r.values)
-                Batch(r.values + r.frame * 2, r.gainL, r.gainR, frames);
+                Batch(r.values + r.frame * 2, r.gainL, r.gainR, 0, frames);
             else
-                Batch(r.pcm16 + r.frame * 2, r.gainL, r.gainR, frames);
+                Batch(r.pcm16 + r.frame * 2, r.gainL, r.gainR, 0, frames);
             r.frame += frames;
             const auto position = static_cast<double>(r.frame);
             r.voice->position = position;
@@ -774,8 +774,7 @@ bool Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         const int want = segmentEnd - at;
         const float* samples = nullptr;
         const int got = want > 0 ? Produce(v, p, want, &samples) : 0;
-        Mix(v, p, samples, got, dst + static_cast<std::size_t>(at) * kCh,
-            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr, at == 0 && got == frames);
+        Mix(v, p, samples, at, got, dst, tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
         at += got;
         if (got < want || v.finished) {
             // The clip ran out; a pending restart may still come in this block.
@@ -831,9 +830,9 @@ bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames) {
     UpdateGain(v, p);
     if (v.glideLeft > 0) return false;
     if (v.values)
-        Batch(v.values + i * 2, v.gainL, v.gainR, frames);
+        Batch(v.values + i * 2, v.gainL, v.gainR, 0, frames);
     else
-        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames);
+        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, 0, frames);
     v.position = static_cast<double>(i + frames);
     return true;
 }
@@ -846,7 +845,8 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
 template <class T>
 int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
     const PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
-    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + batch.floatCount)].data();
+    const int slot = (batch.scratchNext + batch.floatCount) % kMixBatch;
+    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + slot)].data();
     *produced = o;
     v.finished = false;
     if (!v.clip || v.clipFrames == 0) return 0;
@@ -960,8 +960,10 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
 
 void Core::Flush(PendingBatch& batch) {
     // At most one of the two holds voices (see Batch).
-    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batchFrames_, batch.dst);
-    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batchFrames_, batch.dst);
+    float* dst = batch.dst + static_cast<std::size_t>(batch.from) * kCh;
+    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batch.frames, dst);
+    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batch.frames, dst);
+    batch.scratchNext = (batch.scratchNext + batch.floatCount) % kMixBatch;
     batch.floatCount = batch.pcm16Count = 0;
 }
 
@@ -993,12 +995,17 @@ void Core::SelectBatch(float* dst) {
 }
 
 template <class T>
-void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
+void Core::Batch(const T* samples, float gainL, float gainR, int from, int frames) {
     PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
     constexpr bool kFloat = std::is_same_v<T, float>;
-    // The buffer takes its voices in their order: voices of the other sample type waiting before
-    // this one are mixed first, and the batch goes on with this type.
-    if (kFloat ? batch.pcm16Count > 0 : batch.floatCount > 0) Flush(batch);
+    // The buffer takes its voices in their order: voices of the other sample type, or over other
+    // frames, waiting before this one are mixed first, and the batch goes on with this one's.
+    const bool waiting = batch.floatCount + batch.pcm16Count > 0;
+    if (waiting && ((kFloat ? batch.pcm16Count > 0 : batch.floatCount > 0) || batch.from != from ||
+                    batch.frames != frames))
+        Flush(batch);
+    batch.from = from;
+    batch.frames = frames;
     auto& inputs = [&batch]() -> auto& {
         if constexpr (kFloat)
             return batch.floats;
@@ -1007,7 +1014,6 @@ void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
     }();
     int& count = kFloat ? batch.floatCount : batch.pcm16Count;
     inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
-    batchFrames_ = frames;
     if (count == kMixBatch) Flush(batch);
 }
 
@@ -1030,15 +1036,17 @@ void Core::UpdateGain(Voice& v, const SourceSlot& p) {
     }
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int at, int frames, float* buffer, float* tap) {
     UpdateGain(v, p);
-    if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
-        Batch(s, v.gainL, v.gainR, frames);
+    if (frames <= 0) return;
+    if (v.glideLeft == 0 && !tap) {
+        Batch(s, v.gainL, v.gainR, at, frames);
         return;
     }
-    // Voices waiting for dst go in first, so that it sums its voices in their order whichever
-    // of them are batched: the mix is the same whatever the block size.
+    // Voices waiting for the buffer go in first, so that it sums its voices in their order
+    // whichever of them are batched: the mix is the same whatever the block size.
     Flush(batches_[static_cast<std::size_t>(current_)]);
+    float* dst = buffer + static_cast<std::size_t>(at) * kCh;
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {
         if (--v.glideLeft == 0) {
@@ -1054,11 +1062,14 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         if (tap) tap[2 * k] = l, tap[2 * k + 1] = r;
     }
     const float gl = v.gainL, gr = v.gainR;
-    if (tap) {
-        for (int j = k; j < frames; ++j) {
-            tap[2 * j] = s[2 * j] * gl;
-            tap[2 * j + 1] = s[2 * j + 1] * gr;
-        }
+    if (!tap) {
+        // The rest of the block at the gain the glide ended on.
+        if (k < frames) Batch(s + 2 * k, gl, gr, at + k, frames - k);
+        return;
+    }
+    for (int j = k; j < frames; ++j) {
+        tap[2 * j] = s[2 * j] * gl;
+        tap[2 * j + 1] = s[2 * j + 1] * gr;
     }
     if (gl == gr) {
         for (int j = 2 * k; j < 2 * frames; ++j) dst[j] += s[j] * gl;

@@ -79,15 +79,19 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
-// Voices waiting to be mixed into one buffer in one pass, in the order they came: all of them
-// float, or all read in place from 16-bit blocks (a voice of the other type mixes those waiting
-// first).
+// Voices waiting to be mixed into one buffer in one pass, in the order they came, over the same
+// frames of the block: all of them float, or all read in place from 16-bit blocks (a voice of the
+// other type, or over other frames, mixes those waiting first).
 struct PendingBatch {
     float* dst = nullptr;
+    int from = 0, frames = 0;  // the frames of the block they cover
     std::array<MixInput, kMixBatch> floats{};
     int floatCount = 0;
     std::array<MixInput16, kMixBatch> pcm16{};
     int pcm16Count = 0;
+    // Float voices made in the batch's scratch buffers take them in turn from here on, so that a
+    // voice that starts a new batch over other frames keeps the one it was made in.
+    int scratchNext = 0;
 };
 
 // One sounding (or pending) play: the main voice of a source, or a one-shot.
@@ -269,10 +273,10 @@ private:
     // or live block.
     template <class T>
     int ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s);
-    // Mixes a segment of a voice into dst. A voice that fills the whole block at a steady gain
-    // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
-    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
-             bool wholeBlock);
+    // Mixes a segment of a voice, frames `at` to `at + frames` of the block, into `buffer`. Where
+    // its gain holds steady and nothing taps it, it joins the batch, mixed with others over the
+    // same frames in one pass; a glide takes its frames one by one and batches the rest.
+    void Mix(Voice& v, const SourceSlot& p, const float* samples, int at, int frames, float* buffer, float* tap);
     // The common case in one step: a voice that plays on through the whole block at the output
     // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
     // samples in place. False (having changed nothing but the gain's target) when the general
@@ -283,9 +287,10 @@ private:
     void UpdateGain(Voice& v, const SourceSlot& p);
     // Makes the batch of `dst` the current one, for the voice about to be rendered into it.
     void SelectBatch(float* dst);
-    // Adds a voice to the current batch, mixing the batch when it is full.
+    // Adds a voice to the current batch over frames `from` to `from + frames` of the block
+    // (`samples` is the first of them), mixing the batch when it is full.
     template <class T>  // float or std::int16_t
-    void Batch(const T* samples, float gainL, float gainR, int frames);
+    void Batch(const T* samples, float gainL, float gainR, int from, int frames);
     void Flush(PendingBatch& batch);
     void FlushBatch();  // every batch
 
@@ -349,7 +354,6 @@ private:
     std::array<PendingBatch, kBatches> batches_{};
     int current_ = 0;      // the batch of the voice being rendered
     int nextEvicted_ = 0;  // with more buffers than batches, the one mixed early to make room
-    int batchFrames_ = 0;
     // Produced frames: one buffer per place in each batch; a voice produces into its own.
     std::array<std::vector<float>, kBatches * kMixBatch> scratch_;
     std::vector<float> tap_;      // one voice's output for its OutputRing
