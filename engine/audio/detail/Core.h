@@ -179,8 +179,8 @@ struct Command {
 // another: the render pass walks these instead of the voices, which lie wherever their sources
 // were made, and a voice that streams on in place as it did in the last block is mixed from its
 // record alone. A record is steady when the voice streamed in place through the last block:
-// until a command changes its owner (changes) or the voice itself (Unsteady), the next block
-// can stream it the same way unless its clip ends or its group's pitch moves.
+// until a command changes its owner (SourceSlot::changes) or the voice itself (Core::Unsteady),
+// the next block can stream it the same way unless its clip ends or its group's pitch moves.
 struct VoiceRecord {
     Voice* voice = nullptr;
     SourceSlot* owner = nullptr;
@@ -253,6 +253,8 @@ private:
     void StopOneShotsOf(const SourceSlot* slot);
     void Activate(Voice& v);
     void Unlink(Voice& v);
+    // A command changed the voice itself: its record is no longer steady.
+    void Unsteady(const Voice& v);
     void Publish(SourceSlot& slot);
     // `last`: the call's final block, after which every voice's state is published.
     void RenderBlock(float* out, int frames, bool last);
@@ -343,8 +345,6 @@ private:
     std::array<VoiceRecord, kRecordCapacity> records_{};
     int recordCount_ = 0;
     bool recordsKnown_ = false;
-    // A command changed the voice itself: its record is no longer steady.
-    void Unsteady(const Voice& v);
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
     // The one-shots that ended in the block being rendered, reported done once it is mixed.
     std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};
