@@ -960,9 +960,10 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
 
 void Core::Flush(PendingBatch& batch) {
     // At most one of the two holds voices (see Batch).
-    float* dst = batch.dst + static_cast<std::size_t>(batch.from) * kCh;
-    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batch.frames, dst);
-    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batch.frames, dst);
+    const auto from = static_cast<int>(batch.span >> 32), frames = static_cast<int>(batch.span & 0xffffffff);
+    float* dst = batch.dst + static_cast<std::size_t>(from) * kCh;
+    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, frames, dst);
+    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, frames, dst);
     batch.scratchNext = (batch.scratchNext + batch.floatCount) % kMixBatch;
     batch.floatCount = batch.pcm16Count = 0;
 }
@@ -995,17 +996,9 @@ void Core::SelectBatch(float* dst) {
 }
 
 template <class T>
-void Core::Batch(const T* samples, float gainL, float gainR, int from, int frames) {
+[[gnu::always_inline]] inline void Core::Batch(const T* samples, float gainL, float gainR, int from, int frames) {
     PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
     constexpr bool kFloat = std::is_same_v<T, float>;
-    // The buffer takes its voices in their order: voices of the other sample type, or over other
-    // frames, waiting before this one are mixed first, and the batch goes on with this one's.
-    const bool waiting = batch.floatCount + batch.pcm16Count > 0;
-    if (waiting && ((kFloat ? batch.pcm16Count > 0 : batch.floatCount > 0) || batch.from != from ||
-                    batch.frames != frames))
-        Flush(batch);
-    batch.from = from;
-    batch.frames = frames;
     auto& inputs = [&batch]() -> auto& {
         if constexpr (kFloat)
             return batch.floats;
@@ -1013,6 +1006,12 @@ void Core::Batch(const T* samples, float gainL, float gainR, int from, int frame
             return batch.pcm16;
     }();
     int& count = kFloat ? batch.floatCount : batch.pcm16Count;
+    const int other = kFloat ? batch.pcm16Count : batch.floatCount;
+    // The buffer takes its voices in their order: voices of the other sample type, or over other
+    // frames, waiting before this one are mixed first, and the batch goes on with this one's.
+    const std::int64_t span = PendingBatch::Span(from, frames);
+    if (other > 0 || (count > 0 && batch.span != span)) Flush(batch);
+    if (count == 0) batch.span = span;
     inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
     if (count == kMixBatch) Flush(batch);
 }

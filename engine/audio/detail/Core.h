@@ -84,7 +84,11 @@ struct SourceSlot;
 // other type, or over other frames, mixes those waiting first).
 struct PendingBatch {
     float* dst = nullptr;
-    int from = 0, frames = 0;  // the frames of the block they cover
+    // The frames of the block they cover, from and count in one word, compared in one step.
+    std::int64_t span = 0;
+    static std::int64_t Span(int from, int frames) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(from) << 32 | static_cast<std::uint32_t>(frames));
+    }
     std::array<MixInput, kMixBatch> floats{};
     int floatCount = 0;
     std::array<MixInput16, kMixBatch> pcm16{};
