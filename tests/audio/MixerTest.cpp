@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <random>
 
 #include "AudioTestKit.h"
@@ -248,6 +249,11 @@ TEST(AudioMixer, ASceneSumsItsVoicesInTheirOrderWhateverTheBufferSize) {
         {"a one-time clip ending inside a block", 2, false, false, 2777},
         {"glides to another volume", 2, false, true, 3000, 1.0f, 0.2f, 0.0, 0.0, 0.9f},
         {"16-bit, glides", 2, true, true, 3300, 1.0f, 0.0f, 0.0, 0.0, 0.3f},
+        // Voices that start together, or glide together, share the rest of the block.
+        {"starts with the other inside a block", 2, false, true, 2900, 1.0f, 0.3f, 1234.0 / kRate},
+        {"16-bit, starts with them", 2, true, true, 3100, 1.0f, 0.0f, 1234.0 / kRate},
+        {"rate 0.8, starts with them", 2, false, true, 3000, 0.8f, 0.0f, 1234.0 / kRate},
+        {"glides with the others", 2, false, true, 2600, 1.0f, -0.2f, 0.0, 0.0, 0.5f},
         {"rate 1, float stereo, last", 2, false, true, 1900},
     };
     auto render = [&cases](int bufferFrames, int only) {
@@ -286,6 +292,84 @@ TEST(AudioMixer, ASceneSumsItsVoicesInTheirOrderWhateverTheBufferSize) {
         for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += alone[k];
     }
     for (std::size_t k = 0; k < sum.size(); ++k) ASSERT_EQ(reference[k], sum[k]) << "value " << k;
+}
+
+TEST(AudioMixer, AChangeToAVoiceThatStreamsOnUnchangedIsHeardFromTheNextBuffer) {
+    // A voice that went on unchanged through the last buffer is mixed from what that buffer left
+    // of it; whatever then changes it (a setting, its group's pitch, its clip, its source going
+    // away) must sound from the next buffer, while the voices around it stream on.
+    constexpr std::int64_t kFrames = 40'000, kAt = 1024;  // where the voice is when it changes
+    constexpr std::int64_t kGlide = 64;                  // frames a change of gain takes
+    const auto ramp = [](std::int64_t frame) { return 0.5f * (static_cast<float>(frame + 1) / kFrames); };
+    struct Case {
+        const char* what;
+        std::function<void(Stage&, engine::AudioSource&, engine::AudioMixerGroup&)> change;
+        // The value of frame k (0 = the first after the change) on a channel, from frame `from`.
+        std::function<float(std::int64_t k, int channel)> expected;
+        std::int64_t from = 0;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](Stage&, engine::AudioSource&, engine::AudioMixerGroup&) {},
+         [&](std::int64_t k, int) { return ramp(kAt + k); }},
+        {"sought", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.SetTimeSamples(30'000); },
+         [&](std::int64_t k, int) { return ramp(30'000 + k); }},
+        {"quieter", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.SetVolume(0.25f); },
+         [&](std::int64_t k, int) { return 0.5f * ramp(kAt + k); }, kGlide},
+        {"muted", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.SetMute(true); },
+         [](std::int64_t, int) { return 0.0f; }, kGlide},
+        {"panned left", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.SetPan(-1.0f); },
+         [&](std::int64_t k, int channel) { return channel == 0 ? ramp(kAt + k) : 0.0f; },
+         kGlide},
+        {"an octave up", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.SetPitch(2.0f); },
+         [&](std::int64_t k, int) { return ramp(kAt + 2 * k); }},
+        {"its group an octave up", [](Stage&, engine::AudioSource&, engine::AudioMixerGroup& g) { g.SetPitch(2.0f); },
+         [&](std::int64_t k, int) { return ramp(kAt + 2 * k); }},
+        {"stopped", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.Stop(); },
+         [](std::int64_t, int) { return 0.0f; }},
+        {"paused", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) { s.Pause(); },
+         [](std::int64_t, int) { return 0.0f; }},
+        {"given another clip", [](Stage&, engine::AudioSource& s, engine::AudioMixerGroup&) {
+             s.SetClip(Constant(kFrames, 0.75f, 2));
+             s.Play();
+         },
+         [](std::int64_t, int) { return 0.375f; }},
+        {"its clip written", [&](Stage& stage, engine::AudioSource& s, engine::AudioMixerGroup&) {
+             ASSERT_TRUE(s.Clip()->SetData(std::vector<float>(static_cast<std::size_t>(kFrames) * 2, 0.25f), 0));
+             stage.engine.Update();
+         },
+         [](std::int64_t, int) { return 0.125f; }},
+        {"destroyed, a one-shot of it sounding", [](Stage& stage, engine::AudioSource& s, engine::AudioMixerGroup&) {
+             stage.runtime.Destroy(&s.GetObject());
+             stage.runtime.FlushDestroys();
+         },
+         [](std::int64_t, int) { return 0.0f; }},
+    };
+    for (const Case& c : cases) {
+        Stage stage(256);
+        auto& group = stage.engine.CreateMixer("Rows").CreateGroup("Row");
+        // Voices of silence stream before and after it (the last played comes first).
+        std::vector<engine::AudioSource*> others;
+        const auto silence = [&] {
+            auto& o = stage.Source(Constant(kFrames, 0.0f, 2), "Silence");
+            o.SetLoop(true);
+            o.Play();
+        };
+        for (int i = 0; i < 4; ++i) silence();
+        auto& source = stage.Source(Ramp(kFrames, 2), c.what);
+        source.SetVolume(0.5f);
+        source.SetOutputGroup(&group);
+        source.Play();
+        // A one-shot of silence from the same source, that streams in place too.
+        source.PlayOneShot(Constant(kFrames, 0.0f, 2));
+        for (int i = 0; i < 4; ++i) silence();
+        stage.Render(kAt);
+        c.change(stage, source, group);
+        const auto out = stage.Render(512);
+        for (std::int64_t k = c.from; k < 512; ++k)
+            for (int channel = 0; channel < 2; ++channel)
+                ASSERT_EQ(out[static_cast<std::size_t>(2 * k + channel)], c.expected(k, channel))
+                    << c.what << ", frame " << k << ", channel " << channel;
+    }
 }
 
 // Mixes random voices of samples of type T through both builds and checks them against the sum.

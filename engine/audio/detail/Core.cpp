@@ -115,27 +115,43 @@ inline void PrefetchVoiceAfter(const Voice& v) {
     __builtin_prefetch(next->owner);
 }
 
-// Asks for the state of a voice soon to be rendered, far ahead: its lines now, and the lines
-// that reading them points to (its owner's settings, the first of its clip's samples for this
-// block) once the voice itself has had time to arrive. The processor's prefetcher follows a
-// clip once it is being read, but not to where the next voice's samples begin.
-constexpr int kFarAhead = 16, kNearAhead = 8;
+// Asks for the state of a voice soon to be rendered: a voice taking the general path reads its
+// own lines; a steady one only its record's, the line it publishes to and the first of its
+// clip's samples for the block. The processor's prefetcher follows a clip once it is being read,
+// but not to where the next voice's samples begin.
+constexpr int kAhead = 8;
 
-inline void PrefetchVoiceFar(const Voice& v) {
-    const auto* bytes = reinterpret_cast<const char*>(&v);
-    for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(bytes + b);
+inline void PrefetchRecord(const VoiceRecord& r) {
+    if (!r.steady) {
+        const auto* bytes = reinterpret_cast<const char*>(r.voice);
+        for (std::size_t b = 0; b < sizeof(Voice); b += 64) __builtin_prefetch(bytes + b);
+        return;
+    }
+    __builtin_prefetch(&r.owner->changes);
+    __builtin_prefetch(&r.owner->position, 1);
+    __builtin_prefetch(&r.voice->position, 1);
+    const char* at = r.values ? reinterpret_cast<const char*>(r.values + r.frame * 2)
+                              : reinterpret_cast<const char*>(r.pcm16 + r.frame * 2);
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(at + line * 64);
 }
 
-inline void PrefetchVoiceNear(const Voice& v) {
-    __builtin_prefetch(v.owner);
-    const auto frame = static_cast<std::int64_t>(v.position);
-    const char* at = nullptr;
-    if (v.values)
-        at = reinterpret_cast<const char*>(v.values + frame * 2);
-    else if (v.pcm16)
-        at = reinterpret_cast<const char*>(v.pcm16 + frame * 2);
-    if (!at || frame < 0 || frame >= v.clipFrames) return;
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(at + line * 64);
+// The record of a voice that goes on sounding after a block; `streamed`: it streamed in place.
+VoiceRecord RecordOf(Voice& v, bool streamed) {
+    VoiceRecord r;
+    r.voice = &v;
+    r.steady = streamed;
+    if (!streamed) return r;
+    r.owner = v.owner;
+    r.group = v.owner->group;
+    r.values = v.values;
+    r.pcm16 = v.pcm16;
+    r.frame = static_cast<std::int64_t>(v.position);
+    r.clipFrames = v.clipFrames;
+    r.gainL = v.gainL;
+    r.gainR = v.gainR;
+    r.changes = v.owner->changes;
+    r.publish = v.oneShotIndex < 0;
+    return r;
 }
 
 }  // namespace
@@ -478,15 +494,23 @@ void Core::Publish(SourceSlot& slot) {
 
 void Core::Activate(Voice& v) {
     if (v.active) return;
-    orderKnown_ = false;
     v.active = true;
     v.next = activeHead_;
     activeHead_ = &v;
+    // The new head of the list comes first among the records too.
+    if (recordsKnown_ && recordCount_ < kRecordCapacity) {
+        const auto first = records_.begin();
+        std::move_backward(first, first + recordCount_, first + recordCount_ + 1);
+        records_[0] = VoiceRecord{};
+        records_[0].voice = &v;
+        ++recordCount_;
+    } else {
+        recordsKnown_ = false;
+    }
 }
 
 void Core::Unlink(Voice& v) {
     if (!v.active) return;
-    orderKnown_ = false;
     for (Voice** link = &activeHead_; *link; link = &(*link)->next)
         if (*link == &v) {
             *link = v.next;
@@ -494,6 +518,18 @@ void Core::Unlink(Voice& v) {
         }
     v.active = false;
     v.next = nullptr;
+    if (!recordsKnown_) return;
+    const auto first = records_.begin(), end = first + recordCount_;
+    const auto at = std::find_if(first, end, [&v](const VoiceRecord& r) { return r.voice == &v; });
+    if (at == end) return;
+    std::move(at + 1, end, at);
+    --recordCount_;
+}
+
+void Core::Unsteady(const Voice& v) {
+    if (!recordsKnown_) return;
+    for (int k = 0; k < recordCount_; ++k)
+        if (records_[static_cast<std::size_t>(k)].voice == &v) records_[static_cast<std::size_t>(k)].steady = false;
 }
 
 void Core::StartVoice(Voice& v, std::int64_t frame) {
@@ -519,13 +555,19 @@ void Core::StopOneShotsOf(const SourceSlot* slot) {
 
 void Core::Apply(const Command& c) {
     SourceSlot* s = c.slot;
+    // Whatever the command, the records made with the slot's settings are out of date.
+    if (s) ++s->changes;
     switch (c.op) {
         case Op::SetGraph: live_ = c.graph; return;
-        case Op::SetSamples:
-            AssignSamples(c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice, c.samples);
+        case Op::SetSamples: {
+            Voice& v = c.index >= 0 ? oneShots_[static_cast<std::size_t>(c.index)] : s->voice;
+            Unsteady(v);
+            AssignSamples(v, c.samples);
             return;
+        }
         case Op::PlayOneShot: {
             Voice& v = oneShots_[static_cast<std::size_t>(c.index)];
+            Unsteady(v);  // taken over while it played
             AssignClip(v, c.clip, c.samples);
             v.owner = s;
             v.volumeScale = static_cast<float>(c.value);
@@ -542,8 +584,12 @@ void Core::Apply(const Command& c) {
             StopVoice(s->voice);
             StopOneShotsOf(s);
             Unlink(s->voice);
+            // The slot is freed once this command is acknowledged: no record may lead to it.
             for (Voice& v : oneShots_)
-                if (v.owner == s) v.owner = nullptr;
+                if (v.owner == s) {
+                    Unsteady(v);
+                    v.owner = nullptr;
+                }
             return;
         default: break;
     }
@@ -616,37 +662,8 @@ void Core::RenderBlock(float* out, int frames, bool last) {
     for (const auto& e : order) std::fill_n(e.node->buffer.data(), values, 0.0f);
     std::fill_n(out, values, 0.0f);
 
-    int endedCount = 0;
-    // The list as the last block left it, when nothing has changed it since: the voices to come
-    // can be asked for ahead of their turn.
-    const int known = orderKnown_ ? orderCount_ : 0;
-    int visited = 0, kept = 0;
-    for (Voice** link = &activeHead_; *link; ++visited) {
-        Voice& v = **link;
-        if (visited + kFarAhead < known) PrefetchVoiceFar(*order_[static_cast<std::size_t>(visited + kFarAhead)]);
-        if (visited + kNearAhead < known)
-            PrefetchVoiceNear(*order_[static_cast<std::size_t>(visited + kNearAhead)]);
-        else if (known == 0)
-            PrefetchVoiceAfter(v);
-        if ((v.sounding || v.pendingStart) && v.owner) RenderVoice(v, blockStart, frames, out);
-        if (v.sounding || v.pendingStart) {
-            // A call's last block publishes each voice while its state is at hand.
-            if (last && v.oneShotIndex < 0) Publish(*v.owner);
-            if (kept < kOrderCapacity) order_[static_cast<std::size_t>(kept)] = &v;
-            ++kept;
-            link = &v.next;
-            continue;
-        }
-        *link = v.next;
-        v.active = false;
-        v.next = nullptr;
-        if (v.oneShotIndex >= 0)
-            endedOneShots_[static_cast<std::size_t>(endedCount++)] = &v;
-        else
-            Publish(*v.owner);
-    }
-    orderCount_ = std::min(kept, kOrderCapacity);
-    orderKnown_ = true;
+    const int endedCount =
+        recordsKnown_ ? RenderRecords(blockStart, frames, out, last) : RenderList(blockStart, frames, out, last);
     FlushBatch();
     // A one-shot's last block may still have been waiting in a batch, reading its clip's samples
     // in place: only now may the main thread let go of the clip.
@@ -665,7 +682,89 @@ void Core::RenderBlock(float* out, int frames, bool last) {
     framesRendered_.store(clock_, std::memory_order_release);
 }
 
-void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master) {
+bool Core::RenderAndRecord(Voice& v, std::int64_t blockStart, int frames, float* out, bool last, int at,
+                           int& endedCount) {
+    const bool streamed = (v.sounding || v.pendingStart) && v.owner && RenderVoice(v, blockStart, frames, out);
+    if (v.sounding || v.pendingStart) {
+        // A call's last block publishes each voice while its state is at hand.
+        if (last && v.oneShotIndex < 0) Publish(*v.owner);
+        if (at < kRecordCapacity) records_[static_cast<std::size_t>(at)] = RecordOf(v, streamed);
+        return true;
+    }
+    if (v.oneShotIndex >= 0)
+        endedOneShots_[static_cast<std::size_t>(endedCount++)] = &v;
+    else
+        Publish(*v.owner);
+    return false;
+}
+
+int Core::RenderList(std::int64_t blockStart, int frames, float* out, bool last) {
+    int endedCount = 0, kept = 0;
+    for (Voice** link = &activeHead_; *link;) {
+        Voice& v = **link;
+        PrefetchVoiceAfter(v);
+        if (RenderAndRecord(v, blockStart, frames, out, last, kept, endedCount)) {
+            ++kept;
+            link = &v.next;
+            continue;
+        }
+        *link = v.next;
+        v.active = false;
+        v.next = nullptr;
+    }
+    recordsKnown_ = kept <= kRecordCapacity;
+    recordCount_ = std::min(kept, kRecordCapacity);
+    return endedCount;
+}
+
+int Core::RenderRecords(std::int64_t blockStart, int frames, float* out, bool last) {
+    int endedCount = 0, kept = 0;
+    bool ended = false;
+    const int count = recordCount_;
+    for (int k = 0; k < count; ++k) {
+        if (k + kAhead < count) PrefetchRecord(records_[static_cast<std::size_t>(k + kAhead)]);
+        VoiceRecord& r = records_[static_cast<std::size_t>(k)];
+        // A steady voice streams on as StreamInPlace would stream it, from what its record holds.
+        if (r.steady && r.owner->changes == r.changes && (!r.group || r.group->effectivePitch == 1.0) &&
+            r.frame + frames < r.clipFrames) {
+            SelectBatch(r.group ? r.group->buffer.data() : out);
+            if (r.values)
+                Batch(r.values + r.frame * 2, r.gainL, r.gainR, 0, frames);
+            else
+                Batch(r.pcm16 + r.frame * 2, r.gainL, r.gainR, 0, frames);
+            r.frame += frames;
+            const auto position = static_cast<double>(r.frame);
+            r.voice->position = position;
+            if (last && r.publish) {
+                // What Publish makes of a sounding voice.
+                r.owner->state.store(static_cast<int>(PlayState::Playing), std::memory_order_relaxed);
+                r.owner->position.store(position, std::memory_order_relaxed);
+            }
+            if (kept != k) records_[static_cast<std::size_t>(kept)] = r;
+            ++kept;
+            continue;
+        }
+        Voice& v = *r.voice;
+        if (RenderAndRecord(v, blockStart, frames, out, last, kept, endedCount)) {
+            ++kept;
+            continue;
+        }
+        v.active = false;
+        v.next = nullptr;
+        ended = true;
+    }
+    recordCount_ = kept;
+    if (ended) {
+        // The voices that stopped are out of the records; the list follows them.
+        activeHead_ = kept > 0 ? records_[0].voice : nullptr;
+        for (int k = 0; k < kept; ++k)
+            records_[static_cast<std::size_t>(k)].voice->next =
+                k + 1 < kept ? records_[static_cast<std::size_t>(k + 1)].voice : nullptr;
+    }
+    return endedCount;
+}
+
+bool Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master) {
     const SourceSlot& p = *v.owner;
     float* dst = p.group ? p.group->buffer.data() : master;
     OutputRing* ring = v.oneShotIndex < 0 ? p.ring : nullptr;
@@ -673,7 +772,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
     if (tap) std::fill_n(tap, static_cast<std::size_t>(frames) * kCh, 0.0f);
     const std::int64_t blockEnd = blockStart + frames;
     SelectBatch(dst);
-    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames)) return;
+    if (!tap && v.sounding && !v.pendingStart && v.endFrame == kNever && StreamInPlace(v, p, frames)) return true;
 
     // The block is split at this voice's events: a pending start, a scheduled end, the clip's end.
     int at = 0;
@@ -692,8 +791,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         const int want = segmentEnd - at;
         const float* samples = nullptr;
         const int got = want > 0 ? Produce(v, p, want, &samples) : 0;
-        Mix(v, p, samples, got, dst + static_cast<std::size_t>(at) * kCh,
-            tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr, at == 0 && got == frames);
+        Mix(v, p, samples, at, got, dst, tap ? tap + static_cast<std::size_t>(at) * kCh : nullptr);
         at += got;
         if (got < want || v.finished) {
             // The clip ran out; a pending restart may still come in this block.
@@ -713,6 +811,7 @@ void Core::RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* mas
         }
     }
     if (ring) ring->Write(blockStart, tap, frames);
+    return false;
 }
 
 // One interpolated stereo frame at frame `i` plus t, for C channels (0: any count), whose window
@@ -748,9 +847,9 @@ bool Core::StreamInPlace(Voice& v, const SourceSlot& p, int frames) {
     UpdateGain(v, p);
     if (v.glideLeft > 0) return false;
     if (v.values)
-        Batch(v.values + i * 2, v.gainL, v.gainR, frames);
+        Batch(v.values + i * 2, v.gainL, v.gainR, 0, frames);
     else
-        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, frames);
+        Batch(v.pcm16 + i * 2, v.gainL, v.gainR, 0, frames);
     v.position = static_cast<double>(i + frames);
     return true;
 }
@@ -763,7 +862,8 @@ int Core::Produce(Voice& v, const SourceSlot& p, int frames, const float** produ
 template <class T>
 int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s) {
     const PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
-    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + batch.floatCount)].data();
+    const int slot = (batch.scratchNext + batch.floatCount) % kMixBatch;
+    float* o = scratch_[static_cast<std::size_t>(current_ * kMixBatch + slot)].data();
     *produced = o;
     v.finished = false;
     if (!v.clip || v.clipFrames == 0) return 0;
@@ -877,8 +977,11 @@ int Core::ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** p
 
 void Core::Flush(PendingBatch& batch) {
     // At most one of the two holds voices (see Batch).
-    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, batchFrames_, batch.dst);
-    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, batchFrames_, batch.dst);
+    const auto from = static_cast<int>(batch.span >> 32), frames = static_cast<int>(batch.span & 0xffffffff);
+    float* dst = batch.dst + static_cast<std::size_t>(from) * kCh;
+    if (batch.floatCount > 0) MixVoices(batch.floats.data(), batch.floatCount, frames, dst);
+    if (batch.pcm16Count > 0) MixVoices(batch.pcm16.data(), batch.pcm16Count, frames, dst);
+    batch.scratchNext = (batch.scratchNext + batch.floatCount) % kMixBatch;
     batch.floatCount = batch.pcm16Count = 0;
 }
 
@@ -910,12 +1013,9 @@ void Core::SelectBatch(float* dst) {
 }
 
 template <class T>
-void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
+[[gnu::always_inline]] inline void Core::Batch(const T* samples, float gainL, float gainR, int from, int frames) {
     PendingBatch& batch = batches_[static_cast<std::size_t>(current_)];
     constexpr bool kFloat = std::is_same_v<T, float>;
-    // The buffer takes its voices in their order: voices of the other sample type waiting before
-    // this one are mixed first, and the batch goes on with this type.
-    if (kFloat ? batch.pcm16Count > 0 : batch.floatCount > 0) Flush(batch);
     auto& inputs = [&batch]() -> auto& {
         if constexpr (kFloat)
             return batch.floats;
@@ -923,8 +1023,13 @@ void Core::Batch(const T* samples, float gainL, float gainR, int frames) {
             return batch.pcm16;
     }();
     int& count = kFloat ? batch.floatCount : batch.pcm16Count;
+    const int other = kFloat ? batch.pcm16Count : batch.floatCount;
+    // The buffer takes its voices in their order: voices of the other sample type, or over other
+    // frames, waiting before this one are mixed first, and the batch goes on with this one's.
+    const std::int64_t span = PendingBatch::Span(from, frames);
+    if (other > 0 || (count > 0 && batch.span != span)) Flush(batch);
+    if (count == 0) batch.span = span;
     inputs[static_cast<std::size_t>(count++)] = {samples, gainL, gainR};
-    batchFrames_ = frames;
     if (count == kMixBatch) Flush(batch);
 }
 
@@ -947,15 +1052,17 @@ void Core::UpdateGain(Voice& v, const SourceSlot& p) {
     }
 }
 
-void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float* dst, float* tap, bool wholeBlock) {
+void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int at, int frames, float* buffer, float* tap) {
     UpdateGain(v, p);
-    if (wholeBlock && v.glideLeft == 0 && !tap && frames > 0) {
-        Batch(s, v.gainL, v.gainR, frames);
+    if (frames <= 0) return;
+    if (v.glideLeft == 0 && !tap) {
+        Batch(s, v.gainL, v.gainR, at, frames);
         return;
     }
-    // Voices waiting for dst go in first, so that it sums its voices in their order whichever
-    // of them are batched: the mix is the same whatever the block size.
+    // Voices waiting for the buffer go in first, so that it sums its voices in their order
+    // whichever of them are batched: the mix is the same whatever the block size.
     Flush(batches_[static_cast<std::size_t>(current_)]);
+    float* dst = buffer + static_cast<std::size_t>(at) * kCh;
     int k = 0;
     for (; k < frames && v.glideLeft > 0; ++k) {
         if (--v.glideLeft == 0) {
@@ -971,11 +1078,14 @@ void Core::Mix(Voice& v, const SourceSlot& p, const float* s, int frames, float*
         if (tap) tap[2 * k] = l, tap[2 * k + 1] = r;
     }
     const float gl = v.gainL, gr = v.gainR;
-    if (tap) {
-        for (int j = k; j < frames; ++j) {
-            tap[2 * j] = s[2 * j] * gl;
-            tap[2 * j + 1] = s[2 * j + 1] * gr;
-        }
+    if (!tap) {
+        // The rest of the block at the gain the glide ended on.
+        if (k < frames) Batch(s + 2 * k, gl, gr, at + k, frames - k);
+        return;
+    }
+    for (int j = k; j < frames; ++j) {
+        tap[2 * j] = s[2 * j] * gl;
+        tap[2 * j + 1] = s[2 * j + 1] * gr;
     }
     if (gl == gr) {
         for (int j = 2 * k; j < 2 * frames; ++j) dst[j] += s[j] * gl;

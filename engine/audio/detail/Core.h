@@ -79,15 +79,23 @@ enum class PlayState : int { Stopped, Playing, Paused };
 
 struct SourceSlot;
 
-// Voices waiting to be mixed into one buffer in one pass, in the order they came: all of them
-// float, or all read in place from 16-bit blocks (a voice of the other type mixes those waiting
-// first).
+// Voices waiting to be mixed into one buffer in one pass, in the order they came, over the same
+// frames of the block: all of them float, or all read in place from 16-bit blocks (a voice of the
+// other type, or over other frames, mixes those waiting first).
 struct PendingBatch {
     float* dst = nullptr;
+    // The frames of the block they cover, from and count in one word, compared in one step.
+    std::int64_t span = 0;
+    static std::int64_t Span(int from, int frames) {
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(from) << 32 | static_cast<std::uint32_t>(frames));
+    }
     std::array<MixInput, kMixBatch> floats{};
     int floatCount = 0;
     std::array<MixInput16, kMixBatch> pcm16{};
     int pcm16Count = 0;
+    // Float voices made in the batch's scratch buffers take them in turn from here on, so that a
+    // voice that starts a new batch over other frames keeps the one it was made in.
+    int scratchNext = 0;
 };
 
 // One sounding (or pending) play: the main voice of a source, or a one-shot.
@@ -130,6 +138,9 @@ struct SourceSlot {
     GroupNode* group = nullptr;
     OutputRing* ring = nullptr;
     Voice voice;
+    // Audio thread: counts the commands applied to the slot, so that a voice's record (see
+    // VoiceRecord) can tell whether its owner's settings are still those it was made with.
+    std::uint32_t changes = 0;
     // Published by the audio thread for the main thread.
     std::atomic<int> state{static_cast<int>(PlayState::Stopped)};
     std::atomic<double> position{0.0};
@@ -166,6 +177,26 @@ struct Command {
     std::int64_t frame = 0;
     int index = 0;
     std::uint64_t seq = 0;
+};
+
+// What a block needs of each voice in the active list, in the list's order, one record after
+// another: the render pass walks these instead of the voices, which lie wherever their sources
+// were made, and a voice that streams on in place as it did in the last block is mixed from its
+// record alone. A record is steady when the voice streamed in place through the last block:
+// until a command changes its owner (SourceSlot::changes) or the voice itself (Core::Unsteady),
+// the next block can stream it the same way unless its clip ends or its group's pitch moves.
+struct VoiceRecord {
+    Voice* voice = nullptr;
+    SourceSlot* owner = nullptr;
+    GroupNode* group = nullptr;  // the owner's, null for the master
+    const float* values = nullptr;     // a steady voice's samples, one of the two
+    const std::int16_t* pcm16 = nullptr;
+    std::int64_t frame = 0;  // the clip frame a steady voice reads next
+    std::int64_t clipFrames = 0;
+    float gainL = 0, gainR = 0;
+    std::uint32_t changes = 0;  // the owner's count when the record was made
+    bool steady = false;
+    bool publish = false;  // the owner's own voice, whose state the owner publishes
 };
 
 class Loader;
@@ -226,10 +257,21 @@ private:
     void StopOneShotsOf(const SourceSlot* slot);
     void Activate(Voice& v);
     void Unlink(Voice& v);
+    // A command changed the voice itself: its record is no longer steady.
+    void Unsteady(const Voice& v);
     void Publish(SourceSlot& slot);
     // `last`: the call's final block, after which every voice's state is published.
     void RenderBlock(float* out, int frames, bool last);
-    void RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
+    // The voices of a block by the active list, making their records as they go.
+    int RenderList(std::int64_t blockStart, int frames, float* out, bool last);
+    // The voices of a block by their records, in the same order.
+    int RenderRecords(std::int64_t blockStart, int frames, float* out, bool last);
+    // Renders an active voice and sets its record at `at`; false when it has stopped sounding,
+    // having been published or listed among the ended one-shots (`ended`, counted in `endedCount`).
+    bool RenderAndRecord(Voice& v, std::int64_t blockStart, int frames, float* out, bool last, int at,
+                         int& endedCount);
+    // True when the voice streamed in place through the block (see StreamInPlace).
+    bool RenderVoice(Voice& v, std::int64_t blockStart, int frames, float* master);
     // Makes `frames` stereo frames of the voice's clip (in the scratch buffer, or in place in the
     // clip's sample block); returns how many there were before a one-time clip ran out.
     int Produce(Voice& v, const SourceSlot& p, int frames, const float** produced);
@@ -237,10 +279,10 @@ private:
     // or live block.
     template <class T>
     int ProduceFrom(Voice& v, const SourceSlot& p, int frames, const float** produced, const T* s);
-    // Mixes a segment of a voice into dst. A voice that fills the whole block at a steady gain
-    // (`wholeBlock`, no glide, no tap) joins the batch instead, mixed with others in one pass.
-    void Mix(Voice& v, const SourceSlot& p, const float* samples, int frames, float* dst, float* tap,
-             bool wholeBlock);
+    // Mixes a segment of a voice, frames `at` to `at + frames` of the block, into `buffer`. Where
+    // its gain holds steady and nothing taps it, it joins the batch, mixed with others over the
+    // same frames in one pass; a glide takes its frames one by one and batches the rest.
+    void Mix(Voice& v, const SourceSlot& p, const float* samples, int at, int frames, float* buffer, float* tap);
     // The common case in one step: a voice that plays on through the whole block at the output
     // rate, on a stereo clip (float or 16-bit) and at a steady gain, joins a batch reading its
     // samples in place. False (having changed nothing but the gain's target) when the general
@@ -251,9 +293,10 @@ private:
     void UpdateGain(Voice& v, const SourceSlot& p);
     // Makes the batch of `dst` the current one, for the voice about to be rendered into it.
     void SelectBatch(float* dst);
-    // Adds a voice to the current batch, mixing the batch when it is full.
+    // Adds a voice to the current batch over frames `from` to `from + frames` of the block
+    // (`samples` is the first of them), mixing the batch when it is full.
     template <class T>  // float or std::int16_t
-    void Batch(const T* samples, float gainL, float gainR, int frames);
+    void Batch(const T* samples, float gainL, float gainR, int from, int frames);
     void Flush(PendingBatch& batch);
     void FlushBatch();  // every batch
 
@@ -300,12 +343,12 @@ private:
     std::uint64_t applied_ = 0;
     std::int64_t clock_ = 0;
     Voice* activeHead_ = nullptr;
-    // The active list in its order as the last block left it (its first kOrderCapacity voices),
-    // valid while orderKnown_: Activate and Unlink change the list and clear it.
-    static constexpr int kOrderCapacity = 1024;
-    std::array<const Voice*, kOrderCapacity> order_{};
-    int orderCount_ = 0;
-    bool orderKnown_ = false;
+    // The records are kept while the list fits them (recordsKnown_): Activate and Unlink change
+    // both in step; a longer list is walked by its links.
+    static constexpr int kRecordCapacity = 1024;
+    std::array<VoiceRecord, kRecordCapacity> records_{};
+    int recordCount_ = 0;
+    bool recordsKnown_ = false;
     std::array<Voice, AudioEngine::kOneShotVoices> oneShots_;
     // The one-shots that ended in the block being rendered, reported done once it is mixed.
     std::array<const Voice*, AudioEngine::kOneShotVoices> endedOneShots_{};
@@ -315,7 +358,6 @@ private:
     std::array<PendingBatch, kBatches> batches_{};
     int current_ = 0;      // the batch of the voice being rendered
     int nextEvicted_ = 0;  // with more buffers than batches, the one mixed early to make room
-    int batchFrames_ = 0;
     // Produced frames: one buffer per place in each batch; a voice produces into its own.
     std::array<std::vector<float>, kBatches * kMixBatch> scratch_;
     std::vector<float> tap_;      // one voice's output for its OutputRing

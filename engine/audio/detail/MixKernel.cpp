@@ -50,6 +50,20 @@ F Chosen(F baseline, F avx2) {
     return HaveAvx2() ? avx2 : baseline;
 }
 
+// A block's piece of a clip is a couple of kilobytes, too short for the processor's prefetcher to
+// get far ahead of before it ends, and every voice's piece starts it over. Each step asks for the
+// lines a few steps ahead of where it reads, in the piece or past its end, where the next block
+// starts. Further ahead gains nothing on clips that stream from memory and costs clips that sit
+// in the caches. A prefetch never faults, so the address may lie beyond the clip; it is formed
+// as an integer, never as a pointer past the samples.
+constexpr std::uintptr_t kAheadBytes = 384;
+
+template <class T>
+[[gnu::always_inline]] inline void PrefetchAhead(const T* s, int j, std::uintptr_t bytes) {
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(s + j) + kAheadBytes;
+    for (std::uintptr_t b = 0; b < bytes; b += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + b));
+}
+
 // The baseline build: plain loops that the compiler vectorises. Each sum starts from dst and
 // takes the voices one after another, so grouping them changes no rounding.
 template <int N, class T>
@@ -67,6 +81,9 @@ template <int N, class T>
     const int values = 2 * frames;
     int j = 0;
     for (; j + kLane <= values; j += kLane) {
+        constexpr int kLineValues = 64 / static_cast<int>(sizeof(T));
+        if (j % kLineValues == 0)
+            for (int v = 0; v < N; ++v) PrefetchAhead(s[v], j, 64);
         float acc[kLane];
         for (int e = 0; e < kLane; ++e) acc[e] = dst[j + e];
         for (int v = 0; v < N; ++v)
@@ -120,6 +137,7 @@ QS_AVX2_BUILD [[gnu::always_inline]] inline void MixSomeAvx2(const MixInputOf<T>
     constexpr int kSteps = 4;
     int j = 0;
     for (; j + kSteps * kLane <= values; j += kSteps * kLane) {
+        for (int v = 0; v < N; ++v) PrefetchAhead(s[v], j, kSteps * kLane * sizeof(T));
         __m256 a[kSteps];
         for (int k = 0; k < kSteps; ++k) a[k] = _mm256_loadu_ps(dst + j + k * kLane);
         for (int v = 0; v < N; ++v)
