@@ -1,5 +1,6 @@
 #include "sequencer/KV_Note.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -8,8 +9,29 @@ engine::AudioSource& KV_Note::Source() {
     if (!asrc) {
         // Plays only when scheduled; the engine's sources are plain stereo (no spatial sound).
         asrc = &GetObject().AddComponent<engine::AudioSource>();
+        if (group_) asrc->SetOutputGroup(group_);
+        asrc->SetEnabled(sourceEnabled_);
     }
     return *asrc;
+}
+
+const std::shared_ptr<engine::AudioClip>& KV_Note::Clip() const {
+    static const std::shared_ptr<engine::AudioClip> none;
+    return asrc ? asrc->Clip() : none;
+}
+
+float KV_Note::Pan() const { return asrc ? asrc->Pan() : 0.0f; }
+
+float KV_Note::Rate() const { return asrc ? asrc->Pitch() : 1.0f; }
+
+void KV_Note::SetOutputGroup(engine::AudioMixerGroup* group) {
+    group_ = group;
+    if (asrc) asrc->SetOutputGroup(group);
+}
+
+void KV_Note::EnableSource(bool on) {
+    sourceEnabled_ = on;
+    if (asrc) asrc->SetEnabled(on);
 }
 
 void KV_Note::OnDestroy() {
@@ -40,11 +62,12 @@ void KV_Note::Create(const ::Sample& s, float v, float pa, float pi, float n, en
 
 void KV_Note::Delete() {
     active = false;
-    engine::AudioSource& src = Source();
-    src.SetClip(nullptr);
-    src.SetVolume(1);
-    src.SetPan(0);
-    src.SetPitch(1);
+    if (asrc) {
+        asrc->SetClip(nullptr);
+        asrc->SetVolume(1);
+        asrc->SetPan(0);
+        asrc->SetPitch(1);
+    }
     nudge = 0;
     color = kGrey;
     sprite = nullptr;
@@ -58,15 +81,17 @@ void KV_Note::Delete() {
 }
 
 void KV_Note::Assign(KV_Note& other) {
-    engine::AudioSource& src = Source();
-    engine::AudioSource& from = other.Source();
+    // Two cells without sources stay without: nothing of a source differs from its defaults.
+    if (asrc || other.asrc) {
+        engine::AudioSource& src = Source();
+        src.SetClip(other.Clip());
+        src.SetVolume(other.vol);
+        src.SetPan(other.Pan());
+        src.SetPitch(other.Rate());
+    }
     active = other.active;
-    src.SetClip(from.Clip());
     sprite = other.sprite;
     vol = other.vol;
-    src.SetVolume(other.vol);
-    src.SetPan(from.Pan());
-    src.SetPitch(from.Pitch());
     nudge = other.nudge;
     color = other.color;
     roll = other.roll;

@@ -9,6 +9,8 @@
 #include "library/Sample.h"
 
 namespace engine {
+class AudioClip;
+class AudioMixerGroup;
 class AudioSource;
 class Picture;
 }  // namespace engine
@@ -43,9 +45,22 @@ public:
     void PitchInfo(int newTuning, int newScale, float newPitchSli);
 
     // The note's source, made on first use if the note has not started yet.
+    // The source that plays the note, made on its first use: a cell that never held a note has
+    // none, so a long song of empty patterns holds no sources.
     engine::AudioSource& Source();
+    // What the source holds, without making one: a cell without has no clip, pan 0 and rate 1,
+    // as a cleared note's source has.
+    const std::shared_ptr<engine::AudioClip>& Clip() const;
+    float Pan() const;
+    float Rate() const;
+    // The row's mixer group and the pattern's switch, given to the source now or when it is made.
+    void SetOutputGroup(engine::AudioMixerGroup* group);
+    void EnableSource(bool on);
 
 protected:
-    void Start() override { Source(); }
     void OnDestroy() override;
+
+private:
+    engine::AudioMixerGroup* group_ = nullptr;
+    bool sourceEnabled_ = true;
 };

@@ -30,7 +30,7 @@ void KV_Pattern::Build() {
         for (int j = 0; j < 16; ++j) {
             KV_Note& n = GetObject().AddComponent<KV_Note>();
             noteArr[static_cast<size_t>(i)][static_cast<size_t>(j)] = &n;
-            if (i < static_cast<int>(fx->audioMixers.size())) n.Source().SetOutputGroup(fx->audioMixers[static_cast<size_t>(i)]);
+            if (i < static_cast<int>(fx->audioMixers.size())) n.SetOutputGroup(fx->audioMixers[static_cast<size_t>(i)]);
         }
     }
 }
@@ -43,7 +43,7 @@ int KV_Pattern::NextIdentity() {
 void KV_Pattern::Enable(bool on) {
     for (auto& r : noteArr)
         for (KV_Note* n : r)
-            if (n) n->Source().SetEnabled(on);
+            if (n) n->EnableSource(on);
 }
 
 void KV_Pattern::Delete() {

@@ -176,7 +176,7 @@ void KovraBase::QuickPick() {
 void KovraBase::SetSample(KV_Note& note) {
     // The chooser's switches below may put other samples on the selection; the note's own clip
     // is taken first.
-    const std::shared_ptr<engine::AudioClip> clip = note.Source().Clip();
+    const std::shared_ptr<engine::AudioClip> clip = note.Clip();
     if (byPack) byPack->SetIsOn(false);
     const int t = SampleTypeIndex(note.sprite ? note.sprite->Name() : std::string());
     if (kovraDrop) kovraDrop->SetValue(t);

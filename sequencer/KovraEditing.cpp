@@ -118,7 +118,7 @@ void KovraBase::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         const bool cellOn = CellOn(i, j);
         if (cellOn) cell->tog->SetIsOnWithoutNotify(false);
         SetValue(nudgeSli, n->nudge);
-        SetValue(panSli, n->Source().Pan());
+        SetValue(panSli, n->Pan());
         SetValue(tuningDrop, n->tuning);
         SetValue(scaleDrop, n->scale);
         SetValue(levelSli, n->vol);
@@ -126,13 +126,13 @@ void KovraBase::TogPointerClick(int i, int j, bool wasOn, bool hadNote) {
         SetRollSpeed(n->rollSpeed);
         SetValue(lengthSli, n->length);
         SetSample(*n);
-        const float rate = n->Source().Pitch();
+        const float rate = n->Rate();
         if (n->tuning != 0 || n->scale != 0 || std::trunc(n->pitchSli) != 0)
             SetValue(pitchSli, n->pitchSli);
         else
             SetValue(pitchSli, rate > 0 ? static_cast<float>(std::log(rate) / std::log(tuning::kSemitone)) : 0.0f);
         ShowSampleButton(n->sprite, GetHSV(GetCorrectPitch(Value(pitchSli)), Value(levelSli), true),
-                         n->Source().Clip() ? n->Source().Clip()->Name() : std::string());
+                         n->Clip() ? n->Clip()->Name() : std::string());
         if (cellOn) cell->tog->SetIsOnWithoutNotify(true);
         const std::string after = LoadSoundText();
         const std::string notesAfter = Pattern2String();
@@ -228,7 +228,7 @@ void KovraBase::SliderLevel(float input) {
         for (int j = 0; j < 16; ++j) {
             KV_Note* n = CellOn(i, j) ? NoteAt(i, j) : nullptr;
             if (!n || !n->active) continue;
-            const engine::Color c = engine::HsvToRgb(0.25f * n->Source().Pitch(), 0.18f, 1, input);
+            const engine::Color c = engine::HsvToRgb(0.25f * n->Rate(), 0.18f, 1, input);
             if (KV_Tog* cell = arr[static_cast<size_t>(i)][static_cast<size_t>(j)]) cell->Set(c, n->sprite);
             n->Level(input, c);
         }

@@ -22,7 +22,7 @@
 namespace {
 
 std::string SampleKey(const KV_Note& n) {
-    const auto& clip = const_cast<KV_Note&>(n).Source().Clip();
+    const auto& clip = n.Clip();
     return (clip ? clip->Name() : std::string()) + "$" + (n.sprite ? n.sprite->Name() : std::string());
 }
 
@@ -30,9 +30,9 @@ pattern_text::NoteEntry EntryOf(KV_Note& n, int step) {
     pattern_text::NoteEntry e;
     e.step = step;
     e.nudge = n.nudge;
-    e.pan = n.Source().Pan();
+    e.pan = n.Pan();
     e.level = n.vol;
-    e.rate = n.Source().Pitch();
+    e.rate = n.Rate();
     e.roll = n.roll;
     e.rollSpeed = n.rollSpeed;
     e.length = n.length;

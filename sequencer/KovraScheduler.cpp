@@ -48,7 +48,8 @@ void Kovra::SchedulerTick() {
 void KovraBase::SchedulerSteps() {
     TakeDue(eventKillNote, time, [this](const KV_TimeEvent& e) {
         if (e.p < 0 || e.p >= static_cast<int>(patList.size()) || !patList[static_cast<size_t>(e.p)]) return;
-        if (KV_Note* n = patList[static_cast<size_t>(e.p)]->Note(e.i, e.j)) CreateFade(&n->Source(), n->vol);
+        // A cell without a source has nothing sounding to fade.
+        if (KV_Note* n = patList[static_cast<size_t>(e.p)]->Note(e.i, e.j); n && n->asrc) CreateFade(n->asrc, n->vol);
     });
     TakeDue(eventKillRoll, time, [this](const KV_TimeEvent& e) {
         if (e.i < 0 || e.i >= static_cast<int>(rolls.size()) || e.j < 0 || e.j >= kRollSources) return;
@@ -67,7 +68,7 @@ void KovraBase::SchedulerSteps() {
         const int rows = P ? std::min(P->Rows(), RowCount()) : 0;
         for (int i = 0; i < rows; ++i) {
             KV_Note* n = P->Note(i, x);
-            if (!n || !n->Source().Clip() || (i < static_cast<int>(mute.size()) && mute[static_cast<size_t>(i)])) continue;
+            if (!n || !n->Clip() || (i < static_cast<int>(mute.size()) && mute[static_cast<size_t>(i)])) continue;
             const float shiftOffset = fullNote * P->shift[static_cast<size_t>(i)];
             const float startOffset = shiftOffset + n->nudge;
             const double t = s + startOffset;

@@ -3,6 +3,7 @@
 
 #include "effects/Effects.h"
 #include "effects/FxChannel.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
@@ -96,12 +97,20 @@ TEST(Transport, DroppedFadesStopTheirSourcesAtTheirLevel) {
     EXPECT_EQ(n->Source().Volume(), 0.8f);
 }
 
+// A pattern's cells get their sources with their first notes (an empty pattern holds none), and
+// a deleted pattern takes its notes and sources with it.
 TEST(Transport, DeletedPatternsTakeTheirNotesAndSourcesWithThem) {
     AppFixture f;
     engine::Object& holder = f.kv().GetRuntime().CreateObject("Pattern 2");
     KV_Pattern& p = holder.AddComponent<KV_Pattern>();
     f.Frames(2);
-    ASSERT_EQ(holder.GetComponentsInChildren<engine::AudioSource>().size(), 96u);
+    ASSERT_EQ(holder.GetComponentsInChildren<KV_Note>().size(), 96u);
+    EXPECT_TRUE(holder.GetComponentsInChildren<engine::AudioSource>().empty());
+    const Sample sample(engine::AudioClip::FromSamples("beat", std::vector<float>(400, 0.3f), 1, 44'100));
+    for (int j : {0, 5, 9}) p.Note(j % 6, j)->Create(sample, 1, 0, 1, 0, engine::Color::White(), 1, 1, 25, 0, 0, 0);
+    ASSERT_EQ(holder.GetComponentsInChildren<engine::AudioSource>().size(), 3u);
+    EXPECT_EQ(p.Note(5, 5)->Clip(), sample.clip);
+    EXPECT_EQ(p.Note(1, 1)->Clip(), nullptr);
     p.Delete();
     f.Frames(1);
     EXPECT_TRUE(holder.GetComponentsInChildren<engine::AudioSource>().empty());
