@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/platform/FileOps.h"
+#include "engine/platform/Process.h"
 #include "library/FileBrowser_UI.h"
 #include "library/FileBrowser_Text.h"
 #include "workspace/AppControls.h"
@@ -81,8 +82,12 @@ void FileBrowser_Core::CreateView(const std::string& path) {
     std::vector<std::string> folders, files;
     std::string prefix = path;
     if (prefix.empty() || prefix.back() != '/') prefix += '/';
+    // The data folder's lock belongs to the running app, not to the musician.
+    std::error_code same;
+    const bool dataFolderItself = !dataFolder.empty() && std::filesystem::equivalent(path, dataFolder, same);
     const engine::FileResult read = engine::ForEachInFolder(path, [&](const engine::FolderEntry& e) {
         if (e.kind == engine::EntryKind::Other) return;
+        if (dataFolderItself && e.name == engine::DataFolderLock::kFileName) return;
         std::string full = prefix + e.name;
         if (keepCreationTimes) created_.emplace(full, e.created);
         (e.kind == engine::EntryKind::Folder ? folders : files).push_back(std::move(full));

@@ -3,6 +3,8 @@
 // names and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -93,6 +95,23 @@ TEST(FileBrowser, FiltersPassFilesByExtensionInAnyCaseAndFoldersComeFirst) {
         f.core().OpenFolder(f.tree.string());
         EXPECT_EQ(f.Labels(), c.rows) << testing::PrintToString(c.extensions);
     }
+}
+
+// The running app's lock in its data folder is not listed; a file of that name elsewhere is.
+TEST(FileBrowser, TheDataFoldersLockIsNotListed) {
+    BrowserFixture f;
+    const fs::path data = f.core().dataFolder;
+    ASSERT_FALSE(data.empty());
+    Touch(data / ".lock");
+    Touch(f.tree / ".lock");
+    f.ui().SetFilters({{"all", {}}});
+    f.core().OpenFolder(data.string());
+    const std::vector<std::string> inData = f.Labels();
+    EXPECT_EQ(std::count(inData.begin(), inData.end(), ".lock"), 0);
+    EXPECT_FALSE(inData.empty());
+    f.core().OpenFolder(f.tree.string());
+    const std::vector<std::string> elsewhere = f.Labels();
+    EXPECT_EQ(std::count(elsewhere.begin(), elsewhere.end(), ".lock"), 1);
 }
 
 TEST(FileBrowser, TheAudioFilterListsEveryFormatTheSampleLoaderReads) {
