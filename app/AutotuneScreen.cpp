@@ -79,7 +79,7 @@ void BuildAutotuneWindow(engine::Runtime& rt, WorkArea& area, Screen& s) {
                                   "silence cuts the quiet ends. Share plays the take once through the autotune, "
                                   "saves what you hear as \"Autotune\" and shares that file. Gain sets how loud "
                                   "the microphone is recorded. Take to Timeline lists the take in the "
-                                  "window's clip list.\n"
+                                  "Timeline window's clip list.\n"
                                   "Sing along: press its button and sing; it shows the note you sing on the staff."});
     engine::Object& content = window.content;
     AutotuneRecord& at = window.controller.GetObject().AddComponent<AutotuneRecord>();

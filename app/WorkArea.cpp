@@ -13,6 +13,7 @@
 #include "engine/core/Weak.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -419,6 +420,16 @@ void WorkArea::Finish(const std::vector<std::string>& openAtStart) {
         d.hide->transform.localRotation = engine::Quat::Euler(20, 50, 0);
         d.hide->transform.localScale = {0.3f, 0.3f, 0.3f};
         d.windowObject->transform = d.hide->transform;
+    }
+    // A list opened in a window behind another would open under the front one: the window
+    // comes to the front first, as its help does.
+    for (const Placing::Entry& e : placing_->windows) {
+        if (!e.flat) continue;
+        WindowController* w = e.flat;
+        for (engine::Dropdown* list : e.window->GetComponentsInChildren<engine::Dropdown>())
+            list->OnShow().AddListener([w] {
+                if (w->active && (!w->gc || w->gc->activeWindow != w->GetObject().Name())) w->Move2Front();
+            });
     }
     // The buttons in the bar's order among its children too, as they read left to right.
     for (int place = 0; place < static_cast<int>(docks_.size()); ++place)

@@ -78,6 +78,7 @@ void Dropdown::OnPointerTap(const PointerEventData&) {
 
 void Dropdown::Show() {
     if (IsExpanded() || !IsActiveAndEnabled()) return;
+    onShow_.Invoke();
     Canvas* canvas = CanvasOf(GetObject());
     if (!canvas) return;
     Object& top = canvas->GetObject();

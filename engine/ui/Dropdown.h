@@ -61,6 +61,9 @@ public:
     // The user is about to choose another option (the value has not changed yet).
     Event<int>& OnUserChanging() { return onUserChanging_; }
 
+    // The list is about to open (a tap or code).
+    Event<>& OnShow() { return onShow_; }
+
     // The open list.
     void Show();
     void Hide();
@@ -89,6 +92,7 @@ private:
     Weak<Object> list_;     // the open list, under the screen's top canvas
     Weak<Object> blocker_;  // catches taps outside the open list
     float itemHeight_ = 0;
+    Event<> onShow_;
     Event<int> onValueChanged_;
     Event<int> onUserChange_;
     Event<int> onUserChanging_;

@@ -387,3 +387,14 @@ TEST(WorkArea, ABuilderAddsAWindowWithOneCallAndItsButtonTakesItsPlace) {
     EXPECT_NEAR(dialog.controller.GetObject().WorldRect().Center().y, 650, 1);
     EXPECT_EQ(gc.activeWindow, "Sequencer Window");  // a work-area button leaves the front alone
 }
+
+// A list opened in a window behind another brings its window to the front first, so the list
+// is not drawn under the window in front.
+TEST(WorkArea, AListOpenedInAWindowBehindBringsItsWindowToTheFront) {
+    LiveScreen s;  // the start hands over with the sequencer in front
+    ASSERT_EQ(s.gc().activeWindow, "Sequencer Window");
+    ASSERT_EQ(s.Order(), "Tools Window,Note Window,Sequencer Window");
+    s.Find("Scale").GetComponent<engine::Dropdown>()->Show();
+    EXPECT_EQ(s.gc().activeWindow, "Note Window");
+    EXPECT_EQ(s.Order(), "Tools Window,Sequencer Window,Note Window");
+}
