@@ -186,14 +186,13 @@ engine::Routine GlobalControls::WatchTitle() {
     // changes nothing of the project, so it is not watched meanwhile.
     std::uint64_t seenMoves = historyMoves;
     double sinceCheck = 0;
-    bool first = true;
     while (true) {
         const int patterns = kv ? static_cast<int>(kv->patList.size()) : 1;
         const double every = kTitleCheckSeconds * std::max(1.0, patterns / 16.0);
         const bool loading = loadingScreen && loadingScreen->ActiveInHierarchy();
         const bool exporting = kv && kv->isExporting;
-        if (first || titleDue_ || loading || historyMoves != seenMoves || (!exporting && sinceCheck >= every)) {
-            first = titleDue_ = false;
+        if (titleDue_ || loading || historyMoves != seenMoves || (!exporting && sinceCheck >= every)) {
+            titleDue_ = false;
             seenMoves = historyMoves;
             sinceCheck = 0;
             RefreshTitle();
