@@ -2,12 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "engine/audio/AudioFile.h"
 #include "engine/core/AtomicFile.h"

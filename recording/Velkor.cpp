@@ -436,8 +436,7 @@ bool Velkor::CropAudioClip(const std::string& fileName, int frontIndex, int endI
                            const std::shared_ptr<engine::AudioClip>& clip, ClipCallback callback,
                            engine::Object* popUp) {
     if (!clip) return false;
-    return ExportClip(fileName, TrimFrontOfAudioClip(TrimEndOfAudioClip(clip, endIndex), frontIndex),
-                      std::move(callback), popUp);
+    return ExportClip(fileName, CropOfAudioClip(clip, frontIndex, endIndex), std::move(callback), popUp);
 }
 
 std::shared_ptr<engine::AudioClip> Velkor::TrimEndOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
@@ -454,6 +453,15 @@ std::shared_ptr<engine::AudioClip> Velkor::TrimFrontOfAudioClip(const std::share
     // A front index inside a frame drops that frame: only whole frames of the range are kept.
     const std::int64_t from = std::clamp<std::int64_t>((std::max(frontIndex, 0) + ch - 1) / ch, 0, clip->Frames());
     return KeepFrames(*clip, from, clip->Frames(), clip->Frames() - from);
+}
+
+std::shared_ptr<engine::AudioClip> Velkor::CropOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
+                                                           int frontIndex, int endIndex) {
+    if (!clip) return nullptr;
+    const int ch = clip->Channels();
+    const std::int64_t to = std::clamp<std::int64_t>(endIndex / ch, 0, clip->Frames());
+    const std::int64_t from = std::clamp<std::int64_t>((std::max(frontIndex, 0) + ch - 1) / ch, 0, to);
+    return KeepFrames(*clip, from, to, to - from);
 }
 
 std::shared_ptr<engine::AudioClip> Velkor::TrimCorrectEndOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,

@@ -108,6 +108,10 @@ public:
                                                                  int endIndex);
     static std::shared_ptr<engine::AudioClip> TrimFrontOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
                                                                    int frontIndex);
+    // Both cuts at once, as TrimFrontOfAudioClip(TrimEndOfAudioClip(clip, endIndex), frontIndex)
+    // but with one copy of the kept values (a long take is not copied twice).
+    static std::shared_ptr<engine::AudioClip> CropOfAudioClip(const std::shared_ptr<engine::AudioClip>& clip,
+                                                              int frontIndex, int endIndex);
     static std::shared_ptr<engine::AudioClip> TrimCorrectEndOfAudioClip(
         const std::shared_ptr<engine::AudioClip>& clip, int endIndex);
     // From the first frame with a nonzero value (to the last frame with one); the clip itself

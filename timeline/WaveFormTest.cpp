@@ -105,8 +105,7 @@ bool WaveFormTest::CropHoldsAFrame() const {
 
 std::shared_ptr<engine::AudioClip> WaveFormTest::VelkorPepeCrop(const std::shared_ptr<engine::AudioClip>& clip) const {
     if (!clip) return nullptr;
-    std::shared_ptr<engine::AudioClip> cut =
-        Velkor::TrimFrontOfAudioClip(Velkor::TrimEndOfAudioClip(clip, sampleEnd), sampleStart);
+    std::shared_ptr<engine::AudioClip> cut = Velkor::CropOfAudioClip(clip, sampleStart, sampleEnd);
     if (!cut || cut->Frames() <= 0) return nullptr;
     cut->SetName(clip->Name());
     return cut;

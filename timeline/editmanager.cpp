@@ -298,8 +298,7 @@ UndoManager* editmanager::History() {
 }
 
 void editmanager::Settle(ClipData& made) {
-    made.mayDrag = false;
-    made.DragCount = 0;
+    // The placement before it (putBackAtPos) has already disarmed the drag.
     if (falseHandler) falseHandler->SetActive(false);
     ShowBody(made, true);
 }

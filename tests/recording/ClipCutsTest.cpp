@@ -101,3 +101,29 @@ TEST(ClipCuts, MonoKeepsTheFirstChannelAndASplitIsTheTwoCutsAtOneIndex) {
         EXPECT_EQ(second->Data(), c.second) << c.index;
     }
 }
+
+TEST(ClipCuts, ACropKeepsTheWholeFramesBetweenItsTwoIndices) {
+    struct Case {
+        int front, end;
+        std::vector<float> kept;
+    };
+    const std::vector<Case> cases = {
+        {2, 6, {2, -2, 3, -3}},
+        {3, 7, {3, -3}},  // both indices inside a frame: neither of those frames is whole
+        {0, 99, {1, -1, 2, -2, 3, -3, 4, -4}},
+        {-4, 2, {1, -1}},
+        {6, 2, {}},        // the start past the end keeps nothing
+        {99, 200, {}},
+    };
+    for (const Case& c : cases) {
+        const auto clip = Numbered(4);
+        const auto crop = Velkor::CropOfAudioClip(clip, c.front, c.end);
+        ASSERT_TRUE(crop) << c.front << ".." << c.end;
+        EXPECT_EQ(crop->Data(), c.kept) << c.front << ".." << c.end;
+        EXPECT_EQ(crop->Channels(), 2);
+        EXPECT_EQ(crop->Rate(), 44'100);
+        // The same clip as the two cuts one after the other.
+        EXPECT_EQ(crop->Data(), Velkor::TrimFrontOfAudioClip(Velkor::TrimEndOfAudioClip(clip, c.end), c.front)->Data());
+    }
+    EXPECT_FALSE(Velkor::CropOfAudioClip(nullptr, 0, 4));
+}
