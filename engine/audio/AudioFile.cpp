@@ -166,10 +166,6 @@ bool IsAudioFileName(const std::filesystem::path& path) {
     return std::find(extensions.begin(), extensions.end(), ext) != extensions.end();
 }
 
-ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage) {
-    return LoadAudioClip(path, storage, LengthLimit::MaxSampleSeconds);
-}
-
 ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage, LengthLimit lengthLimit) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return Fail(path, "no such file");

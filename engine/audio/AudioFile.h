@@ -35,12 +35,12 @@ struct ClipLoadResult {
 // and compressed lossy sources stay floats either way.
 enum class SampleStorage { Exact, Pcm16 };
 
-ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage = SampleStorage::Exact);
-
 // Whether a load holds to MaxSampleSeconds: samples from user packs do; the app's own
 // recordings are loaded whatever their length.
 enum class LengthLimit { MaxSampleSeconds, None };
-ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage, LengthLimit limit);
+
+ClipLoadResult LoadAudioClip(const std::filesystem::path& path, SampleStorage storage = SampleStorage::Exact,
+                             LengthLimit limit = LengthLimit::MaxSampleSeconds);
 
 // Whether a file's extension (any case) names a format that the installed libsndfile reads:
 // "wav", "aif", "aiff", "flac", "ogg" and the others it lists (mp3 where it has it).

@@ -84,6 +84,4 @@ void FailNthCall(long n) {
 
 bool PlannedFailureHappened() { return happened.load(); }
 
-long CountedCalls() { return counted.load(); }
-
 }  // namespace engine::io

@@ -29,8 +29,6 @@ std::string WriteAll(int fd, const void* data, std::size_t size);
 void FailNthCall(long n);
 // Whether the planned failure has happened since FailNthCall.
 bool PlannedFailureHappened();
-// The calls counted since FailNthCall.
-long CountedCalls();
 
 // Plans the Nth failure for a scope and turns the plan off when it ends.
 class ScopedFailure {

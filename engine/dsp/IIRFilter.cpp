@@ -95,12 +95,9 @@ void IIRFilter::Redesign() {
         return;
     }
     if (proto_ == ProtoType::Butterworth && type_ != FilterType::BP) {
-        // The pitch tracker's bands: the section design above, kept as it is.
-        const double corner = type_ == FilterType::LP ? freqHigh_ : freqLow_;
-        const double low = freqLow_, high = freqHigh_;
-        Design(type_, order_, corner, sampleRate_);
-        freqLow_ = low;
-        freqHigh_ = high;
+        // The pitch tracker's bands: the section design above, kept as it is. It stores back
+        // only the corner it is given, so the other one stays as set.
+        Design(type_, order_, type_ == FilterType::LP ? freqHigh_ : freqLow_, sampleRate_);
         return;
     }
     DesignFromPrototype();
