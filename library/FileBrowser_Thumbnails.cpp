@@ -1,13 +1,13 @@
 #include "library/FileBrowser_Thumbnails.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "library/FileBrowser_Button.h"
 #include "library/FileBrowser_Core.h"
+#include "library/FileBrowser_Text.h"
 #include "library/Thread_Thumbnails.h"
 #include "library/VirtualView.h"
 
@@ -30,8 +30,7 @@ void FileBrowser_Thumbnails::GenerateThumbnails(FileBrowser_Button& row, int ind
     if (row._eType != FileBrowser_UI::ButtonType::File) return;
     std::string ext = std::filesystem::path(row._sPath).extension().string();
     if (ext.size() < 2) return;
-    ext.erase(0, 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    ext = browser_text::Lower(ext.substr(1));
     if (std::find(_tThumbnailsFilter.begin(), _tThumbnailsFilter.end(), ext) == _tThumbnailsFilter.end()) return;
     if (auto it = made_.find(row._sPath); it != made_.end()) {
         row.SetThumbnail(it->second);

@@ -71,9 +71,7 @@ void Thread_Thumbnails::ThreadFunction() {
 void Thread_Thumbnails::OnFinished() {
     if (_tResult || _tTextureResized.empty() || CancelRequested()) return;
     auto texture = std::make_shared<engine::Texture>(_iWidth, _iHeight);
-    for (int y = 0; y < _iHeight; ++y)
-        for (int x = 0; x < _iWidth; ++x)
-            texture->SetPixel32(x, y, _tTextureResized[static_cast<size_t>(y) * static_cast<size_t>(_iWidth) + static_cast<size_t>(x)]);
+    texture->SetPixels32(_tTextureResized);
     _tTextureResized.clear();
     _tResult = std::make_shared<engine::Picture>(texture, file_.stem().string());
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -51,33 +50,14 @@ bool Chance30() { return Rng().Range(0, 100) <= 29; }
 
 bool IsOn(const engine::Toggle* t) { return t && t->IsOn(); }
 
-// Calls `each` with every line of a text: lines end at a line feed, a carriage return or both; a
-// final line end adds no empty line. The next of each end is looked up once (memchr), so a long
-// text costs one pass whichever ends it uses.
-template <class Each>
-void ForEachLine(std::string_view text, Each each) {
-    const char* const data = text.data();
-    const size_t size = text.size();
-    auto next = [&](char c, size_t from) {
-        const void* at = from < size ? std::memchr(data + from, c, size - from) : nullptr;
-        return at ? static_cast<size_t>(static_cast<const char*>(at) - data) : size;
-    };
-    size_t start = 0, lf = next('\n', 0), cr = next('\r', 0);
-    while (start < size) {
-        if (lf < start) lf = next('\n', start);
-        if (cr < start) cr = next('\r', start);
-        const size_t end = std::min(lf, cr);
-        each(text.substr(start, end - start));
-        start = end + (end == cr && cr + 1 == lf ? 2 : 1);
-    }
-}
-
-// The lines of a text file; nothing when the file cannot be read (`why` then says why).
+// The lines of a text file, each whole (the file is rewritten from them); nothing when the file
+// cannot be read (`why` then says why).
 std::optional<std::vector<std::string>> ReadLines(const fs::path& file, std::string* why = nullptr) {
-    auto bytes = engine::ReadWholeFile(file, why);
-    if (!bytes) return std::nullopt;
     std::vector<std::string> lines;
-    ForEachLine(*bytes, [&](std::string_view line) { lines.emplace_back(line); });
+    if (!engine::ForEachLineOfFile(
+            file, std::numeric_limits<size_t>::max(), [&](std::string_view line, bool) { lines.emplace_back(line); },
+            why))
+        return std::nullopt;
     return lines;
 }
 

@@ -307,12 +307,9 @@ bool GlobalControls::WriteProjectFile(const std::string& fileName) {
         return false;
     }
     // Both blocks are gathered before the file is touched.
-    const std::vector<std::string> sequencer = kv ? kv->SaveProject() : std::vector<std::string>{"KV-0"};
-    const std::vector<std::string> effects = fx ? fx->SaveProject() : std::vector<std::string>{"FX-0"};
-    const float tempo = kv ? kv->CurrentTempo() : 120;
+    const std::string contents = ProjectContents();
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string contents = project_file::Write(sequencer, effects, tempo);
     std::string error = engine::WriteFileAtomically(path, contents);
     if (!error.empty()) {
         // The log keeps the system's reason; the musician reads what it means.
