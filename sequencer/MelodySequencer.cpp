@@ -40,6 +40,8 @@ void MelodySequencer::Advance(Clock& c, double now) {
     if (!c.running.load(std::memory_order_acquire)) return;
     double next = c.nextEventTime16.load(std::memory_order_acquire);
     if (!(next < now + kLookAhead)) return;
+    // The notes of the melody are visited; nothing plays them yet.
+    for (const MS_Note& n : c.notes) static_cast<void>(n);
     const float bpm = c.bpm.load(std::memory_order_relaxed);
     const double step = bpm == 0 ? std::numeric_limits<double>::infinity() : 30.0 / bpm;
     // A start on the main thread in between wins: its time stands and this step is not taken.
